@@ -1,0 +1,50 @@
+#pragma once
+
+// Builders of the ngc_1 requests and parsers of their replies. Every request
+// lies in member group 1 with message type 0; senders pass copy true, so the
+// message owns every value. The parsers do not check the message type: the
+// reply handlers do that first.
+
+#include <cstdint>
+#include <vector>
+
+#include "ngc1/Records.h"
+#include "zimlink/Message.h"
+
+namespace ngc_1_bll {
+
+// "ngc_1.ConfigInterfaces": ifStackList, one structure per stack.
+void create_req_ConfigInterfaces(Message& msg, const std::vector<NetworkInterfaceStack_t>& stacks, bool copy);
+// Its reply's ilHandleList, in request order. On a malformed reply it throws
+// and leaves handles as they were.
+void parse_resp_ConfigInterfaces(const Message& reply, std::vector<uint32_t>& handles);
+
+// "ngc_1.DeleteInterfaces": ilHandleList as a uint32 list.
+void create_req_DeleteInterfaces(Message& msg, const InterfaceHandleList_t& handles, bool copy);
+
+// "ngc_1.DeleteObject": DeleteObjectList, one structure per entry.
+void create_req_DeleteObject(Message& msg, const std::vector<DeleteObjectEntry>& entries, bool copy);
+
+// The "status" of a reply as its value in status_map: 0 is success. An
+// unknown name, a missing status or one that is not a string all read as
+// TMS_ENUM_INVALID, a failure.
+void parse_resp_status(const Message& reply, int& status);
+
+// "ngc_1.ConfigureIsisObjects": the five lists (every one present, possibly
+// empty), then isAdd.
+void create_req_ConfigureIsisObjects(Message& msg, const std::vector<IsisRouterObject>& routers,
+                                     const std::vector<IsisLspObject>& lsps,
+                                     const std::vector<IsisLspNeighborObject>& neighbors,
+                                     const std::vector<IsisIpv4RouteObject>& ipv4Routes,
+                                     const std::vector<IsisIpv6RouteObject>& ipv6Routes, bool isAdd, bool copy);
+
+// "ngc_1.PerformEvent": eventList, one structure per entry.
+void create_req_PerformEvent(Message& msg, const std::vector<EventListEntry>& events, bool copy);
+
+// "ngc_1.GetEndOfTestResults": protocolList, a single uint32 (8 for IS-IS).
+void create_req_GetEndOfTestResults(Message& msg, uint32_t protocolFlag);
+// The reply's "StatsNotification". On a malformed reply it throws and leaves
+// entries as they were.
+void parse_notif_StatsNotification(const Message& reply, std::vector<StatsNotificationEntry>& entries);
+
+}  // namespace ngc_1_bll

@@ -1,0 +1,106 @@
+// Load order and PluginRegister / PluginUnregister.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "IsisMessages.h"
+#include "IsisProtocol.h"
+#include "LoadOrder.h"
+#include "qor/core/Protocol.h"
+#include "qor/core/ResultHandler.h"
+#include "qor/framework/Command.h"
+#include "qor/framework/MetaClass.h"
+#include "qor/framework/Resource.h"
+#include "qor/framework/testing/FrameworkTestInterface.h"
+
+extern "C" int PluginRegister();
+extern "C" int PluginUnregister();
+
+namespace {
+
+using namespace qor::framework;
+
+struct Snapshot {
+  std::vector<uint64_t> templates;
+  std::vector<ClassId> commands;
+  std::vector<qor::core::CProtocol*> protocols;
+  std::vector<qor::core::CResultHandler*> handlers;
+  size_t classes;
+  bool operator==(const Snapshot& o) const {
+    return templates == o.templates && commands == o.commands && protocols == o.protocols &&
+           handlers == o.handlers && classes == o.classes;
+  }
+};
+
+Snapshot Take() {
+  return {CResourceManager::Instance().GetRegistrationOrder(),
+          CCommandStatusManager::Instance().GetCommands(ClassId(0x0E003000)),
+          qor::core::CProtocolModule::Instance().GetProtocols(),
+          qor::core::CResultModule::Instance().GetResultHandlers(),
+          CMetaClassManager::Instance().GetRegistrationOrder().size()};
+}
+
+size_t CountRegisteringLines() {
+  size_t n = 0;
+  for (const auto& e : LoggerTestInterface::GetEntries("morvane.routing.isis"))
+    if (e.text == "Registering Isis" && e.level == LOG_INFO && !e.file.empty() && e.line > 0) ++n;
+  return n;
+}
+
+// One test: the order of these checks is the life of the library.
+TEST(PluginLifecycle, LoadThenRegisterThenUnregister) {
+  // After load, before PluginRegister: every class built so far is known,
+  // each after its parent; nothing is registered yet.
+  ASSERT_TRUE(qor::isis::IsLoaded());
+  const auto& order = CMetaClassManager::Instance().GetRegistrationOrder();
+  for (const auto& step : qor::isis::GetLoadSteps()) {
+    if (step.run && step.classId) {
+      EXPECT_NE(CMetaClassManager::Instance().GetClass(ClassId(step.classId)), nullptr) << step.what;
+    }
+  }
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (CMetaClass* parent = order[i]->GetParent()) {
+      auto pos = std::find(order.begin(), order.end(), parent) - order.begin();
+      EXPECT_LT(static_cast<size_t>(pos), i) << order[i]->GetName() << " before its parent";
+    }
+  }
+  EXPECT_TRUE(qor::core::CProtocolModule::Instance().GetProtocols().empty());
+  EXPECT_TRUE(CResourceManager::Instance().GetRegistrationOrder().empty());
+  ASSERT_EQ(qor::isis::GetLoadSteps().size(), 30u);
+
+  // Without a developer logger, registering works and only the line is skipped.
+  LoggerTestInterface::SetFactoryReturnsNone(true);
+  EXPECT_EQ(PluginRegister(), 0);
+  LoggerTestInterface::SetFactoryReturnsNone(false);
+  EXPECT_EQ(CountRegisteringLines(), 0u);
+
+  const Snapshot after = Take();
+  std::vector<uint64_t> expectedIds;
+  for (uint64_t id = 0x0E000000; id <= 0x0E00001E; ++id)
+    if (id != 0x0E000015) expectedIds.push_back(id);
+  EXPECT_EQ(after.templates, expectedIds);  // the 30 templates, ascending
+  const std::string* t16 = CResourceManager::Instance().GetStringResource(0x0E000016);
+  ASSERT_NE(t16, nullptr);
+  EXPECT_NE(t16->find("for {4}. \nPlease increase"), std::string::npos);
+  EXPECT_EQ(CResourceManager::Instance().GetStringResource(0x0E000015), nullptr);
+  for (const auto& t : qor::isis::GetMessageTemplates())
+    EXPECT_EQ(*CResourceManager::Instance().GetStringResource(t.id), t.text);
+  std::vector<ClassId> expectedCommands;
+  for (uint32_t c = 0x0E011000; c <= 0x0E019000; c += 0x1000) expectedCommands.push_back(ClassId(c));
+  EXPECT_EQ(after.commands, expectedCommands);
+  ASSERT_EQ(after.protocols.size(), 1u);
+  EXPECT_EQ(after.protocols[0], &qor::isis::GetIsisProtocol());
+  ASSERT_EQ(after.handlers.size(), 1u);
+  EXPECT_EQ(after.handlers[0], &qor::isis::GetIsisResultsHandler());
+
+  // PluginUnregister changes nothing.
+  EXPECT_EQ(PluginUnregister(), 0);
+  EXPECT_TRUE(Take() == after);
+
+  // The logger that was missing is fetched again on the next call.
+  EXPECT_EQ(PluginRegister(), 0);
+  EXPECT_EQ(CountRegisteringLines(), 1u);
+  EXPECT_TRUE(Take() == after);  // registering again adds nothing
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// Command objects and the registries that bind commands to object classes
+// and to their handlers.
+#include <map>
+#include <set>
+#include <vector>
+
+#include "qor/framework/Scriptable.h"
+
+namespace qor::framework {
+
+// What a command object runs as; its states are the host's.
+class CRunnable {
+ public:
+  virtual ~CRunnable() = default;
+};
+
+class CCommand : public CScriptable, public CRunnable {
+ public:
+  static constexpr uint32_t CLASS_ID = 0x00005000;
+  static CMetaClass& GetMetaClassStatic();
+  CMetaClass& GetMetaClass() const override;
+
+  // The objects of class `cls` that the handles name or contain (the
+  // object itself when it is of the class, else its descendants of the
+  // class), each once, in handle order then tree order. Unknown handles
+  // are skipped.
+  static void ProcessInputHandleVec(ClassId cls, const std::vector<Handle>& handles, ScriptableVec& out);
+
+ protected:
+  CCommand() = default;
+};
+
+// Which command classes apply to which object classes, and per object
+// whether a command may run on it now.
+class CCommandStatusManager {
+ public:
+  static CCommandStatusManager& Instance();
+  void RegisterCommand(ClassId objectClass, ClassId commandClass, bool enabledByDefault = false);
+  // Command classes bound to the class, in registration order.
+  std::vector<ClassId> GetCommands(ClassId objectClass) const;
+  // Object classes that have bindings, ascending.
+  std::vector<ClassId> GetBoundClasses() const;
+  void SetCommandStatus(Handle obj, ClassId commandClass, bool enabled);
+  // The status set for the object, else the binding's default, else false.
+  bool GetCommandStatus(Handle obj, ClassId commandClass) const;
+
+ private:
+  struct Binding {
+    ClassId commandClass;
+    bool enabledByDefault;
+  };
+  std::map<ClassId, std::vector<Binding>> bindings_;
+  std::map<std::pair<Handle, uint32_t>, bool> status_;
+};
+
+using CommandHandlerDelegate = Delegate<void(CCommand*)>;
+
+class CCommandHandlerRegistry {
+ public:
+  static CCommandHandlerRegistry& Instance();
+  void RegisterCommandHandler(ClassId commandClass, const CommandHandlerDelegate& handler);
+  void UnregisterCommandHandler(ClassId commandClass);
+  bool HasHandler(ClassId commandClass) const;
+  // Runs the handler of the command's class (or of its nearest ancestor
+  // class that has one); false when none is registered. Exceptions pass.
+  bool Run(CCommand& command) const;
+  std::vector<ClassId> GetRegisteredClasses() const;
+
+ private:
+  std::map<ClassId, CommandHandlerDelegate> handlers_;
+};
+
+}  // namespace qor::framework

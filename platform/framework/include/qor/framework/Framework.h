@@ -1,0 +1,17 @@
+#pragma once
+// Everything of the object framework in one include.
+#include "qor/framework/ClassBuilder.h"
+#include "qor/framework/Command.h"
+#include "qor/framework/DataStore.h"
+#include "qor/framework/Delegate.h"
+#include "qor/framework/Exceptions.h"
+#include "qor/framework/Logger.h"
+#include "qor/framework/MetaClass.h"
+#include "qor/framework/MetaInfo.h"
+#include "qor/framework/Property.h"
+#include "qor/framework/Resource.h"
+#include "qor/framework/Scriptable.h"
+#include "qor/framework/System.h"
+#include "qor/framework/Task.h"
+#include "qor/framework/Types.h"
+#include "qor/framework/Validator.h"

@@ -1,0 +1,316 @@
+#pragma once
+// Scriptable objects: handle, name, class, property values, relations to
+// other objects and their state since the last apply.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "qor/framework/MetaClass.h"
+
+namespace qor::framework {
+
+// Called after a relation of the object it is registered on changed:
+// (that object, the other object, the relation as seen from that object, added).
+using RelationChangeDelegate = Delegate<void(CScriptable*, CScriptable*, RelationType, bool)>;
+
+class CScriptable {
+ public:
+  static constexpr uint32_t CLASS_ID = 0x00001000;
+  static CMetaClass& GetMetaClassStatic();
+  virtual CMetaClass& GetMetaClass() const;
+  virtual ~CScriptable();
+  CScriptable(const CScriptable&) = delete;
+  CScriptable& operator=(const CScriptable&) = delete;
+
+  // ---- identity
+  Handle GetObjectHandle() const { return handle_; }
+  Handle GetHandle() const { return handle_; }
+  ClassId GetClassId() const { return GetMetaClass().GetClassId(); }
+  bool IsTypeOf(ClassId id) const { return GetMetaClass().IsTypeOf(id); }
+  const std::string& GetName() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  virtual bool IsSingleton() const { return false; }
+
+  // ---- state since the last apply
+  int GetObjectState() const { return state_; }
+  bool IsDeleted() const { return state_ == STATE_DELETED; }
+
+  // ---- typed property access; an unknown id or a value of the wrong type
+  // throws CQorInvalidArgument, a refused value the validator's message.
+  uint8_t GetU8(PropId id) const;
+  uint16_t GetU16(PropId id) const;
+  uint32_t GetU32(PropId id) const;
+  uint64_t GetU64(PropId id) const;
+  bool GetBool(PropId id) const;
+  std::string GetString(PropId id) const;
+  qor::common::CIpAddress GetIp(PropId id) const;
+  qor::common::CIpv6Address GetIpv6(PropId id) const;
+  qor::common::CMacAddress GetMac(PropId id) const;
+  Handle GetHandleProp(PropId id) const { return GetU32(id); }
+
+  // Integers go to any integer property whose width holds them.
+  void Set(PropId id, uint8_t v);
+  void Set(PropId id, uint16_t v);
+  void Set(PropId id, uint32_t v);
+  void Set(PropId id, uint64_t v);
+  void Set(PropId id, int32_t v);
+  void Set(PropId id, int64_t v);
+  void Set(PropId id, bool v);
+  void Set(PropId id, const std::string& v);
+  void Set(PropId id, const char* v);
+  void Set(PropId id, const qor::common::CIpAddress& v);
+  void Set(PropId id, const qor::common::CIpv6Address& v);
+  void Set(PropId id, const qor::common::CMacAddress& v);
+
+  bool GetNullableHasValue(PropId id) const;
+  void SetNullableHasValue(PropId id, bool has);
+
+  // Text access (enumeration names, "null", lists joined by ",").
+  std::string GetAsString(PropId id) const;
+  void SetFromString(PropId id, const std::string& text);
+  // The value of a property, or null when the object has none of that id.
+  const Property* FindProperty(PropId id) const { return store_.Find(id); }
+
+  CowDataStore& GetDataStore() { return store_; }
+  const CowDataStore& GetDataStore() const { return store_; }
+  // A list property for writing, bound to this object: changes through it
+  // are validated and count as changes of this object.
+  template <typename T>
+  VectorProperty<T>& GetCollection(PropId id) {
+    auto* p = dynamic_cast<VectorProperty<T>*>(store_.FindForWrite(id, this));
+    if (!p) ThrowNoCollection(id);
+    return *p;
+  }
+  template <typename T>
+  const VectorProperty<T>& GetConstCollection(PropId id) const {
+    auto* p = store_.FindVector<T>(id);
+    if (!p) ThrowNoCollection(id);
+    return *p;
+  }
+
+  // ---- relations. AddObject links this object and `other`: with a
+  // DESTINATION direction this object is the source (parent), with SOURCE
+  // the destination. Linking twice answers false; a link that no relation
+  // description allows, or a second parent, throws CQorInvalidArgument.
+  virtual bool AddObject(CScriptable& other, RelationType type = RelationType::ParentChild());
+  virtual bool RemoveObject(CScriptable& other, RelationType type = RelationType::ParentChild());
+  bool ContainsObject(const CScriptable& other, RelationType type = RelationType::ParentChild()) const;
+  // First related object of the class (IsTypeOf), or null.
+  virtual CScriptable* GetObject(ClassId cls, RelationType type = RelationType::ParentChild()) const;
+  // Appends the related objects of the class, in link order.
+  virtual void GetObjects(ScriptableVec& out, ClassId cls = CLASS_ID,
+                          RelationType type = RelationType::ParentChild()) const;
+  ScriptableVec GetObjects(ClassId cls = CLASS_ID, RelationType type = RelationType::ParentChild()) const {
+    ScriptableVec v;
+    GetObjects(v, cls, type);
+    return v;
+  }
+  // Objects linked or unlinked since the last apply (appended to `out`).
+  // A link made and undone before the apply appears in neither.
+  void GetAddedObjects(ScriptableVec& out, ClassId cls, RelationType type = RelationType::ParentChild()) const;
+  void GetRemovedObjects(ScriptableVec& out, ClassId cls, RelationType type = RelationType::ParentChild()) const;
+  CScriptable* GetParent() const;
+
+  // Marks the object and its children deleted: the object's OnMarkDelete
+  // runs first, then its children are marked, then it is unlinked from every
+  // relation. It keeps its handle until the apply commits. A hook that
+  // throws stops the deletion (nothing is changed). The flags are
+  // accepted for callers' sake; children always go with their parent.
+  void MarkDelete(bool genEvent = true, bool deleteChildren = true);
+
+  // ---- delegates
+  void RegisterPropertyChangeDelegate(PropId id, const PropertyChangeDelegate& d);
+  void UnregisterPropertyChangeDelegate(PropId id, const PropertyChangeDelegate& d);
+  void RegisterRelationChangeDelegate(const RelationChangeDelegate& d);
+  void UnregisterRelationChangeDelegate(const RelationChangeDelegate& d);
+
+  // ---- hooks for derived classes
+  // After creation under the parent and after the required children exist.
+  virtual bool OnInit() { return true; }
+  // Before MarkDelete unlinks the object.
+  virtual bool OnMarkDelete() { return true; }
+  // After a property value changed (before the delegates run).
+  virtual void OnPropertyModified(PropId) {}
+  // Before a link is made or undone; false refuses it.
+  virtual bool OnPreValidateRelationChange(RelationType, CScriptable&, bool) { return true; }
+  // After a link was made or undone, on both objects.
+  virtual void OnRelationModified(RelationType, CScriptable&, bool) {}
+
+ protected:
+  CScriptable();
+
+ private:
+  friend class CScriptableCreator;
+  friend class CObjectChangeTracker;
+  friend class Property;
+  friend class ObjectTestInterface;
+  struct RelationSlot {
+    RelationType type;
+    ScriptableVec objects;
+    ScriptableVec added;
+    ScriptableVec removed;
+  };
+  struct PropDelegate {
+    PropId id;
+    PropertyChangeDelegate d;
+  };
+
+  void Attach(CMetaClass& cls);  // called by the creator
+  const Property& GetProp(PropId id, PropType t1, PropType t2 = PropType::STRING, bool any = false) const;
+  template <typename T>
+  const T& GetTyped(PropId id) const;
+  template <typename T>
+  void SetTyped(PropId id, const T& v);
+  void SetUnsigned(PropId id, uint64_t v, bool negative);
+  void Commit(std::unique_ptr<Property> candidate, Property& target);
+  void PropertyChanged(PropId id);
+  [[noreturn]] void ThrowNoCollection(PropId id) const;
+  RelationSlot* FindSlot(RelationType type);
+  const RelationSlot* FindSlot(RelationType type) const;
+  RelationSlot& Slot(RelationType type);
+  void Link(CScriptable& other, RelationType type);
+  void Unlink(CScriptable& other, RelationType type);
+  void NotifyRelation(CScriptable& other, RelationType type, bool added);
+  void Touch();
+  void MarkDeleteImpl(bool callHook);
+
+  Handle handle_ = NULL_HANDLE;
+  CMetaClass* meta_ = nullptr;
+  std::string name_;
+  int state_ = STATE_NEW;
+  bool tracked_ = false;
+  bool deleting_ = false;
+  CowDataStore store_;
+  std::vector<RelationSlot> relations_;
+  std::vector<PropDelegate> propDelegates_;
+  std::vector<RelationChangeDelegate> relDelegates_;
+};
+
+// Objects by handle. A deleted object stays findable until the apply commits.
+class CHandleRegistry {
+ public:
+  static CHandleRegistry& Instance();
+  CScriptable* Find(Handle h) const;
+  CScriptable* Get(Handle h) const { return Find(h); }
+  size_t GetCount() const { return objects_.size(); }
+
+ private:
+  friend class CScriptable;
+  friend class CScriptableCreator;
+  friend class CObjectChangeTracker;
+  friend class ObjectTestInterface;
+  Handle Add(CScriptable* obj);
+  void Remove(Handle h);
+  std::unordered_map<Handle, CScriptable*> objects_;
+  Handle next_ = 1;
+};
+
+// Owns an object under construction: dropped while still holding it, it
+// marks the object deleted, so an object whose set-up failed leaves the tree.
+template <typename T = CScriptable>
+class ScriptableHolder {
+ public:
+  ScriptableHolder() = default;
+  explicit ScriptableHolder(T* obj) : obj_(obj) {}
+  ScriptableHolder(ScriptableHolder&& o) noexcept : obj_(o.release()) {}
+  ScriptableHolder& operator=(ScriptableHolder&& o) noexcept {
+    if (this != &o) reset(o.release());
+    return *this;
+  }
+  ScriptableHolder(const ScriptableHolder&) = delete;
+  ScriptableHolder& operator=(const ScriptableHolder&) = delete;
+  ~ScriptableHolder() {
+    try {
+      reset();
+    } catch (...) {
+      // A mark-delete hook that throws cannot be reported from a
+      // destructor; the object then stays as it is.
+    }
+  }
+  T* get() const { return obj_; }
+  T* operator->() const { return obj_; }
+  T& operator*() const { return *obj_; }
+  explicit operator bool() const { return obj_ != nullptr; }
+  T* release() {
+    T* o = obj_;
+    obj_ = nullptr;
+    return o;
+  }
+  void reset(T* obj = nullptr) {
+    if (obj_ && obj_ != obj && !obj_->IsDeleted()) obj_->MarkDelete(true, true);
+    obj_ = obj;
+  }
+
+ private:
+  T* obj_ = nullptr;
+};
+
+class CScriptableCreator {
+ public:
+  // Creates an object of the class linked under `parent` (when given):
+  // factory, handle, archetype values, parent link, the children that the
+  // class's relation descriptions require (minimum count), then OnInit.
+  // An unknown class gives null; an abstract class's factory throws.
+  // The flags and count are accepted for callers' sake.
+  CScriptable* Create(ClassId cls, CScriptable* parent, bool createDefaults = true, bool init = true,
+                      int count = 0);
+  CScriptable* Create(CMetaClass& cls, CScriptable* parent, bool createDefaults = true, bool init = true,
+                      int count = 0);
+
+  // Create, held in an owning holder until the caller releases it.
+  ScriptableHolder<CScriptable> CreateOwned(ClassId cls, CScriptable* parent, bool createDefaults = true,
+                                            bool init = true, int count = 0) {
+    return ScriptableHolder<CScriptable>(Create(cls, parent, createDefaults, init, count));
+  }
+  ScriptableHolder<CScriptable> CreateFromClassId(uint32_t cls, CScriptable* parent, bool createDefaults = true,
+                                                  bool init = true, int count = 0) {
+    return CreateOwned(ClassId(cls), parent, createDefaults, init, count);
+  }
+};
+
+class CScriptableLocator {
+ public:
+  static CScriptableLocator& Instance();
+  // Appends every object of the class found below `root` (root excluded)
+  // over the relation, depth first, in link order.
+  void GetObjects(ScriptableVec& out, ClassId cls, const CScriptable* root,
+                  RelationType type = RelationType::ParentChild()) const;
+};
+
+// The project: root of the user's object tree.
+class CProject : public CScriptable {
+ public:
+  static constexpr uint32_t CLASS_ID = 0x00003000;
+  static CMetaClass& GetMetaClassStatic();
+  CMetaClass& GetMetaClass() const override { return GetMetaClassStatic(); }
+  // The active project; the first call creates one (the host always has one).
+  static CProject& Instance();
+  static CProject* GetCurrentActiveInstance() { return &Instance(); }
+  bool IsSingleton() const override { return true; }
+
+ protected:
+  CProject() = default;
+  friend CScriptable* CreateProjectObject();
+};
+
+// Object states since the last apply. The host's apply ends with Commit:
+// new and modified objects become unchanged, link changes are forgotten and
+// deleted objects are destroyed (their handles are released).
+class CObjectChangeTracker {
+ public:
+  static CObjectChangeTracker& Instance();
+  void Commit();
+  // Objects changed since the last commit, in the order they first changed.
+  const ScriptableVec& GetChangedObjects() const { return changed_; }
+
+ private:
+  friend class CScriptable;
+  friend class CScriptableCreator;
+  friend class ObjectTestInterface;
+  void Track(CScriptable* obj);
+  ScriptableVec changed_;
+};
+
+}  // namespace qor::framework

@@ -1,0 +1,16 @@
+// The routing core's classes are known from the moment the library loads.
+#include "qor/travex/RoutingObjects.h"
+
+namespace qor::travex {
+namespace {
+[[maybe_unused]] const bool gRegistered = [] {
+  CRouterConfig::GetMetaClassStatic();
+  CChildObjectConfig::GetMetaClassStatic();
+  CRouteParams::GetMetaClassStatic();
+  CTeParams::GetMetaClassStatic();
+  CRoutingResult::GetMetaClassStatic();
+  CRoutingStateSummary::GetMetaClassStatic();
+  return true;
+}();
+}  // namespace
+}  // namespace qor::travex

@@ -1,0 +1,60 @@
+// The Windows calls the gauge makes, on this system: the private-profile
+// reader, files with Windows paths (backslashes become '/'), the current
+// directory and the speaker beep.
+#pragma once
+
+#include <cstdint>
+
+typedef std::uint32_t DWORD;
+typedef std::int32_t BOOL;
+typedef std::uint32_t COLORREF;  // 0x00BBGGRR
+typedef void* HANDLE;
+
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
+
+// Access rights.
+constexpr DWORD GENERIC_READ = 0x80000000u;
+constexpr DWORD GENERIC_WRITE = 0x40000000u;
+
+// Share modes: what other handles on the same file may do meanwhile.
+constexpr DWORD FILE_SHARE_READ = 0x1u;
+constexpr DWORD FILE_SHARE_WRITE = 0x2u;
+constexpr DWORD FILE_SHARE_DELETE = 0x4u;
+
+// Creation dispositions.
+constexpr DWORD CREATE_NEW = 1;
+constexpr DWORD CREATE_ALWAYS = 2;
+constexpr DWORD OPEN_EXISTING = 3;
+constexpr DWORD OPEN_ALWAYS = 4;
+constexpr DWORD TRUNCATE_EXISTING = 5;
+
+// Attributes and flags.
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80u;
+// Opens a symbolic link itself rather than what it points to; with it, a
+// symbolic link at the path makes the open fail instead of being followed.
+constexpr DWORD FILE_FLAG_OPEN_REPARSE_POINT = 0x00200000u;
+
+extern "C" {
+
+// Value of key in section of an INI file, or the default; see README.md.
+// Returns the number of bytes placed in out, without the terminating NUL.
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* default_value,
+                               char* out, DWORD out_size, const char* file_name);
+
+// Length of the current directory without its NUL when it fits in size
+// bytes; otherwise the size it needs (NUL included) and out is untouched;
+// 0 on failure.
+DWORD GetCurrentDirectoryA(DWORD size, char* out);
+
+HANDLE CreateFileA(const char* file_name, DWORD access, DWORD share_mode, void* security,
+                   DWORD creation, DWORD flags, HANDLE template_file);
+BOOL ReadFile(HANDLE file, void* buffer, DWORD to_read, DWORD* read, void* overlapped);
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD to_write, DWORD* written,
+               void* overlapped);
+BOOL CloseHandle(HANDLE handle);
+BOOL DeleteFileA(const char* file_name);
+
+// Sounds the speaker; the stand-in records each beep (see win32_testing.h).
+BOOL Beep(DWORD frequency, DWORD duration_ms);
+
+}  // extern "C"

@@ -1,0 +1,242 @@
+// The attitude indicator: sky and earth with the horizon, the pitch ladder
+// and the bank pointer move with the aircraft inside the clipped window; the
+// bank scale, the aircraft symbol and the flight director stay upright.
+#include "attitude.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "drawing_helpers.h"
+#include "isis_geometry.h"
+#include "sim_cache.h"
+
+namespace {
+
+constexpr float kSin60 = 0.866f;
+
+float Limit(float value, float low, float high) {
+  if (value < low) return low;
+  if (value > high) return high;
+  return value;
+}
+
+// Decimal digits of a non-negative number as wide text.
+void FormatDegrees(char16_t (&out)[8], int value) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%d", value);
+  int i = 0;
+  for (; digits[i] != '\0' && i < 7; ++i) out[i] = static_cast<char16_t>(digits[i]);
+  out[i] = u'\0';
+}
+
+bool IsRectangular(std::int32_t shape) {
+  return shape == kAttitudeShapeRectangle || shape == kAttitudeShapeRoundRectangle;
+}
+
+}  // namespace
+
+void IsisDisplay::DrawAttitude() {
+  if (graphics == nullptr) return;
+  const AttitudeLayout& a = attitude;
+  const float pitch_offset = static_cast<float>(-GetPitchAngle()) * a.pitch_scale;
+
+  GraphicsContainer upright = 0;
+  GdipBeginContainer2(graphics, &upright);
+  ApplyRenderQuality(0);
+  GdipTranslateWorldTransform(graphics, a.center.x, a.center.y, MatrixOrderPrepend);
+
+  GraphicsContainer banked = 0;
+  GdipBeginContainer2(graphics, &banked);
+  ApplyRenderQuality(0);
+  GdipSetClipRegion(graphics, regions[kRegionAttitude], CombineModeReplace);
+  GdipRotateWorldTransform(graphics, static_cast<float>(-GetBankAngle()), MatrixOrderPrepend);
+
+  GraphicsContainer pitched = 0;
+  GdipBeginContainer2(graphics, &pitched);
+  ApplyRenderQuality(0);
+  GdipTranslateWorldTransform(graphics, 0.0f, pitch_offset, MatrixOrderPrepend);
+  DrawSkyAndEarth();
+
+  if (IsRectangular(a.shape)) {
+    // In the rectangular windows the ladder is also kept inside the circle.
+    GdipEndContainer(graphics, pitched);
+    if (rebuild) {
+      if (regions[kRegionLadder] != nullptr) GdipDeleteRegion(regions[kRegionLadder]);
+      const float r = a.bank_radius;
+      regions[kRegionLadder] = MakeEllipseRegion(-r, -r, 2.0f * r, 2.0f * r);
+    }
+    GdipSetClipRegion(graphics, regions[kRegionLadder], CombineModeIntersect);
+    GdipBeginContainer2(graphics, &pitched);
+    ApplyRenderQuality(1);
+    GdipTranslateWorldTransform(graphics, 0.0f, pitch_offset, MatrixOrderPrepend);
+  }
+  DrawPitchLadder();
+  GdipEndContainer(graphics, pitched);
+
+  DrawBankPointer();
+  GdipEndContainer(graphics, banked);
+
+  DrawBankScale();
+  DrawAircraftSymbol();
+  DrawFlightDirector();
+  GdipEndContainer(graphics, upright);
+
+  DrawAttitudeFrame();
+}
+
+void IsisDisplay::DrawSkyAndEarth() {
+  const float w = attitude.sky_half_width;
+  const float l = attitude.sky_half_length;
+  GdipFillRectangle(graphics, brushes[kPaintSky], -w, -l, 2.0f * w, l);
+  GdipFillRectangle(graphics, brushes[kPaintEarth], -w, 0.0f, 2.0f * w, l);
+  GdipDrawLine(graphics, pens[kPaintAttitudeForeground], -w, 0.0f, w, 0.0f);
+}
+
+void IsisDisplay::DrawPitchLadder() {
+  const AttitudeLayout& a = attitude;
+  GpPen* pen = pens[kPaintAttitudeForeground];
+  GpBrush* brush = brushes[kPaintAttitudeForeground];
+  GpFont* font = fonts[kFontAttitude];
+  const bool right = a.digit_location == kDigitsRight || a.digit_location == kDigitsBoth;
+  const bool left = a.digit_location == kDigitsLeft || a.digit_location == kDigitsBoth;
+
+  ForEachPitchLadderLine(a, [&](const PitchLadderLine& line) {
+    const float y = -line.angle * a.pitch_scale;
+    const float w = line.half_length;
+    if (line.numbered) {
+      char16_t number[8];
+      FormatDegrees(number, static_cast<int>(std::fabs(line.angle)));
+      if (right) {
+        GdipSetStringFormatAlign(string_format, StringAlignmentNear);
+        GpRectF at{a.digit_offset, y, 0.0f, 0.0f};
+        GdipDrawString(graphics, number, -1, font, &at, string_format, brush);
+      }
+      if (left) {
+        GdipSetStringFormatAlign(string_format, StringAlignmentFar);
+        GpRectF at{-a.digit_offset, y, 0.0f, 0.0f};
+        GdipDrawString(graphics, number, -1, font, &at, string_format, brush);
+      }
+    }
+    if (w > 0.0f) GdipDrawLine(graphics, pen, -w, y, w, y);
+    if (line.numbered && a.ladder_oriented) {
+      // The ticks point toward the horizon.
+      const float tick = line.angle > 0.0f ? a.ladder_height : -a.ladder_height;
+      GdipDrawLine(graphics, pen, -w, y, -w, y + tick);
+      GdipDrawLine(graphics, pen, w, y, w, y + tick);
+    }
+  });
+}
+
+void IsisDisplay::DrawBankPointer() {
+  const AttitudeLayout& a = attitude;
+  const float s = a.bank_indicator_size;
+  const float r = a.bank_radius;
+  const PointF apex{0.0f, -r};
+  // Turned by 180 degrees about its apex, the pointer points up at the scale.
+  if (paint_transparent[kPaintBankIndicatorBackground]) {
+    DrawTriangle(graphics, pens[kPaintAttitudeForeground], apex, s, 180.0f);
+  } else {
+    FillTriangle(graphics, brushes[kPaintBankIndicatorBackground], apex, s, 180.0f);
+  }
+  const float left = (static_cast<float>(GetBallDeflection()) - 0.5f) * s;
+  GdipDrawRectangle(graphics, pens[kPaintAttitudeForeground], left, kSin60 * s - r, s, s / 2.0f);
+}
+
+void IsisDisplay::DrawBankScale() {
+  const AttitudeLayout& a = attitude;
+  GpPen* pen = pens[kPaintAttitudeFrame];
+  const float r = a.bank_radius;
+  const float l = static_cast<float>(a.bank_index_size);
+  const PointF apex{0.0f, -r};
+
+  DrawTriangle(graphics, pen, apex, a.bank_triangle_size, 0.0f);
+
+  auto rotated = [&](float angle, auto draw) {
+    GraphicsContainer container = 0;
+    GdipBeginContainer2(graphics, &container);
+    ApplyRenderQuality(0);
+    GdipRotateWorldTransform(graphics, angle, MatrixOrderPrepend);
+    draw();
+    GdipEndContainer(graphics, container);
+  };
+  auto tick = [&](float length) { GdipDrawLine(graphics, pen, 0.0f, -r, 0.0f, -r - length); };
+
+  for (float angle : {-30.0f, -20.0f, -10.0f, 10.0f, 20.0f, 30.0f}) {
+    const float length = std::fabs(angle) == 30.0f ? 2.0f * l : l;
+    rotated(angle, [&] { tick(length); });
+  }
+  for (float angle : {-45.0f, 45.0f}) {
+    rotated(angle, [&] {
+      if (a.use_triangles) {
+        DrawTriangle(graphics, pen, apex, 2.0f * l, 0.0f);
+      } else {
+        tick(l);
+      }
+    });
+  }
+  for (float angle : {-60.0f, 60.0f}) {
+    rotated(angle, [&] { tick(2.0f * l); });
+  }
+}
+
+void IsisDisplay::DrawAircraftSymbol() {
+  AttitudeLayout& a = attitude;
+  if (a.bar_shape != kBarBarShape) return;
+  const float t = a.bar_thickness;
+  const float h = t / 2.0f;
+  if (rebuild) {
+    const float p = a.bar_position;
+    const float wd = a.bar_width;
+    const GpPointF left[6] = {{-p, -h},          {wd - p, -h},    {wd - p, 3.0f * t - h},
+                              {wd - p - t, 3.0f * t - h}, {wd - p - t, h}, {-p, h}};
+    const GpPointF right[6] = {{p, -h},          {p - wd, -h},    {p - wd, 3.0f * t - h},
+                               {p - wd + t, 3.0f * t - h}, {p - wd + t, h}, {p, h}};
+    for (int i = 0; i < 6; ++i) {
+      a.symbol_left[i] = left[i];
+      a.symbol_right[i] = right[i];
+    }
+    NoteGeometryBuilt();
+  }
+  GpBrush* fill = brushes[kPaintBarBackground];
+  GpPen* outline = pens[kPaintBarForeground];
+  GdipFillPolygon(graphics, fill, a.symbol_left, 6, FillModeAlternate);
+  GdipDrawPolygon(graphics, outline, a.symbol_left, 6);
+  GdipFillPolygon(graphics, fill, a.symbol_right, 6, FillModeAlternate);
+  GdipDrawPolygon(graphics, outline, a.symbol_right, 6);
+  GdipFillRectangle(graphics, fill, -h, -h, t, t);
+  GdipDrawRectangle(graphics, outline, -h, -h, t, t);
+}
+
+void IsisDisplay::DrawFlightDirector() {
+  AttitudeLayout& a = attitude;
+  if (a.bar_shape != kBarBarShape || !IsFlightDirectorOn()) return;
+  if (rebuild) {
+    a.fd_gain = a.box.height * 0.01f;
+    NoteGeometryBuilt();
+  }
+  const float w = a.fd_width;
+  const float h = a.fd_height;
+  const float x = Limit(
+      static_cast<float>(-a.fd_gain * (GetFlightDirectorBank() + GetBankAngle())), -w, w);
+  const float y = Limit(
+      static_cast<float>((GetFlightDirectorPitch() - GetPitchAngle()) * a.pitch_scale), -h, h);
+  GpPen* pen = pens[kPaintFlightDirector];
+  GdipDrawLine(graphics, pen, x, -h, x, h);
+  GdipDrawLine(graphics, pen, -w, y, w, y);
+}
+
+void IsisDisplay::DrawAttitudeFrame() {
+  const AttitudeLayout& a = attitude;
+  GpPen* pen = pens[kPaintAttitudeFrame];
+  if (a.frame == kFrameFull) {
+    if (a.shape == kAttitudeShapeRectangle) {
+      GdipDrawRectangle(graphics, pen, a.box.x, a.box.y, a.box.width, a.box.height);
+    } else if (a.shape == kAttitudeShapeCircle) {
+      DrawCircle(graphics, pen, a.center, a.bank_radius);
+    }
+  } else if (a.frame == kFrameTop) {
+    if (a.shape == kAttitudeShapeCircle || a.shape == kAttitudeShapeOval) {
+      GdipDrawArc(graphics, pen, a.box.x, a.box.y, a.box.width, a.box.height, -30.0f, -120.0f);
+    }
+  }
+}

@@ -1,0 +1,262 @@
+#include "Script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <sstream>
+
+#include "qor/core/Protocol.h"
+#include "qor/core/ResultHandler.h"
+#include "qor/framework/Command.h"
+#include "qor/framework/Exceptions.h"
+#include "qor/framework/MetaClass.h"
+#include "qor/framework/Resource.h"
+
+namespace isishost {
+
+using namespace qor::framework;
+
+const char* ScriptRunner::HelpText() {
+  return R"(Scenario scripts: one command a line; a word starting with '#' (other
+than #<handle>) starts a comment that runs to the end of the line; words are
+separated by blanks; "double quotes" keep blanks in a word (\" and \\
+inside quotes stand for " and \, \n for a line feed).
+
+Objects are named by the name given when they were created, by 'project'
+(the active project) or by '#<handle>'. Properties are named as the class
+declares them (case does not matter); values are written as `show` prints
+them: numbers, true/false, addresses, enumeration names, "null" for a
+nullable property without a value, lists as 1,2,3.
+
+  create <Class> [<name>] [under <object>] [<Property>=<value> ...]
+      Creates an object of the class (its name as registered, e.g.
+      IsisRouterConfig) under the object (default: the project), with the
+      children the class requires, then sets the properties in order.
+  set <object> <Property>=<value> [...]
+      Sets properties in order. A refused value stops the script.
+  show <object>
+      Prints the object's class, handle, state, parent, properties and
+      children.
+  registered [classes|templates|commands|protocols|results]
+      Prints what the host knows: meta classes in registration order,
+      message templates, command bindings, protocols and results handlers
+      (all of them without an argument).
+)";
+}
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::string cur;
+  bool inWord = false, quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '\\' && i + 1 < line.size()) {
+        const char n = line[++i];
+        cur += n == 'n' ? '\n' : n;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        cur += c;
+      }
+    } else if (c == '"') {
+      quoted = inWord = true;
+    } else if (c == ' ' || c == '\t' || c == '\r') {
+      if (inWord) words.push_back(cur);
+      cur.clear();
+      inWord = false;
+    } else if (c == '#' && !inWord && !(i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1])))) {
+      break;  // a comment; "#12" is a handle
+    } else {
+      cur += c;
+      inWord = true;
+    }
+  }
+  if (quoted) throw ScriptError{"unterminated quote"};
+  if (inWord) words.push_back(cur);
+  return words;
+}
+
+void ScriptRunner::Fail(const std::string& message) const {
+  throw ScriptError{source_ + ":" + std::to_string(line_) + ": " + message};
+}
+
+void ScriptRunner::Run(std::istream& in, const std::string& sourceName) {
+  source_ = sourceName;
+  line_ = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    ++line_;
+    RunLine(line);
+  }
+}
+
+void ScriptRunner::RunLine(const std::string& line) {
+  Args words;
+  try {
+    words = SplitWords(line);
+  } catch (const ScriptError& e) {
+    Fail(e.message);
+  }
+  if (words.empty()) return;
+  const std::string verb = words[0];
+  try {
+    if (verb == "create") Create(words);
+    else if (verb == "set") Set(words);
+    else if (verb == "show") Show(words);
+    else if (verb == "registered") Registered(words);
+    else Fail("unknown command \"" + verb + "\" (see isis-host --help)");
+  } catch (const CQorException& e) {
+    Fail(e.what());
+  }
+}
+
+std::string ScriptRunner::Describe(const CScriptable& obj) const {
+  return obj.GetMetaClass().GetName() + " \"" + obj.GetName() + "\"";
+}
+
+CScriptable& ScriptRunner::Resolve(const std::string& ref) {
+  if (ref == "project") return *CProject::GetCurrentActiveInstance();
+  CScriptable* obj = nullptr;
+  if (!ref.empty() && ref[0] == '#') {
+    char* end = nullptr;
+    const unsigned long h = std::strtoul(ref.c_str() + 1, &end, 10);
+    if (end && *end == '\0' && ref.size() > 1) obj = CHandleRegistry::Instance().Find(static_cast<Handle>(h));
+  } else {
+    auto it = names_.find(ref);
+    if (it != names_.end()) obj = CHandleRegistry::Instance().Find(it->second);
+  }
+  if (!obj) Fail("no object \"" + ref + "\"");
+  return *obj;
+}
+
+void ScriptRunner::Assign(CScriptable& obj, const std::string& assignment) {
+  const size_t eq = assignment.find('=');
+  if (eq == std::string::npos || eq == 0) Fail("expected <Property>=<value>, not \"" + assignment + "\"");
+  const std::string name = assignment.substr(0, eq);
+  const std::string value = assignment.substr(eq + 1);
+  const CMetaProperty* mp = obj.GetMetaClass().FindProperty(name);
+  if (!mp) Fail(Describe(obj) + " has no property " + name);
+  if (mp->GetMetaInfo().isReadOnly) Fail(mp->GetName() + " of " + Describe(obj) + " is read-only");
+  try {
+    obj.SetFromString(mp->GetPropertyId(), value);
+  } catch (const CQorException& e) {
+    Fail("cannot set " + mp->GetName() + "=" + value + " on " + Describe(obj) + ": " + e.what());
+  }
+}
+
+void ScriptRunner::Create(const Args& a) {
+  if (a.size() < 2) Fail("usage: create <Class> [<name>] [under <object>] [<Property>=<value> ...]");
+  CMetaClass* cls = CMetaClassManager::Instance().GetClass(a[1]);
+  if (!cls) Fail("unknown class \"" + a[1] + "\"");
+  size_t i = 2;
+  std::string name;
+  if (i < a.size() && a[i] != "under" && a[i].find('=') == std::string::npos) name = a[i++];
+  if (!name.empty() && (name == "project" || name[0] == '#')) Fail("\"" + name + "\" cannot name an object");
+  if (!name.empty() && names_.count(name)) {
+    CScriptable* old = CHandleRegistry::Instance().Find(names_[name]);
+    if (old && !old->IsDeleted()) Fail("an object is already named \"" + name + "\"");
+  }
+  CScriptable* parent = CProject::GetCurrentActiveInstance();
+  if (i < a.size() && a[i] == "under") {
+    if (i + 1 >= a.size()) Fail("under what?");
+    parent = &Resolve(a[i + 1]);
+    i += 2;
+  }
+  CScriptableCreator creator;
+  CScriptable* obj = creator.Create(*cls, parent, true, true, 0);
+  if (!obj) Fail("the host could not create " + cls->GetName());
+  if (!name.empty()) {
+    obj->SetName(name);
+    names_[name] = obj->GetObjectHandle();
+  }
+  for (; i < a.size(); ++i) Assign(*obj, a[i]);
+}
+
+void ScriptRunner::Set(const Args& a) {
+  if (a.size() < 3) Fail("usage: set <object> <Property>=<value> [...]");
+  CScriptable& obj = Resolve(a[1]);
+  for (size_t i = 2; i < a.size(); ++i) Assign(obj, a[i]);
+}
+
+namespace {
+std::string Quote(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '\n') out += "\\n";
+    else if (c == '"' || c == '\\') out += std::string("\\") + c;
+    else out += c;
+  }
+  return out + "\"";
+}
+}  // namespace
+
+void ScriptRunner::Show(const Args& a) {
+  if (a.size() != 2) Fail("usage: show <object>");
+  CScriptable& obj = Resolve(a[1]);
+  out_ << Describe(obj) << " handle=" << obj.GetObjectHandle() << " class=" << obj.GetClassId()
+       << " state=" << ObjectStateName(obj.GetObjectState()) << "\n";
+  if (CScriptable* p = obj.GetParent()) out_ << "  parent: " << Describe(*p) << "\n";
+  for (const CMetaProperty* mp : obj.GetMetaClass().GetAllProperties()) {
+    const Property* value = obj.FindProperty(mp->GetPropertyId());
+    if (!value) continue;
+    std::string text = value->ToString();
+    if (mp->GetType() == PropType::STRING && !mp->IsCollection()) text = Quote(text);
+    out_ << "  " << mp->GetName() << " = " << text << "\n";
+  }
+  ScriptableVec children;
+  obj.GetObjects(children, CScriptable::CLASS_ID, RelationType::ParentChild());
+  for (CScriptable* c : children) out_ << "  child: " << Describe(*c) << "\n";
+}
+
+void ScriptRunner::Registered(const Args& a) {
+  if (a.size() > 2) Fail("usage: registered [classes|templates|commands|protocols|results]");
+  const std::string what = a.size() == 2 ? a[1] : "";
+  static const char* const kKinds[] = {"classes", "templates", "commands", "protocols", "results"};
+  if (!what.empty() && std::find(std::begin(kKinds), std::end(kKinds), what) == std::end(kKinds)) {
+    Fail("unknown kind \"" + what + "\"");
+  }
+  auto want = [&](const char* k) { return what.empty() || what == k; };
+  if (want("classes")) {
+    const auto& order = CMetaClassManager::Instance().GetRegistrationOrder();
+    out_ << "classes: " << order.size() << "\n";
+    for (CMetaClass* c : order) {
+      out_ << "  " << c->GetClassId() << " " << c->GetName();
+      if (c->GetParent()) out_ << " : " << c->GetParent()->GetName();
+      out_ << "\n";
+    }
+  }
+  if (want("templates")) {
+    const auto& ids = CResourceManager::Instance().GetRegistrationOrder();
+    out_ << "templates: " << ids.size() << "\n";
+    for (uint64_t id : ids) {
+      char buf[24];
+      std::snprintf(buf, sizeof buf, "0x%08llX", static_cast<unsigned long long>(id));
+      out_ << "  " << buf << " " << Quote(*CResourceManager::Instance().GetStringResource(id)) << "\n";
+    }
+  }
+  if (want("commands")) {
+    const auto& sm = CCommandStatusManager::Instance();
+    for (ClassId cls : sm.GetBoundClasses()) {
+      const auto cmds = sm.GetCommands(cls);
+      out_ << "commands of " << cls << " " << cls.GetDisplayName() << ": " << cmds.size() << "\n";
+      for (ClassId c : cmds) out_ << "  " << c << " " << c.GetDisplayName() << "\n";
+    }
+  }
+  if (want("protocols")) {
+    const auto& ps = qor::core::CProtocolModule::Instance().GetProtocols();
+    out_ << "protocols: " << ps.size() << "\n";
+    for (auto* p : ps) out_ << "  " << p->GetProtocolName() << " (" << p->GetProtocolCategory() << ")\n";
+  }
+  if (want("results")) {
+    const auto& hs = qor::core::CResultModule::Instance().GetResultHandlers();
+    out_ << "results handlers: " << hs.size() << "\n";
+    for (auto* h : hs) {
+      out_ << "  " << h->GetName();
+      for (const auto& t : h->GetResultTypes()) out_ << " " << t.first << "/" << t.second;
+      out_ << "\n";
+    }
+  }
+}
+
+}  // namespace isishost

@@ -1,0 +1,130 @@
+// isis-host: the host harness of lsrplugin. Loads the plug-in the way the
+// business-logic host does (dlopen, then PluginRegister) and runs a
+// scenario script against it.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "Script.h"
+#include "qor/framework/Logger.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: isis-host [--plugin PATH] [--trace FILE] SCRIPT\n"
+    "       isis-host --help\n"
+    "\n"
+    "Loads liblsrplugin, calls PluginRegister and runs SCRIPT ('-' reads\n"
+    "standard input). Log lines of level info and above are printed as\n"
+    "'log <category> <level>: <text>'.\n"
+    "\n"
+    "  --plugin PATH  the plug-in to load (default: liblsrplugin.so in the\n"
+    "                 lib directory beside this program's bin directory)\n"
+    "  --trace FILE   the port message trace, one JSON object a line\n"
+    "\n";
+
+std::string DefaultPluginPath() {
+  char buf[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "liblsrplugin.so";
+  std::string exe(buf, static_cast<size_t>(n));
+  const auto slash = exe.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : exe.substr(0, slash);
+  return dir + "/../lib/liblsrplugin.so";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string plugin = DefaultPluginPath();
+  std::string trace;
+  std::string script;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage << isishost::ScriptRunner::HelpText();
+      return 0;
+    } else if ((arg == "--plugin" || arg == "--trace") && i + 1 < argc) {
+      (arg == "--plugin" ? plugin : trace) = argv[++i];
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+      std::cerr << "isis-host: unknown option " << arg << "\n" << kUsage;
+      return 2;
+    } else if (script.empty()) {
+      script = arg;
+    } else {
+      std::cerr << "isis-host: more than one script\n" << kUsage;
+      return 2;
+    }
+  }
+  if (script.empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+
+  std::ofstream traceOut;
+  if (!trace.empty()) {
+    traceOut.open(trace, std::ios::trunc);
+    if (!traceOut) {
+      std::cerr << "isis-host: cannot write " << trace << "\n";
+      return 1;
+    }
+  }
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (script != "-") {
+    file.open(script);
+    if (!file) {
+      std::cerr << "isis-host: cannot read " << script << "\n";
+      return 1;
+    }
+    in = &file;
+  }
+
+  qor::framework::BLLLoggerFactory::GetInstance()->SetOutput([](const qor::framework::LogEntry& e) {
+    if (e.level >= qor::framework::LOG_INFO) {
+      std::cout << "log " << e.category << " " << qor::framework::LogLevelName(e.level) << ": " << e.text << "\n";
+    }
+  });
+
+  // As the host does: load (static initialisers run), then register. The
+  // library stays loaded: objects of its classes live in the host's tree.
+  void* lib = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!lib) {
+    std::cerr << "isis-host: cannot load " << plugin << ": " << dlerror() << "\n";
+    return 1;
+  }
+  using EntryPoint = int (*)();
+  auto reg = reinterpret_cast<EntryPoint>(dlsym(lib, "PluginRegister"));
+  auto unreg = reinterpret_cast<EntryPoint>(dlsym(lib, "PluginUnregister"));
+  if (!reg || !unreg) {
+    std::cerr << "isis-host: " << plugin << " does not export PluginRegister and PluginUnregister\n";
+    return 1;
+  }
+  const int rc = reg();
+  if (rc != 0) {
+    std::cerr << "isis-host: PluginRegister returned " << rc << "\n";
+    return 1;
+  }
+
+  int status = 0;
+  try {
+    isishost::ScriptRunner runner(std::cout);
+    runner.Run(*in, script == "-" ? "<stdin>" : script);
+  } catch (const isishost::ScriptError& e) {
+    std::cout.flush();
+    std::cerr << "isis-host: " << e.message << "\n";
+    status = 1;
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    std::cerr << "isis-host: " << e.what() << "\n";
+    status = 1;
+  }
+  unreg();
+  std::cout.flush();
+  return status;
+}
