@@ -20,12 +20,12 @@ float Limit(float value, float low, float high) {
   return value;
 }
 
-// Decimal digits of a non-negative number as wide text.
-void FormatDegrees(char16_t (&out)[8], int value) {
-  char digits[8];
+// Decimal digits of a number as wide text.
+void FormatDegrees(char16_t (&out)[12], int value) {
+  char digits[12];
   std::snprintf(digits, sizeof digits, "%d", value);
   int i = 0;
-  for (; digits[i] != '\0' && i < 7; ++i) out[i] = static_cast<char16_t>(digits[i]);
+  for (; digits[i] != '\0'; ++i) out[i] = static_cast<char16_t>(digits[i]);
   out[i] = u'\0';
 }
 
@@ -35,26 +35,36 @@ bool IsRectangular(std::int32_t shape) {
 
 }  // namespace
 
+// The bank rotation is applied inside the innermost containers, after the
+// clip is set: beginning a container under a rotation turns the inherited
+// clip with it in the GDI+ library we run on, and every drawing sees the same
+// transform either way. The ladder's circle is the same set whether or not it
+// is turned, so it is intersected unturned.
 void IsisDisplay::DrawAttitude() {
   if (graphics == nullptr) return;
   const AttitudeLayout& a = attitude;
+  const float bank = static_cast<float>(-GetBankAngle());
   const float pitch_offset = static_cast<float>(-GetPitchAngle()) * a.pitch_scale;
+  auto begin = [this](GraphicsContainer& container, std::int32_t force_text) {
+    GdipBeginContainer2(graphics, &container);
+    ApplyRenderQuality(force_text);
+  };
+  auto turn_and_pitch = [&]() {
+    GdipRotateWorldTransform(graphics, bank, MatrixOrderPrepend);
+    GdipTranslateWorldTransform(graphics, 0.0f, pitch_offset, MatrixOrderPrepend);
+  };
 
   GraphicsContainer upright = 0;
-  GdipBeginContainer2(graphics, &upright);
-  ApplyRenderQuality(0);
+  begin(upright, 0);
   GdipTranslateWorldTransform(graphics, a.center.x, a.center.y, MatrixOrderPrepend);
 
-  GraphicsContainer banked = 0;
-  GdipBeginContainer2(graphics, &banked);
-  ApplyRenderQuality(0);
+  GraphicsContainer clipped = 0;
+  begin(clipped, 0);
   GdipSetClipRegion(graphics, regions[kRegionAttitude], CombineModeReplace);
-  GdipRotateWorldTransform(graphics, static_cast<float>(-GetBankAngle()), MatrixOrderPrepend);
 
   GraphicsContainer pitched = 0;
-  GdipBeginContainer2(graphics, &pitched);
-  ApplyRenderQuality(0);
-  GdipTranslateWorldTransform(graphics, 0.0f, pitch_offset, MatrixOrderPrepend);
+  begin(pitched, 0);
+  turn_and_pitch();
   DrawSkyAndEarth();
 
   if (IsRectangular(a.shape)) {
@@ -66,15 +76,18 @@ void IsisDisplay::DrawAttitude() {
       regions[kRegionLadder] = MakeEllipseRegion(-r, -r, 2.0f * r, 2.0f * r);
     }
     GdipSetClipRegion(graphics, regions[kRegionLadder], CombineModeIntersect);
-    GdipBeginContainer2(graphics, &pitched);
-    ApplyRenderQuality(1);
-    GdipTranslateWorldTransform(graphics, 0.0f, pitch_offset, MatrixOrderPrepend);
+    begin(pitched, 1);
+    turn_and_pitch();
   }
   DrawPitchLadder();
   GdipEndContainer(graphics, pitched);
 
+  GraphicsContainer banked = 0;
+  begin(banked, 0);
+  GdipRotateWorldTransform(graphics, bank, MatrixOrderPrepend);
   DrawBankPointer();
   GdipEndContainer(graphics, banked);
+  GdipEndContainer(graphics, clipped);
 
   DrawBankScale();
   DrawAircraftSymbol();
@@ -104,7 +117,7 @@ void IsisDisplay::DrawPitchLadder() {
     const float y = -line.angle * a.pitch_scale;
     const float w = line.half_length;
     if (line.numbered) {
-      char16_t number[8];
+      char16_t number[12];
       FormatDegrees(number, static_cast<int>(std::fabs(line.angle)));
       if (right) {
         GdipSetStringFormatAlign(string_format, StringAlignmentNear);

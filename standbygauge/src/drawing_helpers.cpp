@@ -328,7 +328,7 @@ void DrawRollingDigits(GpGraphics* graphics, GpBrush* brush, GpFont* font, GpFon
     std::snprintf(text, sizeof text, "%lld", static_cast<long long>(digit));
     if (lower_rolled && fraction >= roll_threshold) {
       float offset = static_cast<float>((fraction - roll_threshold) * 10.0);
-      (void)previous_offset;  // a carry moves both together
+      if (previous_digit == 9) offset = previous_offset;  // a carry moves both together
       const float y = origin.y + std::trunc(offset * box.height);
       DrawTextAt(graphics, text, font, x, y, format, brush);
       const bool top = j == upper_digits - 1;

@@ -1,17 +1,451 @@
+// The attitude indicator drawn on a bitmap and sampled at logical points.
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "attitude.h"
 #include "instrument_harness.h"
+#include "isis_display_testing.h"
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Font lookups leave fontconfig's own caches behind, and the GDI+ library
+// loses a copy of the clip it makes when a path region is intersected under a
+// rotation; neither is ours. The instrument never clones a region itself, and
+// full stacks show the library's own clone as the allocating call.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:GdipCloneRegion\n";
+}
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 
 namespace {
-using test_support::InstrumentHarness;
 
-TEST(AttitudeSmoke, SavesPicture) {
-  InstrumentHarness h(1000, 1000, "AttitudeShape=CIRCLE\nAttitudeFrame=FULL");
-  h.SetAttitude(5, 20);
-  h.SetToken(792, 1);
-  h.DrawFrame();
-  h.canvas().SavePng("/tmp/h7scratch/smoke.png");
+using test_support::InstrumentHarness;
+using test_support::kDefaultBackground;
+using test_support::kDefaultEarth;
+using test_support::kDefaultSky;
+
+constexpr ARGB kWhite = 0xFFFFFFFFu;
+constexpr ARGB kBlack = 0xFF000000u;
+constexpr ARGB kGreen = 0xFF00FF00u;
+constexpr float kCentre = 500.0f;
+constexpr float kRadius = 425.0f;
+constexpr float kPitchScale = kRadius / 20.0f;  // logical units per degree
+
+constexpr std::uint32_t kTokenFlightDirectorOn = 792;
+constexpr std::uint32_t kTokenFlightDirectorPitch = 793;
+constexpr std::uint32_t kTokenFlightDirectorBank = 794;
+
+// Lines thick enough to sample on a 1000-pixel bitmap.
+const std::string kThickLines =
+    "AttitudeForegroundThickness=8\nAttitudeFrameThickness=8\nFlightDirectorThickness=8\n";
+
+struct Point {
+  float x;
+  float y;
+};
+
+// Where an offset from the attitude centre lands after turning by angle
+// degrees (clockwise on the screen, y down).
+Point Turned(Point offset, float angle) {
+  const double r = angle * M_PI / 180.0;
+  return Point{static_cast<float>(kCentre + offset.x * std::cos(r) - offset.y * std::sin(r)),
+               static_cast<float>(kCentre + offset.x * std::sin(r) + offset.y * std::cos(r))};
 }
+
+// ---------------------------------------------------------------------------
+// Level flight at several surface sizes: the logical space scales with the image.
+
+struct SurfaceSize {
+  int width;
+  int height;
+};
+
+class LevelFlight : public ::testing::TestWithParam<SurfaceSize> {};
+
+TEST_P(LevelFlight, SkyAboveEarthBelowBackgroundOutside) {
+  InstrumentHarness h(GetParam().width, GetParam().height);
+  h.DrawFrame();
+  EXPECT_EQ(h.At(400, 300), kDefaultSky);
+  EXPECT_EQ(h.At(400, 700), kDefaultEarth);
+  // Outside the window, where the sky rectangle would reach without the clip.
+  EXPECT_EQ(h.At(150, 400), kDefaultBackground);
+  EXPECT_EQ(h.At(50, 950), kDefaultBackground);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LevelFlight,
+                         ::testing::Values(SurfaceSize{1000, 1000}, SurfaceSize{300, 300},
+                                           SurfaceSize{600, 400}));
+
+// ---------------------------------------------------------------------------
+// Pitch moves the horizon by pitch x k, k = radius / visible range.
+
+struct PitchCase {
+  const char* name;
+  std::string keys;
+  double pitch_up;
+  float horizon_y;  // logical y of the horizon
+};
+
+class PitchMovesHorizon : public ::testing::TestWithParam<PitchCase> {};
+
+TEST_P(PitchMovesHorizon, SkyAboveAndEarthBelowTheMovedHorizon) {
+  const PitchCase& c = GetParam();
+  InstrumentHarness h(1000, 1000, c.keys);
+  h.SetAttitude(c.pitch_up, 0);
+  h.DrawFrame();
+  // x = 380 lies between the aircraft symbol and the ladder numbers.
+  EXPECT_EQ(h.At(380, c.horizon_y - 12), kDefaultSky);
+  EXPECT_EQ(h.At(380, c.horizon_y + 12), kDefaultEarth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PitchMovesHorizon,
+    ::testing::Values(
+        PitchCase{"Level", "", 0, kCentre},
+        PitchCase{"Up10", "", 10, kCentre + 10 * kPitchScale},
+        PitchCase{"Down10", "", -10, kCentre - 10 * kPitchScale},
+        PitchCase{"Range40", "PitchAngleVisibleRange=40", 10, kCentre + 10 * kRadius / 40},
+        // A range of 0 would be an infinite scale: the default range holds.
+        PitchCase{"RangeZero", "PitchAngleVisibleRange=0", 10, kCentre + 10 * kPitchScale}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Bank turns sky, earth, ladder and bank pointer; the bank scale, the aircraft
+// symbol and the flight-director bars stay upright.
+
+class Bank : public ::testing::TestWithParam<double> {};
+
+TEST_P(Bank, TurnsOnlyTheMovingParts) {
+  const double bank = GetParam();
+  const float turn = static_cast<float>(-bank);  // bank right turns the picture left
+  InstrumentHarness h(1000, 1000, "AttitudeShape=CIRCLE\n" + kThickLines);
+  h.SetAttitude(0, bank);
+  h.SetToken(kTokenFlightDirectorOn, 1);
+  // Commanding the present bank keeps the vertical bar on the centre line.
+  h.SetToken(kTokenFlightDirectorBank, -bank);
+  h.DrawFrame();
+
+  // Sky and earth: a point above the horizon before turning is still sky.
+  Point sky = Turned({300, -50}, turn);
+  Point earth = Turned({-300, 50}, turn);
+  EXPECT_EQ(h.At(sky.x, sky.y), kDefaultSky);
+  EXPECT_EQ(h.At(earth.x, earth.y), kDefaultEarth);
+  // The 10-degree ladder line.
+  Point ladder = Turned({40, -10 * kPitchScale}, turn);
+  EXPECT_EQ(h.At(ladder.x, ladder.y), kWhite);
+  // The bank pointer's fill, just below its apex on the scale.
+  Point pointer = Turned({0, -kRadius + 35}, turn);
+  EXPECT_EQ(h.At(pointer.x, pointer.y), kBlack);
+
+  // Upright: the 60-degree tick of the scale, the symbol's right leg and
+  // both flight-director bars.
+  EXPECT_EQ(h.At(kCentre + 0.866f * 475, kCentre - 0.5f * 475), kWhite);
+  EXPECT_EQ(h.At(kCentre + 90, kCentre + 30), kBlack);
+  EXPECT_EQ(h.At(kCentre, kCentre - 120), kGreen);
+  EXPECT_EQ(h.At(kCentre + 130, kCentre), kGreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, Bank, ::testing::Values(0.0, 30.0, -45.0));
+
+TEST(Bank, ThirtyDegreesMovesTheLevelPicture) {
+  InstrumentHarness h(1000, 1000, "AttitudeShape=CIRCLE\n" + kThickLines);
+  h.SetAttitude(0, 30);
+  h.DrawFrame();
+  // Where level flight shows sky, ladder and pointer, a right bank does not.
+  EXPECT_EQ(h.At(800, 450), kDefaultEarth);
+  EXPECT_EQ(h.At(200, 550), kDefaultSky);
+  EXPECT_NE(h.At(kCentre + 40, kCentre - 10 * kPitchScale), kWhite);
+  EXPECT_EQ(h.At(kCentre, kCentre - kRadius + 35), kDefaultSky);
+}
+
+// ---------------------------------------------------------------------------
+// Pitch-ladder rules.
+
+struct LadderCase {
+  const char* name;
+  float step;
+  // Expected lines as (angle, half length); numbered exactly at multiples of 10
+  // with the 10-degree length.
+  std::vector<std::pair<float, float>> some_lines;
+  std::size_t count;
+};
+
+class Ladder : public ::testing::TestWithParam<LadderCase> {};
+
+TEST_P(Ladder, CandidatesFollowTheStepRules) {
+  const LadderCase& c = GetParam();
+  AttitudeLayout layout{};
+  layout.ladder_step = c.step;
+  layout.ladder_size10 = 80;
+  layout.ladder_size5 = 60;
+  layout.ladder_size2_5 = 40;
+  std::vector<PitchLadderLine> lines;
+  ForEachPitchLadderLine(layout, [&](const PitchLadderLine& line) { lines.push_back(line); });
+
+  EXPECT_EQ(lines.size(), c.count);
+  for (const PitchLadderLine& line : lines) {
+    EXPECT_NE(line.angle, 0.0f);
+    EXPECT_EQ(line.numbered, line.half_length == 80);
+  }
+  for (const auto& [angle, half_length] : c.some_lines) {
+    bool found = false;
+    for (const PitchLadderLine& line : lines) {
+      if (line.angle == angle) {
+        found = true;
+        EXPECT_EQ(line.half_length, half_length) << "at " << angle;
+      }
+    }
+    EXPECT_TRUE(found) << "no line at " << angle;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, Ladder,
+    ::testing::Values(
+        // Every 2.5 degrees from -90 to 90, the horizon excepted.
+        LadderCase{"Step2_5", 2.5f, {{-90, 80}, {90, 80}, {7.5f, 40}, {-5, 60}, {10, 80}}, 72},
+        LadderCase{"Step5", 5.0f, {{-85, 60}, {10, 80}, {90, 80}}, 36},
+        LadderCase{"Step10", 10.0f, {{-90, 80}, {10, 80}}, 18},
+        LadderCase{"Step20", 20.0f, {}, 0},
+        // Steps that would never reach 90 draw no ladder.
+        LadderCase{"Zero", 0.0f, {}, 0},
+        LadderCase{"Negative", -2.5f, {}, 0},
+        LadderCase{"TooSmallNear90", 1e-6f, {}, 0},
+        LadderCase{"NotANumber", std::nanf(""), {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Ladder, UnparsableStepDrawsAFrameWithoutLadder) {
+  InstrumentHarness h(1000, 1000, "AttitudePitchLadderStep=abc\n" + kThickLines);
+  h.DrawFrame();
+  EXPECT_EQ(h.gauge().attitude.ladder_step, 0.0f);
+  EXPECT_EQ(h.At(kCentre + 40, kCentre - 10 * kPitchScale), kDefaultSky);
+  EXPECT_EQ(h.At(400, 300), kDefaultSky);
+}
+
+TEST(Ladder, OrientedTicksPointTowardTheHorizon) {
+  InstrumentHarness h(1000, 1000,
+                      "AttitudePitchLadderOriented=on\nAttitudePitchLadderHeight=30\n" +
+                          kThickLines);
+  h.DrawFrame();
+  // The 10-degree line's ends tick down, the -10-degree line's ends up.
+  EXPECT_EQ(h.At(kCentre + 80, kCentre - 10 * kPitchScale + 20), kWhite);
+  EXPECT_EQ(h.At(kCentre + 80, kCentre - 10 * kPitchScale - 20), kDefaultSky);
+  EXPECT_EQ(h.At(kCentre - 80, kCentre + 10 * kPitchScale - 20), kWhite);
+  EXPECT_EQ(h.At(kCentre - 80, kCentre + 10 * kPitchScale + 20), kDefaultEarth);
+}
+
+TEST(Ladder, RectangularWindowsKeepTheLadderInsideTheCircle) {
+  // A window wider than the circle of radius R, and a 10-degree line reaching
+  // past that circle.
+  InstrumentHarness h(1000, 1000,
+                      "AttitudeBox=50,50,950,950\nAttitudePitchLadderSize10=440\n"
+                      "AttitudeDigitLocation=NONE\n" +
+                          kThickLines);
+  h.DrawFrame();
+  const float y = kCentre - 10 * kPitchScale;
+  EXPECT_EQ(h.At(kCentre + 300, y), kWhite);
+  EXPECT_EQ(h.At(kCentre + 430, y), kDefaultSky);
+}
+
+// ---------------------------------------------------------------------------
+// Flight-director bars, limited to W sideways and H up and down.
+
+struct DirectorCase {
+  const char* name;
+  double bank_command;
+  double pitch_command;
+  float x;  // vertical bar, from the centre
+  float y;  // horizontal bar, from the centre
+};
+
+class FlightDirector : public ::testing::TestWithParam<DirectorCase> {};
+
+TEST_P(FlightDirector, BarsStandAtTheCommandWithinTheLimits) {
+  const DirectorCase& c = GetParam();
+  InstrumentHarness h(1000, 1000, kThickLines);
+  h.SetToken(kTokenFlightDirectorOn, 1);
+  h.SetToken(kTokenFlightDirectorBank, c.bank_command);
+  h.SetToken(kTokenFlightDirectorPitch, c.pitch_command);
+  h.DrawFrame();
+  EXPECT_EQ(h.At(kCentre + c.x, kCentre - 120), kGreen);
+  EXPECT_EQ(h.At(kCentre + 120, kCentre + c.y), kGreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FlightDirector,
+    ::testing::Values(
+        // Bank 50 at zero bank: -6 x 50 = -300, held at -W.
+        DirectorCase{"BankAtLeftLimit", 50, 0, -150, 0},
+        DirectorCase{"BankWithinLimit", -10, 0, 60, 0},
+        DirectorCase{"PitchAtLowerLimit", 0, 20, 0, 150},
+        DirectorCase{"PitchWithinLimit", 0, -3, 0, -3 * kPitchScale}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FlightDirector, NothingWhileOffOrWithoutTheBarSymbol) {
+  for (const char* keys : {"", "AttitudeBarShape=V_SHAPE\n"}) {
+    InstrumentHarness h(1000, 1000, keys + kThickLines);
+    h.SetToken(kTokenFlightDirectorOn, std::string(keys).empty() ? 0 : 1);
+    h.DrawFrame();
+    EXPECT_EQ(h.At(kCentre, kCentre - 120), kDefaultSky) << keys;
+    EXPECT_EQ(h.At(kCentre + 120, kCentre), kWhite) << keys;  // the horizon line
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Window shapes clip sky and earth where the shape says.
+
+struct ClipCase {
+  const char* name;
+  std::string keys;
+  Point point;
+  ARGB expected;
+  double bank = 0;  // the window stays upright whatever the bank
+};
+
+class WindowShape : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(WindowShape, ClipsSkyAndEarth) {
+  const ClipCase& c = GetParam();
+  InstrumentHarness h(1000, 1000, c.keys);
+  h.SetAttitude(0, c.bank);
+  h.DrawFrame();
+  EXPECT_EQ(h.At(c.point.x, c.point.y), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, WindowShape,
+    ::testing::Values(
+        ClipCase{"RectangleCorner", "", {203, 203}, kDefaultSky},
+        ClipCase{"RectangleLeft", "", {190, 400}, kDefaultBackground},
+        ClipCase{"RectangleBelow", "", {500, 810}, kDefaultBackground},
+        // Corner arcs in 60 x 60 boxes (600 / 10).
+        ClipCase{"RoundCornerCut", "AttitudeShape=ROUND_RECTANGLE", {203, 203}, kDefaultBackground},
+        ClipCase{"RoundInsideArc", "AttitudeShape=ROUND_RECTANGLE", {235, 235}, kDefaultSky},
+        ClipCase{"RoundEdge", "AttitudeShape=ROUND_RECTANGLE", {203, 400}, kDefaultSky},
+        // A ratio of 0 is a plain rectangle.
+        ClipCase{"RoundRatioZero", "AttitudeShape=ROUND_RECTANGLE\nAttitudeCornerRatio=0",
+                 {203, 203}, kDefaultSky},
+        ClipCase{"CircleInside", "AttitudeShape=CIRCLE", {600, 100}, kDefaultSky},
+        ClipCase{"CircleSide", "AttitudeShape=CIRCLE", {110, 450}, kDefaultSky},
+        ClipCase{"CircleCorner", "AttitudeShape=CIRCLE", {120, 120}, kDefaultBackground},
+        // The oval is the circle with its sides cut at cos(30) x R = 368.
+        ClipCase{"OvalFlatSide", "AttitudeShape=OVAL", {110, 450}, kDefaultBackground},
+        ClipCase{"OvalInsideSide", "AttitudeShape=OVAL", {140, 450}, kDefaultSky},
+        ClipCase{"OvalTop", "AttitudeShape=OVAL", {600, 100}, kDefaultSky},
+        ClipCase{"RectangleCornerBanked", "", {203, 203}, kDefaultSky, 30},
+        ClipCase{"RectangleLeftBanked", "", {190, 400}, kDefaultBackground, 30},
+        ClipCase{"RoundCornerCutBanked", "AttitudeShape=ROUND_RECTANGLE", {203, 203},
+                 kDefaultBackground, -30},
+        ClipCase{"OvalFlatSideBanked", "AttitudeShape=OVAL", {110, 450}, kDefaultBackground, 30},
+        ClipCase{"OvalInsideSideBanked", "AttitudeShape=OVAL", {140, 450}, kDefaultSky, 30},
+        ClipCase{"CircleMovedCentre", "AttitudeShape=CIRCLE\nAttitudeCenter=300,500\n"
+                 "AttitudeBankIndexRadius=200", {380, 420}, kDefaultSky},
+        ClipCase{"CircleMovedCentreOutside", "AttitudeShape=CIRCLE\nAttitudeCenter=300,500\n"
+                 "AttitudeBankIndexRadius=200", {520, 400}, kDefaultBackground}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The bank pointer: filled, or an outline when its background is transparent.
+
+TEST(BankPointer, FilledByDefaultOutlinedWhenTransparent) {
+  struct Case {
+    std::string keys;
+    ARGB inside;
+  };
+  for (const Case& c : {Case{"", kBlack},
+                        Case{"AttitudeBankIndicatorBackgroundColor=TRANSPARENT\n", kDefaultSky}}) {
+    InstrumentHarness h(1000, 1000,
+                        "AttitudeShape=CIRCLE\nAttitudeForegroundThickness=6\n" + c.keys);
+    h.DrawFrame();
+    EXPECT_EQ(h.At(kCentre, kCentre - kRadius + 35), c.inside) << c.keys;
+    if (c.inside != kBlack) {
+      // Midpoint of the pointer's right edge, from the apex to the base.
+      EXPECT_EQ(h.At(kCentre + 15, kCentre - kRadius + 26), kWhite);
+    }
+  }
+}
+
+TEST(BankPointer, SlipRectangleSlidesWithTheBall) {
+  constexpr std::uint32_t kTokenBall = 69;
+  InstrumentHarness h(1000, 1000, "AttitudeShape=CIRCLE\nAttitudeForegroundThickness=4\n");
+  // Centred: the rectangle's left edge is half its width left of the centre.
+  h.DrawFrame();
+  const float top = kCentre - kRadius + 0.866f * 60;
+  EXPECT_EQ(h.At(kCentre - 30, top + 15), kWhite);
+  // A full deflection moves it right by its width.
+  h.SetToken(kTokenBall, 127);
+  h.DrawFrame();
+  EXPECT_NE(h.At(kCentre - 30, top + 15), kWhite);
+  EXPECT_EQ(h.At(kCentre + 30, top + 15), kWhite);
+}
+
+// ---------------------------------------------------------------------------
+// Frame variants.
+
+struct FrameCase {
+  const char* name;
+  std::string keys;
+  Point point;
+  bool drawn;
+};
+
+class Frame : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(Frame, DrawsWhereTheShapeAllows) {
+  const FrameCase& c = GetParam();
+  InstrumentHarness h(1000, 1000, c.keys + "\nAttitudeFrameThickness=8");
+  h.DrawFrame();
+  EXPECT_EQ(h.At(c.point.x, c.point.y) == kWhite, c.drawn);
+}
+
+// On the circle of radius R, 25 degrees left of the top and of the bottom.
+constexpr Point kUpperArc{500 - 179.6f, 500 - 385.2f};
+constexpr Point kLowerArc{500 - 179.6f, 500 + 385.2f};
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, Frame,
+    ::testing::Values(
+        FrameCase{"RectangleFull", "AttitudeFrame=FULL", {198, 500}, true},
+        FrameCase{"RectangleNone", "AttitudeFrame=NONE", {198, 500}, false},
+        FrameCase{"RectangleTop", "AttitudeFrame=TOP", {198, 500}, false},
+        FrameCase{"CircleFullTop", "AttitudeShape=CIRCLE\nAttitudeFrame=FULL", kUpperArc, true},
+        FrameCase{"CircleFullBottom", "AttitudeShape=CIRCLE\nAttitudeFrame=FULL", kLowerArc, true},
+        FrameCase{"CircleTopTop", "AttitudeShape=CIRCLE\nAttitudeFrame=TOP", kUpperArc, true},
+        FrameCase{"CircleTopBottom", "AttitudeShape=CIRCLE\nAttitudeFrame=TOP", kLowerArc, false},
+        FrameCase{"OvalFull", "AttitudeShape=OVAL\nAttitudeFrame=FULL", kLowerArc, false},
+        FrameCase{"OvalTop", "AttitudeShape=OVAL\nAttitudeFrame=TOP", kUpperArc, true},
+        FrameCase{"RoundFull", "AttitudeShape=ROUND_RECTANGLE\nAttitudeFrame=FULL", {198, 500},
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Geometry is built only while the rebuild flag is set.
+
+TEST(Geometry, BuiltOnlyOnRebuild) {
+  InstrumentHarness h(1000, 1000);
+  h.SetToken(kTokenFlightDirectorOn, 1);
+  ResetGeometryCountersForTesting();
+  h.DrawFrame();
+  GeometryCounters first = GetGeometryCountersForTesting();
+  // Window, ladder circle, speed and altitude bands; symbol and gain.
+  EXPECT_EQ(first.regions, 4);
+  EXPECT_EQ(first.polygon_builds, 2);
+
+  ResetGeometryCountersForTesting();
+  for (int frame = 0; frame < 3; ++frame) {
+    h.SetAttitude(frame * 3.0, frame * 10.0);
+    h.DrawFrame();
+  }
+  EXPECT_EQ(GetGeometryCountersForTesting().regions, 0);
+  EXPECT_EQ(GetGeometryCountersForTesting().polygon_builds, 0);
+
+  // A new image size rebuilds once.
+  h.SetImageSize(800, 800);
+  h.DrawFrame();
+  h.DrawFrame();
+  EXPECT_EQ(GetGeometryCountersForTesting().regions, 4);
+  EXPECT_EQ(GetGeometryCountersForTesting().polygon_builds, 2);
+}
+
 }  // namespace

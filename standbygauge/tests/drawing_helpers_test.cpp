@@ -405,8 +405,6 @@ TEST_F(RollingDigits, CarryMovesDigitsTogether) {
                               {"35", kOrigin.x, kOrigin.y - 1.25f * 32, small_font_},
                           });
   EXPECT_EQ(Differences(canvas_, expected), 0);
-  canvas_.SavePng("/tmp/h3/roll_actual.png");
-  expected.SavePng("/tmp/h3/roll_expected.png");
 }
 
 TEST_F(RollingDigits, NothingRollsBelowTheThreshold) {

@@ -29,6 +29,9 @@ std::unique_ptr<Property> MakeValue(const CMetaProperty& meta, const std::string
       } catch (const CQorInvalidArgument&) {
       }
     }
+    // A list that must hold values starts with that many element defaults.
+    if (info.minOccurs > 0)
+      v->SetValuesRaw(std::vector<T>(static_cast<size_t>(info.minOccurs), v->GetElementDefault()));
     return v;
   }
   std::unique_ptr<PropertyT<T>> p;

@@ -208,6 +208,7 @@ void GdipFree(void* ptr);
 // Bitmaps and images (harness and tests).
 GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format,
                                    BYTE* scan0, GpBitmap** bitmap);
+GpStatus GdipCreateBitmapFromFile(const WCHAR* filename, GpBitmap** bitmap);
 GpStatus GdipDisposeImage(GpImage* image);
 GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics);
 GpStatus GdipGetImageWidth(GpImage* image, UINT* width);

@@ -21,7 +21,9 @@ class GdiplusEnvironment : public ::testing::Environment {
     GdiplusStartupInput input{1, nullptr, 0, 0};
     ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
   }
-  void TearDown() override { GdiplusShutdown(token_); }
+  // No GdiplusShutdown: libgdiplus then finalises fontconfig, which aborts
+  // now and then while a font cache is still referenced. GDI+ stays up until
+  // the process ends, as in the harness.
 
  private:
   ULONG_PTR token_ = 0;

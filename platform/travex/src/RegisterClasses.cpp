@@ -5,6 +5,7 @@ namespace qor::travex {
 namespace {
 [[maybe_unused]] const bool gRegistered = [] {
   CRouterConfig::GetMetaClassStatic();
+  CBfdRouterConfig::GetMetaClassStatic();
   CChildObjectConfig::GetMetaClassStatic();
   CRouteParams::GetMetaClassStatic();
   CTeParams::GetMetaClassStatic();

@@ -152,6 +152,8 @@ bool FindValue(const std::string& text, const char* section, const char* key,
 
 DWORD CopyAnswer(const char* begin, std::size_t len, char* out, DWORD out_size) {
   if (out == nullptr || out_size == 0) return 0;
+  // A NUL byte in the file ends the value, so the count always matches the text.
+  if (const void* nul = std::memchr(begin, '\0', len)) len = static_cast<const char*>(nul) - begin;
   if (len > out_size - 1) len = out_size - 1;
   std::memcpy(out, begin, len);
   out[len] = '\0';

@@ -122,6 +122,11 @@ TEST_F(TempDir, AnswerIsCutToTheBufferAndNulEnded) {
   EXPECT_EQ(out[0], 'q');  // a zero-sized buffer is not touched
 }
 
+TEST_F(TempDir, NulByteEndsAValue) {
+  const std::string file = Write("a.ini", std::string("[S]\nK=ab\0cd\n", 12));
+  EXPECT_EQ(Profile("S", "K", file), "ab");
+}
+
 TEST_F(TempDir, EveryCallReadsTheFileAgain) {
   const std::string file = Write("a.ini", "[S]\nK=1\n");
   EXPECT_EQ(Profile("S", "K", file), "1");

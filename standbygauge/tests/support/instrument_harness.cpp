@@ -88,8 +88,12 @@ void InstrumentHarness::SetToken(std::uint32_t token, double value) {
 }
 
 void InstrumentHarness::DrawFrame() {
-  RefreshSimData();
-  gauge_->Draw(&header_);
+  Refresh();
+  Draw();
 }
+
+void InstrumentHarness::Refresh() { RefreshSimData(); }
+
+void InstrumentHarness::Draw() { gauge_->Draw(&header_); }
 
 }  // namespace test_support

@@ -58,6 +58,9 @@ class InstrumentHarness {
 
   // One frame: the variables refreshed, then the draw service.
   void DrawFrame();
+  // The two halves of a frame, for callers that time only the drawing.
+  void Refresh();
+  void Draw();
 
   // Colour at a point of the logical 1000 x 1000 space.
   ARGB At(float x, float y) const { return canvas_.LogicalPixel(x, y); }

@@ -1,0 +1,146 @@
+#include "IsisConfigFill.h"
+
+#include "IsisRouterConfig.h"
+#include "qor/common/IpAddress.h"
+#include "qor/common/MacAddress.h"
+
+namespace qor::isis {
+
+namespace {
+using qor::framework::PropId;
+
+// Property ids of the LSP, neighbour and route-block classes.
+constexpr PropId kLspLevel = 0x0E004002;
+constexpr PropId kLspSystemId = 0x0E004003;
+constexpr PropId kLspPseudonodeId = 0x0E004004;
+constexpr PropId kLspLifetime = 0x0E004005;
+constexpr PropId kLspSeqNum = 0x0E004006;
+constexpr PropId kLspAtt = 0x0E004007;
+constexpr PropId kLspOl = 0x0E004008;
+constexpr PropId kLspCheckSum = 0x0E004009;
+constexpr PropId kLspTeRouterId = 0x0E00400A;
+constexpr PropId kNeighborSystemId = 0x0E005003;
+constexpr PropId kNeighborPseudonodeId = 0x0E005004;
+constexpr PropId kNeighborMetric = 0x0E005005;
+constexpr PropId kNeighborWideMetric = 0x0E005006;
+constexpr PropId kRouteType = 0x0E006001;
+constexpr PropId kRouteWideMetric = 0x0E006002;
+constexpr PropId kRouteUpDown = 0x0E006003;
+constexpr PropId kRouteMetricType = 0x0E007003;
+constexpr PropId kRouteMetric = 0x0E007004;
+constexpr PropId kRouteAdminTag = 0x0E007005;
+
+void Copy(const qor::common::CIpAddress& a, ngc_1_bll::Ipv4Address_t& out) { a.CopyTo(out.address.data()); }
+void Copy(const qor::common::CIpv6Address& a, ngc_1_bll::Ipv6Address_t& out) { a.CopyTo(out.address.data()); }
+void Copy(const qor::common::CMacAddress& a, ngc_1_bll::MacAddress_t& out) { a.CopyTo(out.address.data()); }
+}  // namespace
+
+void FillRouterInfo(const CIsisRouterConfig& r, ngc_1_bll::IsisRouterInfo& info) {
+  info.RouterConfig.IfChange = r.GetIfChange();
+  info.IpVersion = r.GetIpVersion();
+  info.Level = r.GetLevel();
+  Copy(r.GetSystemId(), info.SystemId);
+  info.CircuitId = r.GetCircuitId();
+  info.HelloInterval = r.GetHelloInterval();
+  info.HelloMultiplier = r.GetHelloMultiplier();
+  info.PsnInterval = r.GetPsnInterval();
+  info.FloodDelay = r.GetFloodDelay();
+  info.LspRefreshTime = r.GetLspRefreshTime();
+  info.RetransmissionInterval = r.GetRetransmissionInterval();
+  info.LspSize = r.GetLspSize();
+  Copy(r.GetTeRouterId(), info.TeRouterId);
+  info.MetricMode = r.GetMetricMode();
+  info.L1Metric = r.GetL1Metric();
+  info.L1WideMetric = r.GetL1WideMetric();
+  info.L2Metric = r.GetL2Metric();
+  info.L2WideMetric = r.GetL2WideMetric();
+  info.EnableGracefulRestart = r.GetEnableGracefulRestart();
+  info.T1Timer = r.GetT1Timer();
+  info.RemainingTime = r.GetRemainingTime();
+  info.EnableEventLog = r.GetEnableEventLog();
+  info.EnableBfd = r.GetEnableBfd();
+  info.RouterState = r.GetRouterState();
+}
+
+void FillLspInfo(const qor::framework::CScriptable& lsp, ngc_1_bll::IsisLspInfo& info) {
+  info.Level = lsp.GetU8(kLspLevel);
+  Copy(lsp.GetMac(kLspSystemId), info.SystemId);
+  info.NeighborPseudonodeId = lsp.GetU8(kLspPseudonodeId);
+  info.Lifetime = lsp.GetU16(kLspLifetime);
+  info.SeqNum = lsp.GetU32(kLspSeqNum);
+  info.Att = lsp.GetBool(kLspAtt);
+  info.Ol = lsp.GetBool(kLspOl);
+  info.CheckSum = lsp.GetU8(kLspCheckSum);
+  Copy(lsp.GetIp(kLspTeRouterId), info.TeRouterId);
+}
+
+void FillNeighborInfo(const qor::framework::CScriptable& neighbor, ngc_1_bll::IsisLspNeighborInfo& info) {
+  Copy(neighbor.GetMac(kNeighborSystemId), info.NeighborSystemId);
+  info.NeighborPseudonodeId = neighbor.GetU8(kNeighborPseudonodeId);
+  info.Metric = neighbor.GetU8(kNeighborMetric);
+  info.WideMetric = neighbor.GetU32(kNeighborWideMetric);
+}
+
+void FillIsisRouteParams(const qor::framework::CScriptable& block, ngc_1_bll::IsisRouteParams_t& params) {
+  params.RouteParams.RouteCategory = block.GetU8(qor::travex::CRouteParams::PROP_ROUTE_CATEGORY);
+  params.RouteType = block.GetU8(kRouteType);
+  params.WideMetric = block.GetU32(kRouteWideMetric);
+  params.UpDown = block.GetU8(kRouteUpDown);
+}
+
+void FillRouteInfo(const qor::framework::CScriptable& block, ngc_1_bll::IsisIpv4RouteInfo& info) {
+  FillIsisRouteParams(block, info.IsisRouteParams);
+  info.MetricType = block.GetU8(kRouteMetricType);
+  info.Metric = block.GetU8(kRouteMetric);
+  info.AdminTag.clear();
+  const std::vector<uint32_t>& tags = block.GetConstCollection<uint32_t>(kRouteAdminTag).GetValues();
+  info.AdminTag.assign(tags.begin(), tags.end());
+}
+
+void FillTeParams(const qor::travex::CTeParams& te, ngc_1_bll::IsisTeParams& p) {
+  p.SubTlv = te.GetSubTlv();
+  p.BandwidthUnit = te.GetBandwidthUnit();
+  Copy(te.GetTeLocalIpv4Addr(), p.TeLocalIpv4Addr);
+  Copy(te.GetTeRemoteIpv4Addr(), p.TeRemoteIpv4Addr);
+  p.TeGroup = te.GetTeGroup();
+  p.TeMaxBandwidth = te.GetTeMaxBandwidth();
+  p.TeRsvrBandwidth = te.GetTeRsvrBandwidth();
+  p.TeUnRsvrBandwidth0 = te.GetTeUnRsvrBandwidth0();
+  p.TeUnRsvrBandwidth1 = te.GetTeUnRsvrBandwidth1();
+  p.TeUnRsvrBandwidth2 = te.GetTeUnRsvrBandwidth2();
+  p.TeUnRsvrBandwidth3 = te.GetTeUnRsvrBandwidth3();
+  p.TeUnRsvrBandwidth4 = te.GetTeUnRsvrBandwidth4();
+  p.TeUnRsvrBandwidth5 = te.GetTeUnRsvrBandwidth5();
+  p.TeUnRsvrBandwidth6 = te.GetTeUnRsvrBandwidth6();
+  p.TeUnRsvrBandwidth7 = te.GetTeUnRsvrBandwidth7();
+}
+
+void FillIpv4NetworkBlock(const qor::core::CIpv4NetworkBlock& block, ngc_1_bll::Ipv4NetworkBlock& record) {
+  record.NetworkBlock.NetworkCount = block.GetNetworkCount();
+  record.NetworkBlock.AddrIncrement = block.GetAddrIncrement();
+  record.StartIpList.clear();
+  const auto& starts = block.GetStartIpList().GetValues();
+  record.StartIpList.reserve(starts.size());
+  for (size_t i = 0; i < starts.size(); ++i) {
+    ngc_1_bll::Ipv4Address_t a;
+    Copy(starts[i], a);
+    record.StartIpList.push_back(a);
+  }
+  record.PrefixLength = block.GetPrefixLength();
+}
+
+void FillIpv6NetworkBlock(const qor::core::CIpv6NetworkBlock& block, ngc_1_bll::Ipv6NetworkBlock& record) {
+  record.NetworkBlock.NetworkCount = block.GetNetworkCount();
+  record.NetworkBlock.AddrIncrement = block.GetAddrIncrement();
+  record.StartIpList.clear();
+  const auto& starts = block.GetStartIpList().GetValues();
+  record.StartIpList.reserve(starts.size());
+  for (size_t i = 0; i < starts.size(); ++i) {
+    ngc_1_bll::Ipv6Address_t a;
+    Copy(starts[i], a);
+    record.StartIpList.push_back(a);
+  }
+  record.PrefixLength = block.GetPrefixLength();
+}
+
+}  // namespace qor::isis

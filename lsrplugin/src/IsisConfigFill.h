@@ -1,0 +1,29 @@
+#pragma once
+// Filling the records of ngc_1.ConfigureIsisObjects from the IS-IS objects
+// and the host objects around them.
+#include "ngc1/IsisConfig.h"
+#include "qor/core/NetworkBlock.h"
+#include "qor/framework/Scriptable.h"
+#include "qor/travex/RoutingObjects.h"
+
+namespace qor::isis {
+
+class CIsisRouterConfig;
+
+// The router's own properties; the caller adds handles, areas, the TE
+// router id list, the interfaces and the TE parameters.
+void FillRouterInfo(const CIsisRouterConfig& router, ngc_1_bll::IsisRouterInfo& info);
+// An LSP's properties (class 0x0E004000); the caller adds the handles.
+void FillLspInfo(const qor::framework::CScriptable& lsp, ngc_1_bll::IsisLspInfo& info);
+// An LSP neighbour's properties (class 0x0E005000); the caller adds the handles.
+void FillNeighborInfo(const qor::framework::CScriptable& neighbor, ngc_1_bll::IsisLspNeighborInfo& info);
+// An IPv4 route block's properties (class 0x0E007000); the caller adds the handles.
+void FillRouteInfo(const qor::framework::CScriptable& block, ngc_1_bll::IsisIpv4RouteInfo& info);
+// The IS-IS route parameters shared by IPv4 and IPv6 route blocks (class 0x0E006000).
+void FillIsisRouteParams(const qor::framework::CScriptable& block, ngc_1_bll::IsisRouteParams_t& params);
+
+void FillTeParams(const qor::travex::CTeParams& te, ngc_1_bll::IsisTeParams& params);
+void FillIpv4NetworkBlock(const qor::core::CIpv4NetworkBlock& block, ngc_1_bll::Ipv4NetworkBlock& record);
+void FillIpv6NetworkBlock(const qor::core::CIpv6NetworkBlock& block, ngc_1_bll::Ipv6NetworkBlock& record);
+
+}  // namespace qor::isis

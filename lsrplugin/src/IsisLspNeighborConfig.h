@@ -1,0 +1,45 @@
+#pragma once
+// One neighbour entry of a simulated LSP, with its traffic-engineering
+// parameters child.
+#include "MetaClassBuilder.h"
+#include "qor/common/MacAddress.h"
+#include "qor/travex/RoutingObjects.h"
+
+namespace qor::isis {
+
+class CIsisLspNeighborConfig : public qor::travex::CChildObjectConfig {
+ public:
+  static constexpr uint32_t CLASS_ID = 0x0E005000;
+  static constexpr uint32_t REL_PARENT_ISIS_LSP_CONFIG = 0x0E005001;
+  static constexpr uint32_t REL_CHILD_TE_PARAMS = 0x0E005002;
+  static constexpr qor::framework::PropId PROP_NEIGHBOR_SYSTEM_ID = 0x0E005003;
+  static constexpr qor::framework::PropId PROP_NEIGHBOR_PSEUDONODE_ID = 0x0E005004;
+  static constexpr qor::framework::PropId PROP_METRIC = 0x0E005005;
+  static constexpr qor::framework::PropId PROP_WIDE_METRIC = 0x0E005006;
+
+  static qor::framework::CMetaClass& GetMetaClassStatic();
+  qor::framework::CMetaClass& GetMetaClass() const override;
+  bool IsSingleton() const override { return false; }
+
+  qor::common::CMacAddress GetNeighborSystemId() const { return GetMac(PROP_NEIGHBOR_SYSTEM_ID); }
+  void SetNeighborSystemId(const qor::common::CMacAddress& v) { Set(PROP_NEIGHBOR_SYSTEM_ID, v); }
+  uint8_t GetNeighborPseudonodeId() const { return GetU8(PROP_NEIGHBOR_PSEUDONODE_ID); }
+  void SetNeighborPseudonodeId(uint8_t v) { Set(PROP_NEIGHBOR_PSEUDONODE_ID, v); }
+  uint8_t GetMetric() const { return GetU8(PROP_METRIC); }
+  void SetMetric(uint8_t v) { Set(PROP_METRIC, v); }
+  uint32_t GetWideMetric() const { return GetU32(PROP_WIDE_METRIC); }
+  void SetWideMetric(uint32_t v) { Set(PROP_WIDE_METRIC, v); }
+
+  // Switches the remove-neighbour command of this neighbour after command
+  // `commandClassId` ran.
+  void UpdateCommandStatus(uint32_t commandClassId);
+
+ protected:
+  CIsisLspNeighborConfig() = default;
+  friend struct meta::Access;
+
+ private:
+  static meta::ClassDesc InitStaticMetaClass();
+};
+
+}  // namespace qor::isis

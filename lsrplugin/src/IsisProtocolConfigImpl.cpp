@@ -1,0 +1,557 @@
+#include "IsisProtocolConfigImpl.h"
+
+#include <sstream>
+
+#include "IsisConfigFill.h"
+#include "IsisLogging.h"
+#include "LoadOrder.h"
+#include "ResourceFormatterAppenders.h"
+#include "ngc_1_bll/Messages.h"
+#include "qor/core/NetworkBlock.h"
+#include "qor/core/NetworkInterface.h"
+#include "qor/core/Router.h"
+#include "qor/framework/Command.h"
+#include "qor/framework/Exceptions.h"
+#include "qor/framework/Task.h"
+
+ISIS_DEFINE_DEV_LOGGER()
+
+namespace {
+using qor::framework::ClassId;
+using qor::framework::CScriptable;
+using qor::framework::RelationType;
+using qor::framework::ScriptableVec;
+using qor::travex::ADD;
+using qor::travex::DELETE;
+using qor::travex::MODIFY;
+
+// The writer's log lines and assertions name this source path.
+constexpr const char* kWriterSource = ".\\src\\IsisRouterConfig";
+
+constexpr uint32_t kLevel1TeClass = 0x0E001000;
+constexpr uint32_t kLevel2TeClass = 0x0E002000;
+constexpr uint32_t kRouterConfigClass = 0x0E003000;
+constexpr uint32_t kLspClass = 0x0E004000;
+constexpr uint32_t kNeighborClass = 0x0E005000;
+constexpr uint32_t kIpv4RouteClass = 0x0E007000;
+constexpr uint32_t kIpv6RouteClass = 0x0E008000;
+constexpr uint32_t kTeParamsClass = 0x06006000;
+constexpr uint32_t kIpv4NetworkBlockClass = 0x0101C000;
+constexpr uint32_t kIpv6NetworkBlockClass = 0x0101D000;
+constexpr uint32_t kIpv4IfClass = 0x01016000;
+constexpr uint32_t kIpv6IfClass = 0x01017000;
+constexpr qor::framework::RelationTypeId kUsesIfRelation = 0x01000005;
+
+constexpr uint32_t kZeroAgeLspCommand = 0x0E015000;
+constexpr uint32_t kRemoveLspNeighborCommand = 0x0E016000;
+constexpr uint32_t kWithdrawIpRoutesCommand = 0x0E018000;
+
+constexpr qor::framework::PropId kLspTeRouterId = 0x0E00400A;
+
+#define ISIS_LOG(level, method, file, streamExpr)                            \
+  do {                                                                       \
+    ::qor::framework::BLLLogger* isisLogger_ = DevLogger();                  \
+    if (isisLogger_ && isisLogger_->IsEnabledFor(level)) {                   \
+      std::ostringstream isisText_;                                          \
+      isisText_ << streamExpr;                                               \
+      isisLogger_->method(isisText_.str(), file, __LINE__);                  \
+    }                                                                        \
+  } while (0)
+#define WRITER_DEBUG(streamExpr) ISIS_LOG(::qor::framework::LOG_DEBUG, Debug, kWriterSource, streamExpr)
+#define FILL_DEBUG(streamExpr) ISIS_LOG(::qor::framework::LOG_DEBUG, Debug, __FILE__, streamExpr)
+#define FILL_ERROR(streamExpr) ISIS_LOG(::qor::framework::LOG_ERROR, Error, __FILE__, streamExpr)
+#define WRITER_ASSERT(cond, message, expression) TRAVEX_ASSERT(cond, message, expression, kWriterSource)
+#define FILL_ASSERT(cond, message, expression) TRAVEX_ASSERT(cond, message, expression, __FILE__)
+
+// Brackets a writer operation with its start and end traces.
+class Trace {
+ public:
+  explicit Trace(const char* name) : name_(name) {
+    WRITER_DEBUG("***************START ISIS " << name_ << "()***************");
+  }
+  ~Trace() { WRITER_DEBUG("***************END ISIS " << name_ << "()***************"); }
+  Trace(const Trace&) = delete;
+  Trace& operator=(const Trace&) = delete;
+
+ private:
+  const char* name_;
+};
+
+void SetStatus(const CScriptable* obj, uint32_t command, bool enabled) {
+  qor::framework::CCommandStatusManager::Instance().SetCommandStatus(obj->GetObjectHandle(), ClassId(command),
+                                                                      enabled);
+}
+
+void PutInto(qor::travex::OperationBuckets& buckets, qor::travex::OperationType op, uint32_t cls, CScriptable* obj) {
+  buckets[op][static_cast<int32_t>(cls)].insert(obj);
+}
+
+// The router configuration above an object (the object itself when it is one).
+qor::isis::CIsisRouterConfig* RouterConfigOf(CScriptable* obj) {
+  for (CScriptable* p = obj; p; p = p->GetParent())
+    if (auto* r = dynamic_cast<qor::isis::CIsisRouterConfig*>(p)) return r;
+  return nullptr;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+IsisProtocolConfigImpl::IsisProtocolConfigImpl(const std::string& category, const std::string& name)
+    : Base(category, name) {
+  LspKeys.clear();
+  using Handler = void (IsisProtocolConfigImpl::*)(qor::framework::CCommand*);
+  const std::pair<uint32_t, Handler> handlers[] = {
+      {0x0E011000, &IsisProtocolConfigImpl::StopHellos},
+      {0x0E012000, &IsisProtocolConfigImpl::ResumeHellos},
+      {0x0E013000, &IsisProtocolConfigImpl::IsisSetOverloadBit},
+      {0x0E014000, &IsisProtocolConfigImpl::IsisClearOverloadBit},
+      {0x0E015000, &IsisProtocolConfigImpl::IsisZeroAgeLsp},
+      {0x0E016000, &IsisProtocolConfigImpl::IsisRemoveLspNeighbor},
+      {0x0E017000, &IsisProtocolConfigImpl::IsisReadvertiseLsps},
+      {0x0E018000, &IsisProtocolConfigImpl::IsisWithdrawIpRoutes},
+      {0x0E019000, &IsisProtocolConfigImpl::IsisRestartIsisRouter},
+  };
+  for (const auto& h : handlers)
+    qor::framework::CCommandHandlerRegistry::Instance().RegisterCommandHandler(
+        ClassId(h.first), qor::framework::CommandHandlerDelegate(this, h.second));
+  ConfigIsisReplyDelegate = qor::core::ReplyDelegate(this, &IsisProtocolConfigImpl::ParseResponseConfigIsis);
+  NoRoutesFlag = true;
+  NoNeighborsFlag = true;
+}
+
+IsisProtocolConfigImpl::~IsisProtocolConfigImpl() {
+  ConfigIsisReplyDelegate = qor::core::ReplyDelegate();
+  LspKeys.clear();
+}
+
+IsisProtocolConfigImpl& GetIsisProtocolConfigImpl() {
+  static IsisProtocolConfigImpl engine("Routing", "ISIS");
+  return engine;
+}
+
+namespace qor::isis::load {
+void IsisProtocolConfigImpl() { GetIsisProtocolConfigImpl(); }
+}  // namespace qor::isis::load
+
+// ---------------------------------------------------------------- hooks
+
+bool IsisProtocolConfigImpl::IsProtocolUp(CIsisRouterConfig* config) {
+  return config && config->GetRouterState() == CIsisRouterConfig::UP;
+}
+
+std::vector<ClassId> IsisProtocolConfigImpl::GetConfigClassOrder() {
+  return {ClassId(kIpv4RouteClass), ClassId(kIpv6RouteClass), ClassId(kNeighborClass), ClassId(kLspClass),
+          ClassId(kRouterConfigClass)};
+}
+
+// The IS-IS port and port-group checks come with the validation of IS-IS
+// configurations; until then nothing is reported.
+void IsisProtocolConfigImpl::DoValidatePort(ValidationContext& context, CPort* port, const ConfigList& configs,
+                                            const ConfigList& removed) {
+  (void)context;
+  (void)port;
+  (void)configs;
+  (void)removed;
+}
+
+void IsisProtocolConfigImpl::DoValidatePortGroup(ValidationContext& context, CScriptable* portGroup,
+                                                 const ConfigList& configs, const ConfigList& removed) {
+  (void)context;
+  (void)portGroup;
+  (void)configs;
+  (void)removed;
+}
+
+// ---------------------------------------------------------------- writer
+
+bool IsisProtocolConfigImpl::WritePrtclCfg(OperationBuckets& buckets, ScriptableVec& processed,
+                                           CIsisRouterConfig* router, uint8_t ifChange) {
+  Trace trace("WritePrtclCfg");
+  NoRoutesFlag = true;
+  NoNeighborsFlag = true;
+
+  ScriptableVec lsps;
+  router->GetObjects(lsps, ClassId(kLspClass), RelationType::ParentChild());
+  for (CScriptable* lsp : lsps) {
+    WRITER_ASSERT(lsp && lsp->IsTypeOf(ClassId(kLspClass)), "Invalid LSP while writing ISIS config.", "lsp");
+    WriteLspCfg(buckets, processed, lsp, router);
+  }
+  if (lsps.empty()) {
+    SetStatus(router, kZeroAgeLspCommand, false);
+    SetStatus(router, kRemoveLspNeighborCommand, false);
+    SetStatus(router, kWithdrawIpRoutesCommand, false);
+  }
+  if (NoRoutesFlag) SetStatus(router, kWithdrawIpRoutesCommand, false);
+  if (NoNeighborsFlag) SetStatus(router, kRemoveLspNeighborCommand, false);
+
+  ScriptableVec removedLsps;
+  router->GetRemovedObjects(removedLsps, ClassId(kLspClass), RelationType::ParentChild());
+  for (CScriptable* lsp : removedLsps) AddObjectToDelete(buckets, processed, lsp);
+
+  CScriptable* te1 = router->GetObject(ClassId(kLevel1TeClass), RelationType::ParentChild());
+  WRITER_ASSERT(te1, "Level 1 TE Params not found while writing ISIS config.", "teParamsLevel1");
+  CScriptable* te2 = router->GetObject(ClassId(kLevel2TeClass), RelationType::ParentChild());
+  WRITER_ASSERT(te2, "Level 2 TE Params not found while writing ISIS config.", "teParamsLevel2");
+
+  int state = router->GetObjectState();
+  if (state == qor::framework::STATE_CLEAN &&
+      (te1->GetObjectState() != qor::framework::STATE_CLEAN || te2->GetObjectState() != qor::framework::STATE_CLEAN))
+    state = qor::framework::STATE_MODIFIED;
+  else if (ifChange != 0 && state != qor::framework::STATE_NEW)
+    state = qor::framework::STATE_MODIFIED;
+  else
+    WRITER_ASSERT(state != qor::framework::STATE_DELETED,
+                  "Trying to access a deleted ISIS router while writing config.",
+                  "rtrState != CScriptable::STATE_DELETED");
+
+  if (state == qor::framework::STATE_NEW || state == qor::framework::STATE_MODIFIED) {
+    processed.push_back(router);
+    processed.push_back(te1);
+    processed.push_back(te2);
+    PutInto(buckets, state == qor::framework::STATE_NEW ? ADD : MODIFY, kRouterConfigClass, router);
+  }
+  return true;
+}
+
+bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVec& processed, CScriptable* lsp,
+                                         CIsisRouterConfig* router) {
+  Trace trace("WriteLspCfg");
+  struct ChildKind {
+    uint32_t cls;
+    const char* message;
+    const char* expression;
+    bool IsisProtocolConfigImpl::*flag;
+  };
+  const ChildKind kinds[] = {
+      {kIpv4RouteClass, "Invalid IPv4 route while writing LSP config.", "ipv4cfg", &IsisProtocolConfigImpl::NoRoutesFlag},
+      {kIpv6RouteClass, "Invalid IPv6 route while writing LSP config.", "ipv6cfg", &IsisProtocolConfigImpl::NoRoutesFlag},
+      {kNeighborClass, "Invalid LSP neighbor while writing LSP config.", "neighbor",
+       &IsisProtocolConfigImpl::NoNeighborsFlag},
+  };
+  for (const ChildKind& kind : kinds) {
+    ScriptableVec children;
+    lsp->GetObjects(children, ClassId(kind.cls), RelationType::ParentChild());
+    for (CScriptable* child : children) {
+      WRITER_ASSERT(child && child->IsTypeOf(ClassId(kind.cls)), kind.message, kind.expression);
+      if (kind.cls == kIpv4RouteClass)
+        WriteIpv4RoutesCfg(buckets, processed, child, lsp, router);
+      else if (kind.cls == kIpv6RouteClass)
+        WriteIpv6RoutesCfg(buckets, processed, child, lsp, router);
+      else
+        WriteIsisLspNeighborCfg(buckets, processed, child, lsp, router);
+    }
+    if (!children.empty()) this->*kind.flag = false;
+    ScriptableVec gone;
+    lsp->GetRemovedObjects(gone, ClassId(kind.cls), RelationType::ParentChild());
+    for (CScriptable* child : gone) AddObjectToDelete(buckets, processed, child);
+  }
+
+  const int state = lsp->GetObjectState();
+  WRITER_ASSERT(state != qor::framework::STATE_DELETED, "Trying to access a deleted ISIS LSP while writing config.",
+                "state != CScriptable::STATE_DELETED");
+  if (state == qor::framework::STATE_NEW) {
+    if (router->GetRouterState() != CIsisRouterConfig::NONE) {
+      SetStatus(lsp, kZeroAgeLspCommand, true);
+      SetStatus(router, kZeroAgeLspCommand, true);
+    }
+    processed.push_back(lsp);
+    PutInto(buckets, ADD, kLspClass, lsp);
+  } else if (state == qor::framework::STATE_MODIFIED) {
+    processed.push_back(lsp);
+    PutInto(buckets, MODIFY, kLspClass, lsp);
+  }
+  return true;
+}
+
+namespace {
+// The decision shared by route blocks and neighbours: `attached` is the
+// object sent along (network block or TE parameters).
+int ChildState(CScriptable* obj, CScriptable* attached, const qor::isis::CIsisRouterConfig* router,
+               const char* deletedMessage) {
+  int state = obj->GetObjectState();
+  if (state == qor::framework::STATE_CLEAN) {
+    if (attached->GetObjectState() != qor::framework::STATE_CLEAN || router->GetIsRtrChildAttrDirty())
+      state = qor::framework::STATE_MODIFIED;
+  } else {
+    WRITER_ASSERT(state != qor::framework::STATE_DELETED, deletedMessage, "state != CScriptable::STATE_DELETED");
+  }
+  return state;
+}
+
+void PutChild(qor::travex::OperationBuckets& buckets, ScriptableVec& processed, int state, uint32_t cls,
+              CScriptable* obj, CScriptable* attached) {
+  if (state != qor::framework::STATE_NEW && state != qor::framework::STATE_MODIFIED) return;
+  processed.push_back(obj);
+  processed.push_back(attached);
+  PutInto(buckets, state == qor::framework::STATE_NEW ? ADD : MODIFY, cls, obj);
+}
+}  // namespace
+
+bool IsisProtocolConfigImpl::WriteIpv4RoutesCfg(OperationBuckets& buckets, ScriptableVec& processed,
+                                                CScriptable* block, CScriptable* lsp, CIsisRouterConfig* router) {
+  (void)lsp;
+  Trace trace("WriteIpv4RoutesCfg");
+  CScriptable* net = block->GetObject(ClassId(kIpv4NetworkBlockClass), RelationType::ParentChild());
+  WRITER_ASSERT(net, "Unable to find IPv4 Network block while writing IPv4 route config.", "netblck");
+  const int state = ChildState(block, net, router, "Trying to access a deleted ISIS IPv4 route while writing config.");
+  if (state == qor::framework::STATE_NEW && router->GetRouterState() != CIsisRouterConfig::NONE) {
+    SetStatus(block, kWithdrawIpRoutesCommand, true);
+    SetStatus(router, kWithdrawIpRoutesCommand, true);
+  }
+  PutChild(buckets, processed, state, kIpv4RouteClass, block, net);
+  return true;
+}
+
+bool IsisProtocolConfigImpl::WriteIpv6RoutesCfg(OperationBuckets& buckets, ScriptableVec& processed,
+                                                CScriptable* block, CScriptable* lsp, CIsisRouterConfig* router) {
+  (void)lsp;
+  Trace trace("WriteIpv6RoutesCfg");
+  CScriptable* net = block->GetObject(ClassId(kIpv6NetworkBlockClass), RelationType::ParentChild());
+  WRITER_ASSERT(net, "Unable to find IPv6 Network block while writing IPv6 route config.", "netblck");
+  const int state = ChildState(block, net, router, "Trying to access a deleted ISIS IPv6 route while writing config.");
+  if (state == qor::framework::STATE_NEW && router->GetRouterState() != CIsisRouterConfig::NONE) {
+    SetStatus(block, kWithdrawIpRoutesCommand, true);
+    SetStatus(router, kWithdrawIpRoutesCommand, true);
+  }
+  PutChild(buckets, processed, state, kIpv6RouteClass, block, net);
+  return true;
+}
+
+bool IsisProtocolConfigImpl::WriteIsisLspNeighborCfg(OperationBuckets& buckets, ScriptableVec& processed,
+                                                     CScriptable* neighbor, CScriptable* lsp,
+                                                     CIsisRouterConfig* router) {
+  (void)lsp;
+  Trace trace("WriteIsisLspNeighborCfg");
+  CScriptable* te = neighbor->GetObject(ClassId(kTeParamsClass), RelationType::ParentChild());
+  WRITER_ASSERT(te, "Unable to find TE params while writing ISIS LSP neighbor config.", "teParams");
+  const int state =
+      ChildState(neighbor, te, router, "Trying to access a deleted ISIS LSP neighbor while writing config.");
+  if (state == qor::framework::STATE_NEW && router->GetRouterState() != CIsisRouterConfig::NONE) {
+    SetStatus(router, kRemoveLspNeighborCommand, true);
+    SetStatus(neighbor, kRemoveLspNeighborCommand, true);
+  }
+  PutChild(buckets, processed, state, kNeighborClass, neighbor, te);
+  return true;
+}
+
+// ---------------------------------------------------------------- filling and sending
+
+namespace {
+void FillRouterRecord(CScriptable* obj, ngc_1_bll::IsisRouterObject& record) {
+  auto* cfg = dynamic_cast<qor::isis::CIsisRouterConfig*>(obj);
+  qor::travex::CBfdInstanceManager::ClearCommandStatus(cfg->GetObjectHandle());
+  FILL_DEBUG("Writing ISIS router config to idl format.");
+  auto* parentRtr = dynamic_cast<qor::core::CRouter*>(cfg->GetParent());
+  FILL_ASSERT(parentRtr, "Router not found while sending config.", "parentRtr");
+
+  ngc_1_bll::InterfaceInfo& ifs = record.interfaceInfo;
+  ifs.ipv4IfList.clear();
+  ifs.ipv6IfList.clear();
+  const RelationType uses(kUsesIfRelation);
+  if (auto* v4 = dynamic_cast<qor::core::CIpv4If*>(cfg->GetObject(ClassId(kIpv4IfClass), uses))) {
+    ngc_1_bll::Ipv4IfInfo info;
+    v4->GetAddress().CopyTo(info.ipv4Address.address.data());
+    v4->GetGateway().CopyTo(info.ipv4Gateway.address.data());
+    info.ipv4PrefixLength = v4->GetPrefixLength();
+    ifs.ipv4IfList.push_back(info);
+  }
+  qor::core::CIpv6If* global = nullptr;
+  qor::core::CIpv6If* linkLocal = nullptr;
+  ScriptableVec v6s;
+  cfg->GetObjects(v6s, ClassId(kIpv6IfClass), uses);
+  for (CScriptable* o : v6s) {
+    auto* iptempIf = dynamic_cast<qor::core::CIpv6If*>(o);
+    FILL_ASSERT(iptempIf, "Ip v6 Interface not found while sending ISIS router config", "iptempIf");
+    (iptempIf->GetAddress().IsLinkLocalAddr() ? linkLocal : global) = iptempIf;
+  }
+  if (global && linkLocal) {
+    ngc_1_bll::Ipv6IfInfo info;
+    global->GetAddress().CopyTo(info.ipv6Address.address.data());
+    linkLocal->GetAddress().CopyTo(info.ipv6LinkLocal.address.data());
+    info.ipv6PrefixLength = global->GetPrefixLength();
+    global->GetGateway().CopyTo(info.ipv6Gateway.address.data());
+    ifs.ipv6IfList.push_back(info);
+  }
+
+  ngc_1_bll::IsisRouterInfo& info = record.routerInfo;
+  qor::isis::FillRouterInfo(*cfg, info);
+  info.RouterConfig.BlockId = cfg->GetObjectHandle();
+  info.RouterConfig.RouterId = parentRtr->GetRouterId().ToU32();
+  info.RouterConfig.ParentId = parentRtr->GetObjectHandle();
+  info.Area1 = IsisProtocolConfigImpl::ParseArea(cfg->GetArea1());
+  const std::string area2 = cfg->GetArea2();
+  info.Area2 = area2.empty() ? std::vector<uint8_t>() : IsisProtocolConfigImpl::ParseArea(area2);
+  const std::string area3 = cfg->GetArea3();
+  info.Area3 = area3.empty() ? std::vector<uint8_t>() : IsisProtocolConfigImpl::ParseArea(area3);
+  info.HasTeRouterId.clear();
+  if (cfg->GetTeRouterIdHasValue()) info.HasTeRouterId.push_back(cfg->GetTeRouterId().ToU32());
+
+  auto* te1 = dynamic_cast<qor::travex::CTeParams*>(cfg->GetObject(ClassId(kLevel1TeClass)));
+  auto* te2 = dynamic_cast<qor::travex::CTeParams*>(cfg->GetObject(ClassId(kLevel2TeClass)));
+  if (te1) qor::isis::FillTeParams(*te1, record.level1TeInfo.TeParams);
+  if (te2) qor::isis::FillTeParams(*te2, record.level2TeInfo.TeParams);
+}
+
+std::vector<uint32_t> HandlesAbove(CScriptable* obj, int levels) {
+  std::vector<uint32_t> handles;
+  CScriptable* p = obj->GetParent();
+  for (int i = 0; i < levels && p; ++i, p = p->GetParent()) handles.insert(handles.begin(), p->GetObjectHandle());
+  return handles;
+}
+}  // namespace
+
+int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBucket& bucket, CPort* port) {
+  FILL_DEBUG("***************START ISIS AddModifyCfgObject ()***************");
+  std::vector<ngc_1_bll::IsisRouterObject> routers;
+  std::vector<ngc_1_bll::IsisLspObject> lsps;
+  std::vector<ngc_1_bll::IsisLspNeighborObject> neighbors;
+  std::vector<ngc_1_bll::IsisIpv4RouteObject> ipv4Routes;
+  std::vector<ngc_1_bll::IsisIpv6RouteObject> ipv6Routes;
+  std::set<CIsisRouterConfig*> sentRouters;
+
+  for (ClassId c : GetConfigClassOrder()) {
+    auto setIt = bucket.find(static_cast<int32_t>(c.GetAsInt()));
+    if (setIt == bucket.end()) continue;
+    for (CScriptable* obj : setIt->second) {
+      if (!obj->IsTypeOf(c)) continue;
+      switch (c.GetAsInt()) {
+        case kRouterConfigClass: {
+          if (!dynamic_cast<CIsisRouterConfig*>(obj)) continue;
+          ngc_1_bll::IsisRouterObject record;
+          FillRouterRecord(obj, record);
+          routers.push_back(std::move(record));
+          break;
+        }
+        case kLspClass: {
+          FILL_DEBUG("Writing ISIS lsp config to idl format.");
+          ngc_1_bll::IsisLspObject record;
+          qor::isis::FillLspInfo(*obj, record.lspInfo);
+          record.lspInfo.ChildObjectConfig.BlockId = obj->GetObjectHandle();
+          record.lspInfo.ChildObjectConfig.ParentIdList = HandlesAbove(obj, 1);
+          record.lspInfo.HasTeRouterId.clear();
+          if (obj->GetNullableHasValue(kLspTeRouterId))
+            record.lspInfo.HasTeRouterId.push_back(obj->GetIp(kLspTeRouterId).ToU32());
+          lsps.push_back(std::move(record));
+          break;
+        }
+        case kNeighborClass: {
+          FILL_DEBUG("Writing ISIS lsp neighbor config to idl format.");
+          ngc_1_bll::IsisLspNeighborObject record;
+          if (auto* te = dynamic_cast<qor::travex::CTeParams*>(obj->GetObject(ClassId(kTeParamsClass))))
+            qor::isis::FillTeParams(*te, record.teInfo);
+          qor::isis::FillNeighborInfo(*obj, record.neighborInfo);
+          record.neighborInfo.ChildObjectConfig.BlockId = obj->GetObjectHandle();
+          record.neighborInfo.ChildObjectConfig.ParentIdList = HandlesAbove(obj, 2);
+          neighbors.push_back(std::move(record));
+          break;
+        }
+        case kIpv4RouteClass: {
+          FILL_DEBUG("Writing ISIS v4 route config to idi format.");
+          ngc_1_bll::IsisIpv4RouteObject record;
+          if (auto* net = dynamic_cast<qor::core::CIpv4NetworkBlock*>(obj->GetObject(ClassId(kIpv4NetworkBlockClass))))
+            qor::isis::FillIpv4NetworkBlock(*net, record.prefixInfo);
+          qor::isis::FillRouteInfo(*obj, record.routeInfo);
+          record.routeInfo.IsisRouteParams.RouteParams.BlockId = obj->GetObjectHandle();
+          record.routeInfo.IsisRouteParams.RouteParams.ParentIdList = HandlesAbove(obj, 2);
+          ipv4Routes.push_back(std::move(record));
+          break;
+        }
+        case kIpv6RouteClass: {
+          FILL_DEBUG("Writing ISIS v6 route config to idl format.");
+          ngc_1_bll::IsisIpv6RouteObject record;
+          if (auto* net = dynamic_cast<qor::core::CIpv6NetworkBlock*>(obj->GetObject(ClassId(kIpv6NetworkBlockClass))))
+            qor::isis::FillIpv6NetworkBlock(*net, record.prefixInfo);
+          qor::isis::FillIsisRouteParams(*obj, record.routeInfo.IsisRouteParams);
+          record.routeInfo.IsisRouteParams.RouteParams.BlockId = obj->GetObjectHandle();
+          record.routeInfo.IsisRouteParams.RouteParams.ParentIdList = HandlesAbove(obj, 2);
+          ipv6Routes.push_back(std::move(record));
+          break;
+        }
+        default:
+          continue;
+      }
+      if (CIsisRouterConfig* owner = RouterConfigOf(obj)) sentRouters.insert(owner);
+    }
+  }
+
+  Message request;
+  ngc_1_bll::create_req_ConfigureIsisObjects(request, routers, lsps, neighbors, ipv4Routes, ipv6Routes, op == ADD,
+                                             true);
+  const int16_t status = qor::core::CRpcManager::SendAsyncMessage(port->GetMessenger(), request,
+                                                                             ConfigIsisReplyDelegate, port, 0);
+  // A request that did not leave gets no reply: that is a failed configuration.
+  if (status < 0) {
+    FILL_ERROR("Failed to send ISIS configuration on port " << port->GetName());
+    return status;
+  }
+  // The routers whose objects went out no longer need their children resent.
+  for (CIsisRouterConfig* r : sentRouters) r->SetIsRtrChildAttrDirty(false);
+  return 0;
+}
+
+std::vector<uint8_t> IsisProtocolConfigImpl::ParseArea(const std::string& area) {
+  FILL_DEBUG("***************START ISIS ParseArea()***************");
+  std::string text = area;
+  if (text.size() % 2 != 0) text.insert(text.begin(), '0');
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::vector<uint8_t> bytes;
+  bytes.reserve(text.size() / 2);
+  for (size_t i = 0; i + 1 < text.size(); i += 2) {
+    const int hi = digit(text[i]);
+    const int lo = digit(text[i + 1]);
+    if (hi < 0 || lo < 0) return {};
+    bytes.push_back(static_cast<uint8_t>(hi * 16 + lo));
+  }
+  FILL_DEBUG("***************END ISIS ParseArea()***************");
+  return bytes;
+}
+
+void IsisProtocolConfigImpl::ParseResponseConfigIsis(uint16_t value, const Message& reply, void* userContext) {
+  (void)value;
+  qor::framework::CTaskManager::CtmYield(0, nullptr, false);
+  CPort* port = PortOfContext(userContext);
+  if (!port) {
+    FILL_ERROR("Invalid userContext in parse_response for configuring ISIS");
+    throw qor::framework::CQorException("Invalid userContext in parse_response for configuring ISIS");
+  }
+  FILL_DEBUG("ParseResponseConfigIsis() on port " << port->GetName());
+  if (reply.get_msg_type() != 1) {
+    FILL_ERROR("Invalid response type in parse_response for configuring ISIS");
+    throw qor::framework::CQorException("Invalid response type in parse_response for configuring ISIS");
+  }
+  int status = 1;
+  ngc_1_bll::parse_resp_status(reply, status);
+  if (status != 0) ReportConfigFailure(port->GetName());
+  FILL_DEBUG("ParseResponseConfigIsis() on port " << port->GetName() << " End");
+}
+
+// ---------------------------------------------------------------- IS-IS commands
+
+namespace {
+[[noreturn]] void CommandNotBuilt(const char* name) {
+  throw qor::framework::CQorLogicError(std::string("IsisProtocolConfigImpl::") + name + " is not built yet");
+}
+}  // namespace
+
+void IsisProtocolConfigImpl::StopHellos(qor::framework::CCommand*) { CommandNotBuilt("StopHellos"); }
+void IsisProtocolConfigImpl::ResumeHellos(qor::framework::CCommand*) { CommandNotBuilt("ResumeHellos"); }
+void IsisProtocolConfigImpl::IsisSetOverloadBit(qor::framework::CCommand*) { CommandNotBuilt("IsisSetOverloadBit"); }
+void IsisProtocolConfigImpl::IsisClearOverloadBit(qor::framework::CCommand*) {
+  CommandNotBuilt("IsisClearOverloadBit");
+}
+void IsisProtocolConfigImpl::IsisZeroAgeLsp(qor::framework::CCommand*) { CommandNotBuilt("IsisZeroAgeLsp"); }
+void IsisProtocolConfigImpl::IsisRemoveLspNeighbor(qor::framework::CCommand*) {
+  CommandNotBuilt("IsisRemoveLspNeighbor");
+}
+void IsisProtocolConfigImpl::IsisReadvertiseLsps(qor::framework::CCommand*) { CommandNotBuilt("IsisReadvertiseLsps"); }
+void IsisProtocolConfigImpl::IsisWithdrawIpRoutes(qor::framework::CCommand*) {
+  CommandNotBuilt("IsisWithdrawIpRoutes");
+}
+void IsisProtocolConfigImpl::IsisRestartIsisRouter(qor::framework::CCommand*) {
+  CommandNotBuilt("IsisRestartIsisRouter");
+}

@@ -1,0 +1,101 @@
+#pragma once
+// Network interfaces of emulated devices. An interface stack is a chain of
+// interfaces, each linked to the one below it over RELATION_STACKED_ON
+// (for example IPv4 over Ethernet II); protocol configurations use
+// interfaces over RELATION_USES_IF.
+#include "qor/common/IpAddress.h"
+#include "qor/common/MacAddress.h"
+#include "qor/framework/ClassBuilder.h"
+
+namespace qor::core {
+
+class CNetworkInterface : public qor::framework::CScriptable {
+ public:
+  static constexpr uint32_t CLASS_ID = 0x0100B000;
+  static qor::framework::CMetaClass& GetMetaClassStatic();
+  qor::framework::CMetaClass& GetMetaClass() const override;
+
+ protected:
+  CNetworkInterface() = default;
+};
+
+// An interface of an emulated device's stack.
+class CEmulatedIf : public CNetworkInterface {
+ public:
+  static constexpr uint32_t CLASS_ID = 0x0100D000;
+  static qor::framework::CMetaClass& GetMetaClassStatic();
+  qor::framework::CMetaClass& GetMetaClass() const override;
+
+  // True when this interface or one below it changed since the last apply
+  // (new, modified, deleted, or its stack link changed).
+  bool IsIfStackDirty() const;
+  // Whether the device reaches the port directly rather than through
+  // another emulated router.
+  bool GetIsDirectlyConnected() const { return directlyConnected_; }
+  void SetIsDirectlyConnected(bool direct) { directlyConnected_ = direct; }
+
+ protected:
+  CEmulatedIf() = default;
+
+ private:
+  bool directlyConnected_ = true;
+};
+
+class CEthIIIf : public CEmulatedIf {
+ public:
+  static constexpr uint32_t CLASS_ID = 0x0100E000;
+  static constexpr qor::framework::PropId PROP_SOURCE_MAC = 0x0100E001;
+  static qor::framework::CMetaClass& GetMetaClassStatic();
+  qor::framework::CMetaClass& GetMetaClass() const override;
+
+  qor::common::CMacAddress GetSourceMac() const { return GetMac(PROP_SOURCE_MAC); }
+  void SetSourceMac(const qor::common::CMacAddress& mac) { Set(PROP_SOURCE_MAC, mac); }
+
+ protected:
+  CEthIIIf() = default;
+  friend qor::framework::CScriptable* qor::framework::HostFactory<CEthIIIf>();
+};
+
+class CIpv4If : public CEmulatedIf {
+ public:
+  static constexpr uint32_t CLASS_ID = 0x01016000;
+  static constexpr qor::framework::PropId PROP_ADDRESS = 0x01016001;
+  static constexpr qor::framework::PropId PROP_GATEWAY = 0x01016002;
+  static constexpr qor::framework::PropId PROP_PREFIX_LENGTH = 0x01016003;
+  static qor::framework::CMetaClass& GetMetaClassStatic();
+  qor::framework::CMetaClass& GetMetaClass() const override;
+
+  qor::common::CIpAddress GetAddress() const { return GetIp(PROP_ADDRESS); }
+  void SetAddress(const qor::common::CIpAddress& a) { Set(PROP_ADDRESS, a); }
+  qor::common::CIpAddress GetGateway() const { return GetIp(PROP_GATEWAY); }
+  void SetGateway(const qor::common::CIpAddress& a) { Set(PROP_GATEWAY, a); }
+  uint8_t GetPrefixLength() const { return GetU8(PROP_PREFIX_LENGTH); }
+  void SetPrefixLength(uint8_t len) { Set(PROP_PREFIX_LENGTH, len); }
+
+ protected:
+  CIpv4If() = default;
+  friend qor::framework::CScriptable* qor::framework::HostFactory<CIpv4If>();
+};
+
+class CIpv6If : public CEmulatedIf {
+ public:
+  static constexpr uint32_t CLASS_ID = 0x01017000;
+  static constexpr qor::framework::PropId PROP_ADDRESS = 0x01017001;
+  static constexpr qor::framework::PropId PROP_GATEWAY = 0x01017002;
+  static constexpr qor::framework::PropId PROP_PREFIX_LENGTH = 0x01017003;
+  static qor::framework::CMetaClass& GetMetaClassStatic();
+  qor::framework::CMetaClass& GetMetaClass() const override;
+
+  qor::common::CIpv6Address GetAddress() const { return GetIpv6(PROP_ADDRESS); }
+  void SetAddress(const qor::common::CIpv6Address& a) { Set(PROP_ADDRESS, a); }
+  qor::common::CIpv6Address GetGateway() const { return GetIpv6(PROP_GATEWAY); }
+  void SetGateway(const qor::common::CIpv6Address& a) { Set(PROP_GATEWAY, a); }
+  uint8_t GetPrefixLength() const { return GetU8(PROP_PREFIX_LENGTH); }
+  void SetPrefixLength(uint8_t len) { Set(PROP_PREFIX_LENGTH, len); }
+
+ protected:
+  CIpv6If() = default;
+  friend qor::framework::CScriptable* qor::framework::HostFactory<CIpv6If>();
+};
+
+}  // namespace qor::core
