@@ -92,17 +92,23 @@ meta::ClassDesc CIsisIpRouteCommand::InitStaticMetaClass() {
 
 // ---- the nine commands -----------------------------------------------------------
 
+// "baseClass" texts of the bases.
+constexpr const char* CIsisCommandBaseName = "IsisCommand";
+constexpr const char* CIsisLspCommandBaseName = "IsisLspCommand";
+constexpr const char* CIsisLspNeighborCommandBaseName = "IsisLspNeighborCommand";
+constexpr const char* CIsisIpRouteCommandBaseName = "IsisIpRouteCommand";
+
 #define ISIS_DEFINE_COMMAND(Name, Base, Text, Display, Description)                               \
   namespace {                                                                                     \
-  const CMetaAttribute& Description##Of##Name() {                                                 \
+  const CMetaAttribute& DescriptionOf##Name() {                                                 \
     static const AttributeCommandDescription a(Description);                                      \
     return a;                                                                                     \
   }                                                                                               \
   }                                                                                               \
   ISIS_DEFINE_META(Name)                                                                          \
   meta::ClassDesc Name::InitStaticMetaClass() {                                                   \
-    return CommandDesc(CLASS_ID, Text, #Base + 1, &Base::GetMetaClassStatic, &meta::Factory<Name>, \
-                       Display, &Description##Of##Name);                                          \
+    return CommandDesc(CLASS_ID, Text, Base##BaseName, &Base::GetMetaClassStatic, &meta::Factory<Name>, \
+                       Display, &DescriptionOf##Name);                                          \
   }
 
 ISIS_DEFINE_COMMAND(CIsisStopHellosCommand, CIsisCommand, "IsisStopHellosCommand", "Stop Hellos",

@@ -350,8 +350,8 @@ void FillRouterRecord(CScriptable* obj, ngc_1_bll::IsisRouterObject& record) {
   const RelationType uses(kUsesIfRelation);
   if (auto* v4 = dynamic_cast<qor::core::CIpv4If*>(cfg->GetObject(ClassId(kIpv4IfClass), uses))) {
     ngc_1_bll::Ipv4IfInfo info;
-    v4->GetAddress().CopyTo(info.ipv4Address.address.data());
-    v4->GetGateway().CopyTo(info.ipv4Gateway.address.data());
+    qor::core::CIpv4If::ToIdlIpv4Type(v4->GetAddress(), info.ipv4Address);
+    qor::core::CIpv4If::ToIdlIpv4Type(v4->GetGateway(), info.ipv4Gateway);
     info.ipv4PrefixLength = v4->GetPrefixLength();
     ifs.ipv4IfList.push_back(info);
   }
@@ -366,10 +366,10 @@ void FillRouterRecord(CScriptable* obj, ngc_1_bll::IsisRouterObject& record) {
   }
   if (global && linkLocal) {
     ngc_1_bll::Ipv6IfInfo info;
-    global->GetAddress().CopyTo(info.ipv6Address.address.data());
-    linkLocal->GetAddress().CopyTo(info.ipv6LinkLocal.address.data());
+    qor::core::CIpv6If::ToIdlIpv6Type(global->GetAddress(), info.ipv6Address);
+    qor::core::CIpv6If::ToIdlIpv6Type(linkLocal->GetAddress(), info.ipv6LinkLocal);
     info.ipv6PrefixLength = global->GetPrefixLength();
-    global->GetGateway().CopyTo(info.ipv6Gateway.address.data());
+    qor::core::CIpv6If::ToIdlIpv6Type(global->GetGateway(), info.ipv6Gateway);
     ifs.ipv6IfList.push_back(info);
   }
 

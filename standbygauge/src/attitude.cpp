@@ -33,13 +33,32 @@ bool IsRectangular(std::int32_t shape) {
   return shape == kAttitudeShapeRectangle || shape == kAttitudeShapeRoundRectangle;
 }
 
+// How the ladder's circle of radius R meets a rectangular window. An
+// intersected clip is far slower to draw through than a single shape in the
+// GDI+ library we run on, so the intersection is only made when neither
+// shape holds the other.
+enum class LadderClip { kWindowInsideCircle, kCircleInsideWindow, kOverlap };
+
+LadderClip LadderClipAgainstWindow(const AttitudeLayout& a) {
+  const float hw = a.box.width / 2.0f;
+  const float hh = a.box.height / 2.0f;
+  const float r = a.bank_radius;
+  if (hw <= 0.0f || hh <= 0.0f || r <= 0.0f) return LadderClip::kOverlap;
+  // A round rectangle lies inside its rectangle.
+  if (hw * hw + hh * hh <= r * r) return LadderClip::kWindowInsideCircle;
+  if (a.shape == kAttitudeShapeRectangle && r <= hw && r <= hh) {
+    return LadderClip::kCircleInsideWindow;
+  }
+  return LadderClip::kOverlap;
+}
+
 }  // namespace
 
 // The bank rotation is applied inside the innermost containers, after the
 // clip is set: beginning a container under a rotation turns the inherited
 // clip with it in the GDI+ library we run on, and every drawing sees the same
 // transform either way. The ladder's circle is the same set whether or not it
-// is turned, so it is intersected unturned.
+// is turned, so it is applied unturned.
 void IsisDisplay::DrawAttitude() {
   if (graphics == nullptr) return;
   const AttitudeLayout& a = attitude;
@@ -75,7 +94,16 @@ void IsisDisplay::DrawAttitude() {
       const float r = a.bank_radius;
       regions[kRegionLadder] = MakeEllipseRegion(-r, -r, 2.0f * r, 2.0f * r);
     }
-    GdipSetClipRegion(graphics, regions[kRegionLadder], CombineModeIntersect);
+    switch (LadderClipAgainstWindow(a)) {
+      case LadderClip::kWindowInsideCircle:
+        break;  // the intersection is the window itself
+      case LadderClip::kCircleInsideWindow:
+        GdipSetClipRegion(graphics, regions[kRegionLadder], CombineModeReplace);
+        break;
+      case LadderClip::kOverlap:
+        GdipSetClipRegion(graphics, regions[kRegionLadder], CombineModeIntersect);
+        break;
+    }
     begin(pitched, 1);
     turn_and_pitch();
   }

@@ -73,12 +73,16 @@ GpRegion* MakeRoundRectRegion(float x, float y, float width, float height, float
   return RegionOfPath(path);
 }
 
-GpRegion* IntersectRegions(GpRegion* region, GpRegion* other) {
-  if (region != nullptr && other != nullptr) {
-    GdipCombineRegionRegion(region, other, CombineModeIntersect);
-  }
-  if (other != nullptr) GdipDeleteRegion(other);
-  return region;
+GpRegion* MakeOvalRegion(float radius) {
+  GpPath* path = NewPath();
+  if (path == nullptr) return nullptr;
+  // The circle meets the flat sides x = +-cos(30) r at 30 degrees above and
+  // below the horizontal: two arcs of 120 degrees joined by the sides.
+  const float d = 2.0f * radius;
+  GdipAddPathArc(path, -radius, -radius, d, d, 30.0f, 120.0f);
+  GdipAddPathArc(path, -radius, -radius, d, d, 210.0f, 120.0f);
+  GdipClosePathFigure(path);
+  return RegionOfPath(path);
 }
 
 void CopyWideText(char16_t* field, int max_chars, const char16_t* text) {
@@ -191,13 +195,9 @@ void IsisDisplay::BuildAttitudeRegion() {
     case kAttitudeShapeCircle:
       region = MakeEllipseRegion(-radius, -radius, 2.0f * radius, 2.0f * radius);
       break;
-    case kAttitudeShapeOval: {
-      const float side = std::cos(30.0f * static_cast<float>(M_PI) / 180.0f) * radius;
-      region = IntersectRegions(
-          MakeEllipseRegion(-radius, -radius, 2.0f * radius, 2.0f * radius),
-          MakeRectRegion(-side, -radius, 2.0f * side, 2.0f * radius));
+    case kAttitudeShapeOval:
+      region = MakeOvalRegion(radius);
       break;
-    }
     default:
       region = MakeRectRegion(a.box.x, a.box.y, a.box.width, a.box.height);
       break;

@@ -11,8 +11,10 @@ GpRegion* MakeEllipseRegion(float x, float y, float width, float height);
 GpRegion* MakePolygonRegion(const GpPointF* points, int count);
 // A rectangle whose corners are quarter arcs in corner x corner boxes.
 GpRegion* MakeRoundRectRegion(float x, float y, float width, float height, float corner);
-// The intersection of two regions, made into the first; the second is deleted.
-GpRegion* IntersectRegions(GpRegion* region, GpRegion* other);
+// The circle of this radius about the origin with its sides cut flat at
+// x = -cos(30) r and x = +cos(30) r, as one outline (a single shape clips
+// far faster than an intersection of two in the GDI+ library we run on).
+GpRegion* MakeOvalRegion(float radius);
 
 // Notes that an element rebuilt a polygon set or a derived value.
 void NoteGeometryBuilt();

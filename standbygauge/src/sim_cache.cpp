@@ -151,15 +151,20 @@ unsigned Nibble(std::uint32_t value, int shift) { return (value >> shift) & 0xFu
 
 void FormatNav(char* out, Var v) {
   std::uint32_t d = Digits(v);
-  std::snprintf(out, kFrequencyText, "1%u%u.%u%u0", Nibble(d, 12), Nibble(d, 8), Nibble(d, 4),
-                Nibble(d, 0));
+  // A digit field above 9 makes a longer text: it is cut to the buffer.
+  if (std::snprintf(out, kFrequencyText, "1%u%u.%u%u0", Nibble(d, 12), Nibble(d, 8), Nibble(d, 4),
+                    Nibble(d, 0)) < 0) {
+    out[0] = '\0';
+  }
 }
 
 void FormatAdf(char* out) {
   std::uint32_t main = Digits(kAdfFreq);
   std::uint32_t ext = Digits(kAdfFreqExt);
-  std::snprintf(out, kFrequencyText, "%u%u%u%u.%u0", Nibble(ext, 8), Nibble(main, 8),
-                Nibble(main, 4), Nibble(main, 0), Nibble(ext, 0));
+  if (std::snprintf(out, kFrequencyText, "%u%u%u%u.%u0", Nibble(ext, 8), Nibble(main, 8),
+                    Nibble(main, 4), Nibble(main, 0), Nibble(ext, 0)) < 0) {
+    out[0] = '\0';
+  }
 }
 
 }  // namespace

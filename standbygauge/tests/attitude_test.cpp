@@ -10,9 +10,10 @@
 #include "isis_display_testing.h"
 
 // Font lookups leave fontconfig's own caches behind, and the GDI+ library
-// loses a copy of the clip it makes when a path region is intersected under a
-// rotation; neither is ours. The instrument never clones a region itself, and
-// full stacks show the library's own clone as the allocating call.
+// loses copies of a path clip that it makes itself when the world transform
+// turns or moves under that clip; neither is ours. The instrument never
+// clones a region, and full stacks show the library's own clone as the
+// allocating call.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\nleak:GdipCloneRegion\n";
 }
@@ -235,18 +236,45 @@ TEST(Ladder, OrientedTicksPointTowardTheHorizon) {
   EXPECT_EQ(h.At(kCentre - 80, kCentre + 10 * kPitchScale + 20), kDefaultEarth);
 }
 
-TEST(Ladder, RectangularWindowsKeepTheLadderInsideTheCircle) {
-  // A window wider than the circle of radius R, and a 10-degree line reaching
-  // past that circle.
+// In the rectangular windows the ladder is kept inside the circle of radius R
+// too: a 10-degree line long enough to reach past both is cut by whichever
+// edge comes first.
+struct LadderClipCase {
+  const char* name;
+  std::string keys;
+  float inside_x;  // from the centre, on the line
+  float cut_x;     // from the centre, where the line is cut
+  ARGB cut;        // what shows there
+};
+
+class LadderClip : public ::testing::TestWithParam<LadderClipCase> {};
+
+TEST_P(LadderClip, CutByTheCircleAndTheWindow) {
+  const LadderClipCase& c = GetParam();
   InstrumentHarness h(1000, 1000,
-                      "AttitudeBox=50,50,950,950\nAttitudePitchLadderSize10=440\n"
-                      "AttitudeDigitLocation=NONE\n" +
+                      c.keys + "\nAttitudePitchLadderSize10=480\nAttitudeDigitLocation=NONE\n" +
                           kThickLines);
+  h.SetAttitude(0, 20);  // the window stays upright; the line turns
   h.DrawFrame();
-  const float y = kCentre - 10 * kPitchScale;
-  EXPECT_EQ(h.At(kCentre + 300, y), kWhite);
-  EXPECT_EQ(h.At(kCentre + 430, y), kDefaultSky);
+  for (auto [x, expected] : {std::pair{c.inside_x, kWhite}, std::pair{c.cut_x, c.cut}}) {
+    Point at = Turned({x, -10 * kPitchScale}, -20);
+    EXPECT_EQ(h.At(at.x, at.y), expected) << "at " << x;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, LadderClip,
+    ::testing::Values(
+        // 600 x 600: the window lies inside the circle, its edge cuts.
+        LadderClipCase{"WindowInsideCircle", "", 250, 330, kDefaultBackground},
+        // 900 x 900: the circle lies inside the window.
+        LadderClipCase{"CircleInsideWindow", "AttitudeBox=50,50,950,950", 300, 400,
+                       kDefaultSky},
+        // 800 x 800: each cuts the other.
+        LadderClipCase{"Overlap", "AttitudeBox=100,100,900,900", 300, 390, kDefaultSky},
+        LadderClipCase{"OverlapRound", "AttitudeShape=ROUND_RECTANGLE\n"
+                       "AttitudeBox=100,100,900,900", 300, 390, kDefaultSky}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Flight-director bars, limited to W sideways and H up and down.

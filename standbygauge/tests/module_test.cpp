@@ -380,8 +380,8 @@ TEST_F(Module, ConfiguredDisplayDrawsTheInstrumentAndRemovesTheTemporaryFile) {
   EXPECT_FALSE(fs::exists(temporary_path()));
   EXPECT_TRUE(fs::exists(data_path()));
   Frame();
-  EXPECT_EQ(At(300, 260), kDefaultSky);
-  EXPECT_EQ(At(300, 740), kDefaultEarth);
+  EXPECT_EQ(At(360, 300), kDefaultSky);
+  EXPECT_EQ(At(360, 700), kDefaultEarth);
   // The frame consumed the image's redraw bit.
   EXPECT_EQ(drawing_->image_flags & fsx::kImageFlagRedraw, 0u);
 }
@@ -416,7 +416,7 @@ TEST_F(Module, SecondInstallationDoesNotReadTheFileAgain) {
   EXPECT_TRUE(win32_testing::Beeps().empty());
   EXPECT_EQ(simtest::CountCalls(fsx::kSlotSendPanelEvent), 0u);
   Frame();
-  EXPECT_EQ(At(300, 260), kDefaultSky);
+  EXPECT_EQ(At(360, 300), kDefaultSky);
 }
 
 TEST_F(Module, InstallationBeforeConnectConfiguresNothing) {
@@ -429,7 +429,7 @@ TEST_F(Module, InstallationBeforeConnectConfiguresNothing) {
   sim::SetTokenNumber(kTokenBusPower, 1.0);
   for (int i = 0; i < 3; ++i) Frame();
   EXPECT_EQ(At(500, 500), kUntouched);
-  EXPECT_EQ(At(300, 260), kUntouched);
+  EXPECT_EQ(At(360, 300), kUntouched);
 }
 
 TEST_F(Module, DisconnectAndConnectKeepTheOneDisplay) {
@@ -440,7 +440,7 @@ TEST_F(Module, DisconnectAndConnectKeepTheOneDisplay) {
   canvas_.Clear(kUntouched);
   Frame();
   // A second display would be unconfigured and draw nothing.
-  EXPECT_EQ(At(300, 260), kDefaultSky);
+  EXPECT_EQ(At(360, 300), kDefaultSky);
 }
 
 TEST_F(Module, ServicesThatRefreshTheVariables) {
@@ -507,25 +507,25 @@ TEST_F(Module, ClicksBeforeTheDisplayExistsChangeNothing) {
   // The display made afterwards starts as any other.
   StartConfigured();
   Frame();
-  EXPECT_EQ(At(300, 260), kDefaultSky);
+  EXPECT_EQ(At(360, 300), kDefaultSky);
 }
 
 TEST_F(Module, BrightnessClicksRecolourTheInstrument) {
   StartConfigured();
   Frame();
-  const ARGB day = At(300, 260);
+  const ARGB day = At(360, 300);
   ASSERT_EQ(day, kDefaultSky);
 
   EXPECT_EQ(Click(10, 10), 1);  // upper half: brighter
   Frame();
-  const ARGB brighter = At(300, 260);
+  const ARGB brighter = At(360, 300);
   EXPECT_NE(brighter, day);
   EXPECT_GT(brighter & 0xFFu, 0u);
   EXPECT_GT((brighter >> 16) & 0xFFu, (day >> 16) & 0xFFu);
 
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Click(90, 90), 1);  // lower half: dimmer
   Frame();
-  const ARGB dimmer = At(300, 260);
+  const ARGB dimmer = At(360, 300);
   EXPECT_LT((dimmer >> 16) & 0xFFu, (day >> 16) & 0xFFu);
   EXPECT_LT(dimmer & 0xFFu, day & 0xFFu);
 }
@@ -536,11 +536,11 @@ TEST_F(Module, BrightnessClicksWhileOffAreIgnored) {
   sim::SetTokenNumber(kTokenBusPower, 0.0);
   // Fade out to off: 1.0 falls by 0.05 each change of time.
   for (int i = 0; i < 25; ++i) Frame();
-  const ARGB off = At(300, 260);
+  const ARGB off = At(360, 300);
   EXPECT_EQ(Rgb(off), 0u);
   Click(10, 10);
   Frame();
-  EXPECT_EQ(At(300, 260), off);
+  EXPECT_EQ(At(360, 300), off);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ namespace {
   CResult::GetMetaClassStatic();
   CDeviceGenProtocolParams::GetMetaClassStatic();
   CPort::GetMetaClassStatic();
+  CPhysicalPortGroup::GetMetaClassStatic();
+  CPortGroupMember::GetMetaClassStatic();
   CEmulatedDevice::GetMetaClassStatic();
   CRouter::GetMetaClassStatic();
   CNetworkInterface::GetMetaClassStatic();

@@ -26,6 +26,28 @@ CMetaClass& CPort::GetMetaClassStatic() {
 }
 CMetaClass& CPort::GetMetaClass() const { return CScriptable::GetMetaClass(); }
 
+CMetaClass& CPhysicalPortGroup::GetMetaClassStatic() {
+  static CMetaClass& c = HostClassBuilder(CLASS_ID, "PhysicalPortGroup", &CScriptable::GetMetaClassStatic(),
+                                          &HostFactory<CPhysicalPortGroup>, &HostDeleter)
+                             .Relation(0x01065001, "ParentProject", PARENT_CHILD, CProject::CLASS_ID, CLASS_ID, 0,
+                                       kUnbounded)
+                             .Build();
+  return c;
+}
+CMetaClass& CPhysicalPortGroup::GetMetaClass() const { return CScriptable::GetMetaClass(); }
+
+CMetaClass& CPortGroupMember::GetMetaClassStatic() {
+  static CMetaClass& c =
+      HostClassBuilder(CLASS_ID, "PortGroupMember", &CScriptable::GetMetaClassStatic(),
+                       &HostFactory<CPortGroupMember>, &HostDeleter)
+          .Relation(0x01066001, "ParentGroup", PARENT_CHILD, CPhysicalPortGroup::CLASS_ID, CLASS_ID, 0, kUnbounded)
+          .Relation(RELATION_GROUP_MEMBER_PORT, "MemberPort", RELATION_GROUP_MEMBER_PORT, CLASS_ID, CPort::CLASS_ID,
+                    0, 1)
+          .Build();
+  return c;
+}
+CMetaClass& CPortGroupMember::GetMetaClass() const { return CScriptable::GetMetaClass(); }
+
 CMetaClass& CEmulatedDevice::GetMetaClassStatic() {
   static CMetaClass& c =
       HostClassBuilder(CLASS_ID, "EmulatedDevice", &CScriptable::GetMetaClassStatic(), nullptr, nullptr)

@@ -353,7 +353,12 @@ void CScriptable::GetRemovedObjects(ScriptableVec& out, ClassId cls, RelationTyp
 
 CScriptable* CScriptable::GetParent() const {
   const RelationSlot* s = FindSlot(RelationType::ChildParent());
-  return s && !s->objects.empty() ? s->objects.front() : nullptr;
+  if (!s) return nullptr;
+  if (!s->objects.empty()) return s->objects.front();
+  // A deleted object still names the parent it was removed from until the
+  // apply commits, so what it was under can be told to the ports.
+  if (IsDeleted() && !s->removed.empty()) return s->removed.back();
+  return nullptr;
 }
 
 void CScriptable::MarkDelete(bool, bool) { MarkDeleteImpl(true); }

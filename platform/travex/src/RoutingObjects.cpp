@@ -5,6 +5,7 @@
 #include "qor/core/NetworkBlock.h"
 #include "qor/core/Router.h"
 #include "qor/framework/ClassBuilder.h"
+#include "qor/framework/Command.h"
 #include "qor/travex/TrafficEndpointHelper.h"
 #include "qor/travex/testing/RoutingTestInterface.h"
 
@@ -57,6 +58,11 @@ CMetaClass& CBfdRouterConfig::GetMetaClass() const { return CScriptable::GetMeta
 
 bool CBfdInstanceManager::IsBfdRouterConfigPresent(const CScriptable* router) {
   return router && router->GetObject(CBfdRouterConfig::CLASS_ID) != nullptr;
+}
+
+void CBfdInstanceManager::ClearCommandStatus(Handle handle) {
+  auto& status = CCommandStatusManager::Instance();
+  for (ClassId cmd : status.GetCommands(ClassId(CBfdRouterConfig::CLASS_ID))) status.SetCommandStatus(handle, cmd, false);
 }
 
 // ---- children of router configurations ------------------------------------------

@@ -23,7 +23,8 @@ separated by blanks; "double quotes" keep blanks in a word (\" and \\
 inside quotes stand for " and \, \n for a line feed).
 
 Objects are named by the name given when they were created, by 'project'
-(the active project) or by '#<handle>'. Properties are named as the class
+(the active project) or by '#<handle>'; <object>/<Class> names the object's
+first child of that class (e.g. rb1/Ipv4NetworkBlock, rc1/IsisLevel1TeParams). Properties are named as the class
 declares them (case does not matter); values are written as `show` prints
 them: numbers, true/false, addresses, enumeration names, "null" for a
 nullable property without a value, lists as 1,2,3.
@@ -34,9 +35,19 @@ nullable property without a value, lists as 1,2,3.
       children the class requires, then sets the properties in order.
   set <object> <Property>=<value> [...]
       Sets properties in order. A refused value stops the script.
+  relate <object> <Relation> <object>
+      Links the two objects by the relation the host describes under that
+      name, the first object at its source end: 'relate r1 AffiliatedPort
+      p1' places router r1 on port p1, 'relate ip1 StackedOn eth1' stacks
+      an interface on another, 'relate r1 TopLevelIf ip1' and 'relate rc1
+      UsesIf ip1' bind interfaces. A relation id (0x01000003) also works.
+  unrelate <object> <Relation> <object>
+      Undoes such a link.
+  delete <object>
+      Marks the object and its children deleted.
   show <object>
-      Prints the object's class, handle, state, parent, properties and
-      children.
+      Prints the object's class, handle, state, parent, properties,
+      children and other related objects.
   registered [classes|templates|commands|protocols|results]
       Prints what the host knows: meta classes in registration order,
       message templates, command bindings, protocols and results handlers
@@ -105,6 +116,9 @@ void ScriptRunner::RunLine(const std::string& line) {
     else if (verb == "set") Set(words);
     else if (verb == "show") Show(words);
     else if (verb == "registered") Registered(words);
+    else if (verb == "relate") Relate(words, true);
+    else if (verb == "unrelate") Relate(words, false);
+    else if (verb == "delete") Delete(words);
     else Fail("unknown command \"" + verb + "\" (see isis-host --help)");
   } catch (const CQorException& e) {
     Fail(e.what());
@@ -116,6 +130,23 @@ std::string ScriptRunner::Describe(const CScriptable& obj) const {
 }
 
 CScriptable& ScriptRunner::Resolve(const std::string& ref) {
+  // <object>/<Class>/...: first child of each class in turn.
+  const size_t slash = ref.find('/');
+  if (slash != std::string::npos) {
+    CScriptable* obj = &Resolve(ref.substr(0, slash));
+    std::string rest = ref.substr(slash + 1);
+    while (true) {
+      const size_t next = rest.find('/');
+      const std::string clsName = rest.substr(0, next);
+      CMetaClass* cls = CMetaClassManager::Instance().GetClass(clsName);
+      if (!cls) Fail("unknown class \"" + clsName + "\" in \"" + ref + "\"");
+      CScriptable* child = obj->GetObject(cls->GetClassId(), RelationType::ParentChild());
+      if (!child) Fail(Describe(*obj) + " has no child of class " + cls->GetName());
+      obj = child;
+      if (next == std::string::npos) return *obj;
+      rest = rest.substr(next + 1);
+    }
+  }
   if (ref == "project") return *CProject::GetCurrentActiveInstance();
   CScriptable* obj = nullptr;
   if (!ref.empty() && ref[0] == '#') {
@@ -152,7 +183,9 @@ void ScriptRunner::Create(const Args& a) {
   size_t i = 2;
   std::string name;
   if (i < a.size() && a[i] != "under" && a[i].find('=') == std::string::npos) name = a[i++];
-  if (!name.empty() && (name == "project" || name[0] == '#')) Fail("\"" + name + "\" cannot name an object");
+  if (!name.empty() && (name == "project" || name[0] == '#' || name.find('/') != std::string::npos)) {
+    Fail("\"" + name + "\" cannot name an object");
+  }
   if (!name.empty() && names_.count(name)) {
     CScriptable* old = CHandleRegistry::Instance().Find(names_[name]);
     if (old && !old->IsDeleted()) Fail("an object is already named \"" + name + "\"");
@@ -207,6 +240,69 @@ void ScriptRunner::Show(const Args& a) {
   ScriptableVec children;
   obj.GetObjects(children, CScriptable::CLASS_ID, RelationType::ParentChild());
   for (CScriptable* c : children) out_ << "  child: " << Describe(*c) << "\n";
+  // Links of the host's other relation types, each type once, both ends.
+  std::vector<RelationTypeId> seen;
+  for (const MetaRelationInfo& r : CRelationManager::Instance().GetRelations()) {
+    if (r.typeCode == PARENT_CHILD || std::find(seen.begin(), seen.end(), r.typeCode) != seen.end()) continue;
+    seen.push_back(r.typeCode);
+    for (RelationDir dir : {RelationDir::DESTINATION, RelationDir::SOURCE}) {
+      ScriptableVec related;
+      obj.GetObjects(related, CScriptable::CLASS_ID, RelationType(r.typeCode, dir));
+      for (CScriptable* o : related) {
+        const bool fromObj = dir == RelationDir::DESTINATION;
+        const MetaRelationInfo* m = CRelationManager::Instance().FindMatch(
+            r.typeCode, (fromObj ? obj : *o).GetMetaClass(), (fromObj ? *o : obj).GetMetaClass());
+        out_ << "  " << (m ? m->name : FormatId(r.typeCode)) << (fromObj ? ": " : " of: ") << Describe(*o) << "\n";
+      }
+    }
+  }
+}
+
+namespace {
+bool SameNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+}  // namespace
+
+void ScriptRunner::Relate(const Args& a, bool link) {
+  if (a.size() != 4) Fail(std::string("usage: ") + (link ? "relate" : "unrelate") + " <object> <Relation> <object>");
+  CScriptable& src = Resolve(a[1]);
+  CScriptable& dst = Resolve(a[3]);
+  RelationTypeId type = 0;
+  const std::string& rel = a[2];
+  if (rel.size() > 2 && rel[0] == '0' && (rel[1] == 'x' || rel[1] == 'X')) {
+    char* end = nullptr;
+    type = static_cast<RelationTypeId>(std::strtoul(rel.c_str() + 2, &end, 16));
+    if (!end || *end != '\0' || type == 0) Fail("bad relation id \"" + rel + "\"");
+  } else {
+    bool named = false;
+    for (const MetaRelationInfo& r : CRelationManager::Instance().GetRelations()) {
+      if (!SameNoCase(r.name, rel)) continue;
+      named = true;
+      if (src.IsTypeOf(r.srcClassId) && dst.IsTypeOf(r.dstClassId)) {
+        type = r.typeCode;
+        break;
+      }
+    }
+    if (!named) Fail("unknown relation \"" + rel + "\"");
+    if (!type) Fail("no relation " + rel + " from " + Describe(src) + " to " + Describe(dst));
+  }
+  const RelationType t(type, RelationDir::DESTINATION);
+  if (link) {
+    if (!src.AddObject(dst, t)) Fail(Describe(src) + " and " + Describe(dst) + " are already related by " + rel);
+  } else if (!src.RemoveObject(dst, t)) {
+    Fail(Describe(src) + " and " + Describe(dst) + " are not related by " + rel);
+  }
+}
+
+void ScriptRunner::Delete(const Args& a) {
+  if (a.size() != 2) Fail("usage: delete <object>");
+  CScriptable& obj = Resolve(a[1]);
+  if (&obj == CProject::GetCurrentActiveInstance()) Fail("the project cannot be deleted");
+  if (obj.IsDeleted()) Fail(Describe(obj) + " is already deleted");
+  obj.MarkDelete(true, true);
 }
 
 void ScriptRunner::Registered(const Args& a) {

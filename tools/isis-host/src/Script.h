@@ -34,6 +34,8 @@ class ScriptRunner {
   void Set(const Args& a);
   void Show(const Args& a);
   void Registered(const Args& a);
+  void Relate(const Args& a, bool link);
+  void Delete(const Args& a);
 
   qor::framework::CScriptable& Resolve(const std::string& ref);
   void Assign(qor::framework::CScriptable& obj, const std::string& assignment);

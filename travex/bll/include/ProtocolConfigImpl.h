@@ -19,7 +19,8 @@
 #include "BllAssert.h"
 #include "ngc_1_bll/Messages.h"
 #include "qor/core/Apply.h"
-#include "qor/core/Interfaces.h"
+#include "qor/core/NetworkInterface.h"
+#include "qor/core/Router.h"
 #include "qor/core/Port.h"
 #include "qor/core/RpcManager.h"
 #include "qor/core/Validation.h"
@@ -507,7 +508,7 @@ void ProtocolConfigImpl<T, F, D>::OnApplyToIL(ApplyContext& context) {
   if (SendOperationBuckets(context, port, buckets, processed)) {
     auto* routingCtx = dynamic_cast<RoutingApplySubContext*>(context.GetApplySubContextInstance("RoutingApply"));
     PCI_ASSERT(routingCtx, "Cannot find Routing Apply sub context.", "routingCtx");
-    auto& ports = routingCtx->GetPorts();
+    auto& ports = routingCtx->GetPortList();
     ports.push_back(port);
     std::sort(ports.begin(), ports.end());
     ports.erase(std::unique(ports.begin(), ports.end()), ports.end());
@@ -701,7 +702,7 @@ bool ProtocolConfigImpl<T, F, D>::ConfigureInterfaces(const ConfigList& configs,
       auto* netInterface = dynamic_cast<qor::core::CNetworkInterface*>(x);
       if (!netInterface) continue;
       ngc_1_bll::NetworkInterfaceStack_t stack;
-      netInterface->GetNetworkInterfaceStackAsILStructs(stack, nullptr, nullptr);
+      netInterface->GetNetworkInterfaceStackAsILStructs(stack, nullptr, ClassId());
       stacks.push_back(stack);
       pending.push_back(PendingInterface{c, x, false});
       static const char* const kTypeNames[] = {"IPv6", "IPv4", "ETHII", "VLAN", "MPLS", "PPP", "PPPOE", "GRE"};

@@ -5,6 +5,7 @@
 // interfaces over RELATION_USES_IF.
 #include "qor/common/IpAddress.h"
 #include "qor/common/MacAddress.h"
+#include "ngc1/Interfaces.h"
 #include "qor/framework/ClassBuilder.h"
 
 namespace qor::core {
@@ -15,8 +16,21 @@ class CNetworkInterface : public qor::framework::CScriptable {
   static qor::framework::CMetaClass& GetMetaClassStatic();
   qor::framework::CMetaClass& GetMetaClass() const override;
 
+  // Fills the record of the stack from the bottom interface up to this one
+  // (descriptors bottom to top, each interface in its type's list; each
+  // record's BllHandle is the interface's handle). The route descriptor and
+  // class id narrow what is filled; null and 0 fill the whole stack.
+  // False (and the record emptied) when an interface of the stack has no
+  // record type.
+  bool GetNetworkInterfaceStackAsILStructs(ngc_1_bll::NetworkInterfaceStack_t& stack,
+                                           const void* routeDescriptor = nullptr,
+                                           qor::framework::ClassId classId = qor::framework::ClassId()) const;
+
  protected:
   CNetworkInterface() = default;
+  // Appends this interface's record to its type's list of the stack and
+  // answers its descriptor; false for an interface without a record type.
+  virtual bool AppendILRecord(ngc_1_bll::NetworkInterfaceStack_t& stack, ngc_1_bll::IfDescriptor_t& descriptor) const;
 };
 
 // An interface of an emulated device's stack.
@@ -53,6 +67,7 @@ class CEthIIIf : public CEmulatedIf {
 
  protected:
   CEthIIIf() = default;
+  bool AppendILRecord(ngc_1_bll::NetworkInterfaceStack_t& stack, ngc_1_bll::IfDescriptor_t& descriptor) const override;
   friend qor::framework::CScriptable* qor::framework::HostFactory<CEthIIIf>();
 };
 
@@ -72,8 +87,12 @@ class CIpv4If : public CEmulatedIf {
   uint8_t GetPrefixLength() const { return GetU8(PROP_PREFIX_LENGTH); }
   void SetPrefixLength(uint8_t len) { Set(PROP_PREFIX_LENGTH, len); }
 
+  // The address as the port's record holds it (network order).
+  static void ToIdlIpv4Type(const qor::common::CIpAddress& in, ngc_1_bll::Ipv4Address_t& out);
+
  protected:
   CIpv4If() = default;
+  bool AppendILRecord(ngc_1_bll::NetworkInterfaceStack_t& stack, ngc_1_bll::IfDescriptor_t& descriptor) const override;
   friend qor::framework::CScriptable* qor::framework::HostFactory<CIpv4If>();
 };
 
@@ -93,8 +112,11 @@ class CIpv6If : public CEmulatedIf {
   uint8_t GetPrefixLength() const { return GetU8(PROP_PREFIX_LENGTH); }
   void SetPrefixLength(uint8_t len) { Set(PROP_PREFIX_LENGTH, len); }
 
+  static void ToIdlIpv6Type(const qor::common::CIpv6Address& in, ngc_1_bll::Ipv6Address_t& out);
+
  protected:
   CIpv6If() = default;
+  bool AppendILRecord(ngc_1_bll::NetworkInterfaceStack_t& stack, ngc_1_bll::IfDescriptor_t& descriptor) const override;
   friend qor::framework::CScriptable* qor::framework::HostFactory<CIpv6If>();
 };
 

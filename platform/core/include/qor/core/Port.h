@@ -1,5 +1,6 @@
 #pragma once
 // Test ports: the project's ports that emulated devices run on.
+#include "qor/core/Messenger.h"
 #include "qor/framework/ClassBuilder.h"
 
 namespace qor::core {
@@ -14,9 +15,39 @@ class CPort : public qor::framework::CScriptable {
   bool GetOnline() const { return GetBool(PROP_ONLINE); }
   void SetOnline(bool online) { Set(PROP_ONLINE, online); }
 
+  // The channel that requests to this port's protocol engine go over.
+  Messenger& GetMessenger() { return messenger_; }
+
  protected:
   CPort() = default;
   friend qor::framework::CScriptable* qor::framework::HostFactory<CPort>();
+
+ private:
+  Messenger messenger_{this};
+};
+
+// A group of physical ports; its members (children of class
+// CPortGroupMember) each name a port over RELATION_GROUP_MEMBER_PORT.
+class CPhysicalPortGroup : public qor::framework::CScriptable {
+ public:
+  static constexpr uint32_t CLASS_ID = 0x01065000;
+  static qor::framework::CMetaClass& GetMetaClassStatic();
+  qor::framework::CMetaClass& GetMetaClass() const override;
+
+ protected:
+  CPhysicalPortGroup() = default;
+  friend qor::framework::CScriptable* qor::framework::HostFactory<CPhysicalPortGroup>();
+};
+
+class CPortGroupMember : public qor::framework::CScriptable {
+ public:
+  static constexpr uint32_t CLASS_ID = 0x01066000;
+  static qor::framework::CMetaClass& GetMetaClassStatic();
+  qor::framework::CMetaClass& GetMetaClass() const override;
+
+ protected:
+  CPortGroupMember() = default;
+  friend qor::framework::CScriptable* qor::framework::HostFactory<CPortGroupMember>();
 };
 
 }  // namespace qor::core

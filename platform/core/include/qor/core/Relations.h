@@ -5,6 +5,8 @@
 
 namespace qor::core {
 
+// A port-group member to its port; at most one.
+inline constexpr qor::framework::RelationTypeId RELATION_GROUP_MEMBER_PORT = 0x01000001;
 // An emulated device (router) to the test port it runs on; at most one.
 inline constexpr qor::framework::RelationTypeId RELATION_DEVICE_PORT = 0x01000003;
 // A protocol configuration to the network interfaces it uses.

@@ -111,6 +111,7 @@ class CScriptable {
   // A link made and undone before the apply appears in neither.
   void GetAddedObjects(ScriptableVec& out, ClassId cls, RelationType type = RelationType::ParentChild()) const;
   void GetRemovedObjects(ScriptableVec& out, ClassId cls, RelationType type = RelationType::ParentChild()) const;
+  // A deleted object answers the parent it was removed from until the commit.
   CScriptable* GetParent() const;
 
   // Marks the object and its children deleted: the object's OnMarkDelete

@@ -95,6 +95,8 @@ class CBfdInstanceManager {
  public:
   // Whether the router (an emulated router) has a BFD configuration.
   static bool IsBfdRouterConfigPresent(const qor::framework::CScriptable* router);
+  // Switches off, on the object, every command bound to BFD configurations.
+  static void ClearCommandStatus(qor::framework::Handle handle);
 };
 
 // Base of objects configured under a router configuration (LSPs, neighbours).

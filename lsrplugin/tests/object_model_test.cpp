@@ -1,0 +1,421 @@
+// The IS-IS object model: defaults, validators, required children,
+// descriptions and the trivial operations of the router configuration,
+// LSPs, neighbours, TE parameters, route blocks and the state summary.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "IsisLspConfig.h"
+#include "IsisLspNeighborConfig.h"
+#include "IsisRouteParams.h"
+#include "IsisRouterConfig.h"
+#include "IsisStateSummary.h"
+#include "IsisTeParams.h"
+#include "LoadOrder.h"
+#include "qor/core/NetworkBlock.h"
+#include "qor/core/Router.h"
+#include "qor/framework/Framework.h"
+#include "qor/framework/testing/FrameworkTestInterface.h"
+
+namespace {
+
+using namespace qor::framework;
+using namespace qor::isis;
+
+CScriptable* Make(uint32_t cls, CScriptable* parent) {
+  CScriptableCreator creator;
+  return creator.Create(ClassId(cls), parent, true, true, 0);
+}
+
+// A router configuration with one LSP holding a neighbour and one route
+// block of each family, as a user builds it.
+class ObjectModel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    router = Make(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
+    rc = dynamic_cast<CIsisRouterConfig*>(Make(CIsisRouterConfig::CLASS_ID, router));
+    lsp = dynamic_cast<CIsisLspConfig*>(Make(CIsisLspConfig::CLASS_ID, rc));
+    nbr = dynamic_cast<CIsisLspNeighborConfig*>(Make(CIsisLspNeighborConfig::CLASS_ID, lsp));
+    v4 = dynamic_cast<CIpv4IsisRoutesConfig*>(Make(CIpv4IsisRoutesConfig::CLASS_ID, lsp));
+    v6 = dynamic_cast<CIpv6IsisRoutesConfig*>(Make(CIpv6IsisRoutesConfig::CLASS_ID, lsp));
+    ASSERT_TRUE(router && rc && lsp && nbr && v4 && v6);
+  }
+  void TearDown() override { ObjectTestInterface::DestroyAllObjects(); }
+
+  CScriptable* router = nullptr;
+  CIsisRouterConfig* rc = nullptr;
+  CIsisLspConfig* lsp = nullptr;
+  CIsisLspNeighborConfig* nbr = nullptr;
+  CIpv4IsisRoutesConfig* v4 = nullptr;
+  CIpv6IsisRoutesConfig* v6 = nullptr;
+};
+
+PropId IdOf(const CScriptable& obj, const std::string& name) {
+  const CMetaProperty* p = obj.GetMetaClass().FindProperty(name);
+  if (!p) throw CQorLogicError("no property " + name);
+  return p->GetPropertyId();
+}
+
+TEST_F(ObjectModel, NewRouterConfigurationReadsItsDefaults) {
+  EXPECT_EQ(rc->GetIpVersion(), CIsisRouterConfig::IPV4);
+  EXPECT_EQ(rc->GetLevel(), CIsisRouterConfig::LEVEL2);
+  EXPECT_EQ(rc->GetSystemId().ToString(), "00:00:00:00:00:01");
+  EXPECT_EQ(rc->GetArea1(), "000001");
+  EXPECT_EQ(rc->GetArea2(), "");
+  EXPECT_EQ(rc->GetHelloInterval(), 10);
+  EXPECT_EQ(rc->GetLspSize(), 1492);
+  EXPECT_EQ(rc->GetMetricMode(), CIsisRouterConfig::NARROW_AND_WIDE);
+  EXPECT_FALSE(rc->GetTeRouterIdHasValue());
+  EXPECT_FALSE(rc->GetRemainingTimeHasValue());
+  EXPECT_EQ(rc->GetRouterState(), CIsisRouterConfig::NONE);
+  EXPECT_FALSE(rc->GetIsRtrChildAttrDirty());
+  // Every property, by its text, as the archetype holds it.
+  const std::vector<std::pair<const char*, const char*>> texts = {
+      {"IpVersion", "IPV4"}, {"Level", "LEVEL2"}, {"SystemId", "00:00:00:00:00:01"}, {"CircuitId", "1"},
+      {"Area1", "000001"}, {"Area2", ""}, {"Area3", ""}, {"HelloInterval", "10"}, {"HelloMultiplier", "3"},
+      {"PsnInterval", "2"}, {"FloodDelay", "33"}, {"LspRefreshTime", "900"}, {"RetransmissionInterval", "5"},
+      {"LspSize", "1492"}, {"TeRouterId", "null"}, {"MetricMode", "NARROW_AND_WIDE"}, {"L1Metric", "1"},
+      {"L1WideMetric", "1"}, {"L2Metric", "1"}, {"L2WideMetric", "1"}, {"EnableGracefulRestart", "false"},
+      {"T1Timer", "3"}, {"RemainingTime", "null"}, {"EnableEventLog", "false"}, {"EnableBfd", "false"},
+      {"RouterState", "NONE"}};
+  for (const auto& [name, text] : texts) EXPECT_EQ(rc->GetAsString(IdOf(*rc, name)), text) << name;
+  // The two required TE children, one of each level.
+  ScriptableVec l1, l2, te;
+  rc->GetObjects(l1, ClassId(CIsisLevel1TeParams::CLASS_ID));
+  rc->GetObjects(l2, ClassId(CIsisLevel2TeParams::CLASS_ID));
+  rc->GetObjects(te, ClassId(qor::travex::CTeParams::CLASS_ID));
+  EXPECT_EQ(l1.size(), 1u);
+  EXPECT_EQ(l2.size(), 1u);
+  EXPECT_EQ(te.size(), 2u);
+}
+
+TEST_F(ObjectModel, NewChildrenReadTheirDefaults) {
+  EXPECT_EQ(lsp->GetLevel(), CIsisLspConfig::LEVEL2);
+  EXPECT_EQ(lsp->GetSystemId().ToString(), "00:00:00:00:00:00");
+  EXPECT_EQ(lsp->GetNeighborPseudonodeId(), 0);
+  EXPECT_EQ(lsp->GetLifetime(), 1200);
+  EXPECT_EQ(lsp->GetSeqNum(), 1u);
+  EXPECT_EQ(lsp->GetAsString(CIsisLspConfig::PROP_SEQ_NUM), "0x1");
+  EXPECT_FALSE(lsp->GetAtt());
+  EXPECT_FALSE(lsp->GetOl());
+  EXPECT_EQ(lsp->GetCheckSum(), CIsisLspConfig::GOOD);
+  EXPECT_FALSE(lsp->GetTeRouterIdHasValue());
+
+  EXPECT_EQ(nbr->GetMetric(), 1);
+  EXPECT_EQ(nbr->GetWideMetric(), 1u);
+  EXPECT_EQ(nbr->GetNeighborPseudonodeId(), 0);
+  EXPECT_NE(nbr->GetObject(ClassId(qor::travex::CTeParams::CLASS_ID)), nullptr);
+
+  for (CIsisRouteParams* r : {static_cast<CIsisRouteParams*>(v4), static_cast<CIsisRouteParams*>(v6)}) {
+    EXPECT_EQ(r->GetRouteType(), CIsisRouteParams::INTERNAL);
+    EXPECT_EQ(r->GetWideMetric(), 1u);
+    EXPECT_EQ(r->GetUpDown(), 0);
+    EXPECT_EQ(r->GetRouteCategory(), qor::travex::CRouteParams::UNDEFINED);
+  }
+  EXPECT_EQ(v4->GetMetricType(), CIsisRouteParams::INTERNAL);
+  EXPECT_EQ(v4->GetMetric(), 1);
+  EXPECT_EQ(v4->GetConstAdminTag().Count(), 0u);
+  EXPECT_NE(v4->GetObject(ClassId(qor::core::CIpv4NetworkBlock::CLASS_ID)), nullptr);
+  EXPECT_NE(v6->GetObject(ClassId(qor::core::CIpv6NetworkBlock::CLASS_ID)), nullptr);
+  EXPECT_EQ(v6->GetObject(ClassId(qor::core::CIpv4NetworkBlock::CLASS_ID)), nullptr);
+}
+
+// Refused and accepted values of every validated property, at both edges.
+TEST_F(ObjectModel, ValidatorsTakeTheRangeAndRefuseWhatLiesOutside) {
+  const std::string hex28(28, 'a');
+  const std::string hex29(29, 'F');
+  struct Case {
+    const char* object;  // "rc", "lsp", "nbr", "v4", "v6"
+    const char* property;
+    std::string value;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"rc", "Area1", "", false},                {"rc", "Area1", "00000", false},
+      {"rc", "Area1", "000000", true},           {"rc", "Area1", hex28, true},
+      {"rc", "Area1", hex29, false},             {"rc", "Area1", "00000g", false},
+      {"rc", "Area2", "", true},                 {"rc", "Area2", "abcde", false},
+      {"rc", "Area2", "ABCDEF", true},           {"rc", "Area3", "", true},
+      {"rc", "Area3", hex29, false},             {"rc", "Area3", hex28, true},
+      {"rc", "CircuitId", "0", true},            {"rc", "CircuitId", "255", true},
+      {"rc", "CircuitId", "256", false},         {"rc", "HelloInterval", "0", false},
+      {"rc", "HelloInterval", "1", true},        {"rc", "HelloInterval", "300", true},
+      {"rc", "HelloInterval", "301", false},     {"rc", "HelloMultiplier", "0", false},
+      {"rc", "HelloMultiplier", "100", true},    {"rc", "HelloMultiplier", "101", false},
+      {"rc", "PsnInterval", "0", false},         {"rc", "PsnInterval", "20", true},
+      {"rc", "PsnInterval", "21", false},        {"rc", "FloodDelay", "32", false},
+      {"rc", "FloodDelay", "33", true},          {"rc", "FloodDelay", "3000", true},
+      {"rc", "FloodDelay", "3001", false},       {"rc", "LspRefreshTime", "0", false},
+      {"rc", "LspRefreshTime", "65535", true},   {"rc", "RetransmissionInterval", "0", false},
+      {"rc", "RetransmissionInterval", "100", true}, {"rc", "RetransmissionInterval", "101", false},
+      {"rc", "LspSize", "99", false},            {"rc", "LspSize", "100", true},
+      {"rc", "LspSize", "1492", true},           {"rc", "LspSize", "1493", false},
+      {"rc", "L1Metric", "0", false},            {"rc", "L1Metric", "63", true},
+      {"rc", "L1Metric", "64", false},           {"rc", "L2Metric", "0", false},
+      {"rc", "L2Metric", "1", true},             {"rc", "L2Metric", "64", false},
+      {"rc", "L1WideMetric", "0", true},         {"rc", "L1WideMetric", "16777214", true},
+      {"rc", "L1WideMetric", "16777215", false}, {"rc", "L2WideMetric", "16777215", false},
+      {"rc", "T1Timer", "0", true},              {"rc", "T1Timer", "65535", true},
+      {"rc", "T1Timer", "65536", false},         {"rc", "RemainingTime", "0", true},
+      {"rc", "RemainingTime", "null", true},     {"rc", "TeRouterId", "10.0.0.1", true},
+      {"rc", "TeRouterId", "10.0.0.256", false}, {"rc", "SystemId", "00:00:00:00:00:0g", false},
+      {"rc", "IpVersion", "IPV4_AND_IPV6", true}, {"rc", "IpVersion", "IPV5", false},
+      {"rc", "IpVersion", "4", false},           {"rc", "Level", "LEVEL1_AND_2", true},
+      {"rc", "MetricMode", "WIDE", true},        {"rc", "MetricMode", "wide", false},
+      {"lsp", "Level", "LEVEL1", true},          {"lsp", "Level", "LEVEL1_AND_2", false},
+      {"lsp", "Level", "3", false},              {"lsp", "CheckSum", "BAD", true},
+      {"lsp", "NeighborPseudonodeId", "255", true}, {"lsp", "NeighborPseudonodeId", "256", false},
+      {"lsp", "SeqNum", "0xFFFFFFFF", true},     {"lsp", "SeqNum", "4294967296", false},
+      {"nbr", "Metric", "0", true},              {"nbr", "Metric", "63", true},
+      {"nbr", "Metric", "64", false},            {"nbr", "WideMetric", "16777214", true},
+      {"nbr", "WideMetric", "16777215", false},  {"v4", "Metric", "0", false},
+      {"v4", "Metric", "1", true},               {"v4", "Metric", "63", true},
+      {"v4", "Metric", "64", false},             {"v4", "WideMetric", "16777215", false},
+      {"v4", "UpDown", "1", true},               {"v4", "UpDown", "2", false},
+      {"v4", "RouteType", "EXTERNAL", true},     {"v4", "RouteType", "OTHER", false},
+      {"v4", "MetricType", "EXTERNAL", true},    {"v4", "AdminTag", "1,2,3,4,5,6,7,8,9,10", true},
+      {"v4", "AdminTag", "1,2,3,4,5,6,7,8,9,10,11", false}, {"v4", "AdminTag", "", true},
+      {"v6", "UpDown", "2", false},              {"v6", "WideMetric", "0", true},
+  };
+  auto objectOf = [&](const std::string& o) -> CScriptable* {
+    if (o == "rc") return rc;
+    if (o == "lsp") return lsp;
+    if (o == "nbr") return nbr;
+    if (o == "v4") return v4;
+    return v6;
+  };
+  for (const Case& c : cases) {
+    CScriptable* obj = objectOf(c.object);
+    const PropId id = IdOf(*obj, c.property);
+    SCOPED_TRACE(std::string(c.object) + "." + c.property + " = \"" + c.value + "\"");
+    const std::string before = obj->GetAsString(id);
+    if (c.accepted) {
+      EXPECT_NO_THROW(obj->SetFromString(id, c.value));
+      EXPECT_EQ(obj->GetAsString(id), c.value);
+    } else {
+      EXPECT_THROW(obj->SetFromString(id, c.value), CQorInvalidArgument);
+      EXPECT_EQ(obj->GetAsString(id), before);  // a refused value changes nothing
+    }
+  }
+}
+
+TEST_F(ObjectModel, AreaValidatorsCarryTheirMessages) {
+  const std::pair<PropId, const char*> areas[] = {
+      {CIsisRouterConfig::PROP_AREA1, "Area 1 must contain 6 - 28 HEX values"},
+      {CIsisRouterConfig::PROP_AREA2, "Area 2 must contain 6 - 28 HEX values"},
+      {CIsisRouterConfig::PROP_AREA3, "Area 3 must contain 6 - 28 HEX values"}};
+  for (const auto& [id, message] : areas) {
+    try {
+      rc->Set(id, std::string("xyz"));
+      ADD_FAILURE() << "accepted xyz";
+    } catch (const CQorInvalidArgument& e) {
+      EXPECT_STREQ(e.what(), message);
+    }
+  }
+}
+
+TEST_F(ObjectModel, TypedAccessorsReadAndWriteTheirProperties) {
+  rc->SetSystemId(qor::common::CMacAddress("00:00:00:00:10:01"));
+  rc->SetTeRouterId(qor::common::CIpAddress(10, 0, 0, 9));
+  rc->SetRemainingTime(30);
+  rc->SetL2WideMetric(16777214);
+  rc->SetEnableBfd(true);
+  rc->SetArea3("abcdef");
+  EXPECT_EQ(rc->GetAsString(CIsisRouterConfig::PROP_SYSTEM_ID), "00:00:00:00:10:01");
+  EXPECT_TRUE(rc->GetTeRouterIdHasValue());
+  EXPECT_EQ(rc->GetTeRouterId().ToString(), "10.0.0.9");
+  EXPECT_EQ(rc->GetAsString(CIsisRouterConfig::PROP_REMAINING_TIME), "30");
+  EXPECT_EQ(rc->GetL2WideMetric(), 16777214u);
+  EXPECT_TRUE(rc->GetEnableBfd());
+  EXPECT_EQ(rc->GetArea3(), "abcdef");
+  rc->SetTeRouterIdHasValue(false);
+  EXPECT_EQ(rc->GetAsString(CIsisRouterConfig::PROP_TE_ROUTER_ID), "null");
+  EXPECT_THROW(rc->SetLspSize(99), CQorInvalidArgument);
+  nbr->SetNeighborSystemId(qor::common::CMacAddress("00:00:00:00:20:01"));
+  EXPECT_EQ(nbr->GetAsString(CIsisLspNeighborConfig::PROP_NEIGHBOR_SYSTEM_ID), "00:00:00:00:20:01");
+  v4->SetUpDown(1);
+  EXPECT_EQ(v4->GetAsString(CIsisRouteParams::PROP_UP_DOWN), "1");
+}
+
+TEST_F(ObjectModel, ProtocolStateUpOnlyInStateUp) {
+  for (uint16_t state = CIsisRouterConfig::NONE; state <= CIsisRouterConfig::GR_HELPER; ++state) {
+    rc->SetRouterState(state);
+    EXPECT_EQ(rc->GetProtoState(), state);
+    EXPECT_EQ(rc->GetIsProtoStateUp(), state == CIsisRouterConfig::UP ? 1 : 2) << state;
+  }
+  EXPECT_THROW(rc->SetRouterState(6), CQorInvalidArgument);
+}
+
+TEST_F(ObjectModel, TrivialOperationsAnswerAsTheHostExpects) {
+  EXPECT_EQ(rc->GetProtocolName(), "Isis");
+  EXPECT_EQ(rc->GetDaemon(), 0u);
+  EXPECT_EQ(rc->GetFecInfo(7), "Invalid FEC");
+  EXPECT_TRUE(rc->CanDeleteUsesIf());
+  EXPECT_FALSE(rc->IsSingleton());
+  rc->ForceUnbind(v4);
+  rc->OnInterfaceUpdate(nullptr);
+}
+
+TEST_F(ObjectModel, AdminTagChangesCountAsChangesOfTheBlock) {
+  CObjectChangeTracker::Instance().Commit();
+  ASSERT_EQ(v4->GetObjectState(), STATE_CLEAN);
+  v4->GetAdminTag().Add(7);
+  EXPECT_EQ(v4->GetObjectState(), STATE_MODIFIED);
+  EXPECT_EQ(v4->GetConstAdminTag().GetValues(), std::vector<uint32_t>{7});
+  for (uint32_t t = 8; t < 17; ++t) v4->GetAdminTag().Add(t);
+  EXPECT_THROW(v4->GetAdminTag().Add(17), CQorInvalidArgument);
+  EXPECT_EQ(v4->GetConstAdminTag().Count(), 10u);
+}
+
+TEST_F(ObjectModel, RouteBlockRelationChangesReachItsEndpointHelper) {
+  const auto& helper = v4->GetTrafficEndpointHelper();
+  EXPECT_EQ(helper.GetEndpoint(), v4);
+  ASSERT_EQ(helper.GetEndpointBlocks().size(), 1u);
+  CScriptable* block = helper.GetEndpointBlocks()[0];
+  EXPECT_EQ(block, v4->GetObject(ClassId(qor::core::CIpv4NetworkBlock::CLASS_ID)));
+  v4->RemoveObject(*block);
+  EXPECT_TRUE(helper.GetEndpointBlocks().empty());
+  v4->AddObject(*block);
+  EXPECT_EQ(helper.GetEndpointBlocks().size(), 1u);
+  // A block may hold only one network block, of its own family.
+  EXPECT_THROW(Make(qor::core::CIpv4NetworkBlock::CLASS_ID, v4), CQorInvalidArgument);
+  EXPECT_THROW(Make(qor::core::CIpv4NetworkBlock::CLASS_ID, v6), CQorInvalidArgument);
+}
+
+TEST_F(ObjectModel, TreeFollowsTheRelations) {
+  // A router holds at most one IS-IS router configuration; an LSP goes
+  // only under a router configuration, routes and neighbours only under an LSP.
+  EXPECT_THROW(Make(CIsisRouterConfig::CLASS_ID, router), CQorInvalidArgument);
+  EXPECT_THROW(Make(CIsisLspConfig::CLASS_ID, router), CQorInvalidArgument);
+  EXPECT_THROW(Make(CIpv4IsisRoutesConfig::CLASS_ID, rc), CQorInvalidArgument);
+  EXPECT_THROW(Make(CIsisLspNeighborConfig::CLASS_ID, rc), CQorInvalidArgument);
+  EXPECT_NE(Make(CIsisLspConfig::CLASS_ID, rc), nullptr);
+  // Deleting the router configuration takes everything under it along.
+  rc->MarkDelete(true, true);
+  for (CScriptable* o : std::initializer_list<CScriptable*>{lsp, nbr, v4, v6}) EXPECT_TRUE(o->IsDeleted());
+}
+
+TEST_F(ObjectModel, StateSummaryCountsStartAtZeroAndAreNotSaved) {
+  CScriptable* project = CProject::GetCurrentActiveInstance();
+  auto* s = dynamic_cast<CIsisStateSummary*>(Make(CIsisStateSummary::CLASS_ID, project));
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(project->AddObject(*s, RelationType::ResultChild()));
+  EXPECT_EQ(project->GetObject(ClassId(CIsisStateSummary::CLASS_ID), RelationType::ResultChild()), s);
+  const std::vector<uint32_t> counts = {s->GetIdleCount(), s->GetInitCount(), s->GetUpCount(), s->GetGrCount(),
+                                        s->GetGrHelperCount(), s->GetNotStartedCount(), s->GetRouterUpCount(),
+                                        s->GetRouterDownCount()};
+  EXPECT_EQ(counts, std::vector<uint32_t>(8, 0));
+  for (const CMetaProperty* p : s->GetMetaClass().GetProperties()) {
+    EXPECT_EQ(p->GetMetaInfo().GetTag("noSave"), "true") << p->GetName();
+    EXPECT_EQ(p->GetMetaInfo().GetTag("category"), "result") << p->GetName();
+    EXPECT_TRUE(p->GetMetaInfo().noSave);
+  }
+  s->SetUpCount(2);
+  EXPECT_EQ(s->GetUpCount(), 2u);
+  // One summary per container.
+  EXPECT_THROW(Make(CIsisStateSummary::CLASS_ID, project), CQorInvalidArgument);
+}
+
+TEST(ObjectModelClasses, AbstractClassesRefuseCreationWithTheirCppName) {
+  const std::pair<uint32_t, const char*> abstract[] = {
+      {0x0E006000, "CIsisRouteParams"},       {0x0E00D000, "CIsisCommand"},
+      {0x0E00E000, "CIsisLspCommand"},        {0x0E00F000, "CIsisLspNeighborCommand"},
+      {0x0E010000, "CIsisIpRouteCommand"}};
+  for (const auto& [id, name] : abstract) {
+    try {
+      Make(id, nullptr);
+      ADD_FAILURE() << name << " was created";
+    } catch (const CQorLogicError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Trying to create an abstract class : ") + name);
+    }
+    EXPECT_EQ(CMetaClassManager::Instance().GetClass(ClassId(id))->GetMetaInfo().GetTag("canCreate"), "false");
+  }
+  ObjectTestInterface::DestroyAllObjects();
+}
+
+TEST(ObjectModelClasses, RouterConfigurationDescription) {
+  const CMetaClass& c = CIsisRouterConfig::GetMetaClassStatic();
+  const TagInfo tags = {{"profile", "isis"},         {"displayName", "ISIS"},
+                        {"name", "IsisRouterConfig"}, {"isReadOnly", "false"},
+                        {"isInternal", "false"},      {"noSave", "false"},
+                        {"isSingleton", "false"},     {"idlMapped", "isis"},
+                        {"canCreate", "true"},        {"baseClass", "routing.travex.RouterConfig"},
+                        {"id", "0x0E003000"},         {"ilMapped", "default"}};
+  EXPECT_EQ(c.GetMetaInfo().tagInfo, tags);
+  EXPECT_EQ(c.GetParent(), &qor::travex::CRouterConfig::GetMetaClassStatic());
+  // Property ids run in order; the exceptions to the common tags.
+  const auto& props = c.GetProperties();
+  ASSERT_EQ(props.size(), 26u);
+  EXPECT_EQ(props.front()->GetPropertyId(), 0x0E003006u);
+  EXPECT_EQ(props.back()->GetPropertyId(), 0x0E00301Fu);
+  const MetaPropertyInfo& state = c.FindProperty("RouterState")->GetMetaInfo();
+  EXPECT_EQ(state.GetTag("category"), "state");
+  EXPECT_EQ(state.GetTag("onModifyNotifyMode"), "queued");
+  EXPECT_TRUE(state.isReadOnly && state.noSave);
+  EXPECT_EQ(c.FindProperty("Area2")->GetMetaInfo().GetTag("idlMapped"), "false");
+  EXPECT_EQ(c.FindProperty("EnableEventLog")->GetMetaInfo().GetTag("isInternal"), "true");
+  EXPECT_EQ(c.FindProperty("TeRouterId")->GetMetaInfo().GetTag("nullable"), "true");
+  EXPECT_EQ(c.FindProperty("Level")->GetMetaInfo().GetTag("onModifyNotifyMode"), "periodic");
+  // Attributes in order.
+  ASSERT_EQ(c.GetAttributes().size(), 2u);
+  EXPECT_EQ(c.GetAttributes()[0]->GetName(), "EventMessageAllTypes");
+  EXPECT_EQ(c.GetAttributes()[0]->GetValueAsString(), "AllEvents");
+  EXPECT_EQ(c.GetAttributes()[1]->GetName(), "EventMessageDefaultTypes");
+  EXPECT_EQ(c.GetAttributes()[1]->GetValueAsString(), "DefaultEvents");
+}
+
+TEST(ObjectModelClasses, RelationsAreDescribedWithTheirIds) {
+  struct Rel {
+    uint32_t id;
+    const char* name;
+    uint32_t src, dst;
+    int min, max;
+    RelationTypeId type;
+  };
+  const Rel rels[] = {
+      {0x0E003003, "ParentRouter", 0x01007000, 0x0E003000, 0, 1, PARENT_CHILD},
+      {0x0E003004, "ChildIsisLevel1TeParams", 0x0E003000, 0x0E001000, 1, 1, PARENT_CHILD},
+      {0x0E003005, "ChildIsisLevel2TeParams", 0x0E003000, 0x0E002000, 1, 1, PARENT_CHILD},
+      {0x0E004001, "ParentIsisRouterConfig", 0x0E003000, 0x0E004000, 0, -1, PARENT_CHILD},
+      {0x0E005001, "ParentIsisLspConfig", 0x0E004000, 0x0E005000, 0, -1, PARENT_CHILD},
+      {0x0E005002, "ChildTeParams", 0x0E005000, 0x06006000, 1, 1, PARENT_CHILD},
+      {0x0E007001, "ParentIsisRouteParams", 0x0E004000, 0x0E007000, 0, -1, PARENT_CHILD},
+      {0x0E007002, "ChildNetworkBlock", 0x0E007000, 0x0101C000, 1, 1, PARENT_CHILD},
+      {0x0E008001, "ParentIsisRouteParams", 0x0E004000, 0x0E008000, 0, -1, PARENT_CHILD},
+      {0x0E008002, "ChildNetworkBlock", 0x0E008000, 0x0101D000, 1, 1, PARENT_CHILD},
+      {0x0E01A001, "SummaryParentProject", 0x00003000, 0x0E01A000, 0, 1, PARENT_CHILD},
+      {0x0E01A002, "ProjectSummaryResult", 0x00003000, 0x0E01A000, 0, 1, RESULT_CHILD},
+      {0x0E01A003, "SummaryParentPort", 0x01028000, 0x0E01A000, 0, 1, PARENT_CHILD},
+      {0x0E01A004, "PortSummaryResult", 0x01028000, 0x0E01A000, 0, 1, RESULT_CHILD},
+  };
+  for (const Rel& r : rels) {
+    const MetaRelationInfo* m = CRelationManager::Instance().FindById(r.id);
+    ASSERT_NE(m, nullptr) << r.name;
+    EXPECT_EQ(m->name, r.name);
+    EXPECT_EQ(m->srcClassId, ClassId(r.src)) << r.name;
+    EXPECT_EQ(m->dstClassId, ClassId(r.dst)) << r.name;
+    EXPECT_EQ(m->minOccurs, r.min) << r.name;
+    EXPECT_EQ(m->maxOccurs, r.max) << r.name;
+    EXPECT_EQ(m->typeCode, r.type) << r.name;
+  }
+  EXPECT_EQ(CRelationManager::Instance().FindById(0x0E005002)->GetTag("dstClassRef"), "routing.travex.TeParams");
+  EXPECT_EQ(CRelationManager::Instance().FindById(0x0E01A002)->GetTag("type"), "framework.ResultChild");
+}
+
+TEST(ObjectModelClasses, EveryLoadedClassFollowsItsParent) {
+  const auto& order = CMetaClassManager::Instance().GetRegistrationOrder();
+  auto pos = [&](const CMetaClass* c) { return std::find(order.begin(), order.end(), c) - order.begin(); };
+  for (const auto& step : GetLoadSteps()) {
+    if (!step.classId) continue;
+    const CMetaClass* c = CMetaClassManager::Instance().GetClass(ClassId(step.classId));
+    if (!c) continue;  // built by a later part of the plug-in
+    ASSERT_NE(c->GetParent(), nullptr) << step.what;
+    EXPECT_LT(pos(c->GetParent()), pos(c)) << step.what;
+    EXPECT_EQ(std::string("C") + c->GetName(), step.what);
+  }
+  // Route blocks come first in the load order, so their abstract parent is
+  // built while the first is.
+  EXPECT_EQ(pos(&CIsisRouteParams::GetMetaClassStatic()) + 1, pos(&CIpv4IsisRoutesConfig::GetMetaClassStatic()));
+}
+
+}  // namespace

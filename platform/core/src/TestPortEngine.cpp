@@ -1,0 +1,465 @@
+// The ngc_1 engine of a simulated test port: keeps what is configured on
+// the port and answers "Failure" to a request that contradicts it.
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "TestPortHub.h"
+#include "qor/core/Port.h"
+#include "qor/core/Relations.h"
+#include "qor/framework/Scriptable.h"
+
+namespace qor::core {
+
+using namespace qor::framework;
+
+namespace {
+
+// A request the engine refuses; the message says why (kept for debugging).
+struct Refusal {
+  std::string why;
+};
+
+std::vector<uint32_t> U32List(const Tm_array& a) {
+  std::vector<uint32_t> out;
+  out.reserve(static_cast<size_t>(a.get_member_count()));
+  for (int i = 0; i < a.get_member_count(); ++i) out.push_back(a.get_member_uint32(i));
+  return out;
+}
+
+void SetStatus(Message& reply, bool ok) { reply.add_member(TMG_DEFAULT, "status", ok ? "Success" : "Failure"); }
+
+const char* ListOfType(const std::string& ifType) {
+  static const std::map<std::string, const char*> lists = {
+      {"IPv6", "Ipv6InterfaceList"},   {"IPv4", "Ipv4InterfaceList"},    {"ETHII", "EthIIInterfaceList"},
+      {"VLAN", "VlanInterfaceList"},   {"MPLS", "MplsInterfaceList"},    {"PPP", "PppInterfaceList"},
+      {"PPPOE", "PppoeInterfaceList"}, {"GRE", "GreInterfaceList"},      {"HDLC", "HdlcInterfaceList"},
+      {"WIMAX", "WimaxInterfaceList"}, {"L2TPv2", "L2tpv2InterfaceList"}, {"ITAG", "ItagInterfaceList"}};
+  auto it = lists.find(ifType);
+  if (it == lists.end()) throw Refusal{"unknown interface type " + ifType};
+  return it->second;
+}
+
+// The host handle of the stack's top interface (its last descriptor).
+uint32_t TopBllHandle(const Tm_struct& stack) {
+  const Tm_array& d = stack.get_member_array("ifDescriptors");
+  if (d.get_member_count() == 0) throw Refusal{"empty interface stack"};
+  const Tm_struct& top = d.get_member_struct(d.get_member_count() - 1);
+  const Tm_array& list = stack.get_member_array(ListOfType(top.get_member_string("ifType")));
+  uint32_t index = top.get_member_uint32("indexInList");
+  if (index >= static_cast<uint32_t>(list.get_member_count())) throw Refusal{"descriptor beyond its list"};
+  return list.get_member_struct(static_cast<int>(index))
+      .get_member_struct("NetworkInterface")
+      .get_member_uint32("BllHandle");
+}
+
+// Changes to a database, undone in reverse order when the request is
+// refused part way, so a refusal leaves the database as it was and the cost
+// of a request is that of what it changes.
+class DbEditor {
+ public:
+  explicit DbEditor(TestPortDatabase& db) : db_(db) {}
+  TestPortDatabase& db() { return db_; }
+
+  void PutInterface(const TestPortInterface& iface) {
+    auto it = db_.interfaces.find(iface.handle);
+    undo_.push_back({true, 0, iface.handle, {},
+                     it == db_.interfaces.end() ? std::nullopt : std::optional<TestPortInterface>(it->second)});
+    if (it != db_.interfaces.end()) db_.interfaceByBll.erase(it->second.bllHandle);
+    db_.interfaces[iface.handle] = iface;
+    db_.interfaceByBll[iface.bllHandle] = iface.handle;
+  }
+  bool EraseInterface(uint32_t handle) {
+    auto it = db_.interfaces.find(handle);
+    if (it == db_.interfaces.end()) return false;
+    undo_.push_back({true, 0, handle, {}, it->second});
+    db_.interfaceByBll.erase(it->second.bllHandle);
+    db_.interfaces.erase(it);
+    return true;
+  }
+  void PutObject(uint32_t type, const TestPortObject& obj) {
+    auto& objs = db_.objects[type];
+    auto it = objs.find(obj.handle);
+    undo_.push_back({false, type, obj.handle,
+                     it == objs.end() ? std::nullopt : std::optional<TestPortObject>(it->second), {}});
+    if (it != objs.end()) Unindex(it->second);
+    objs[obj.handle] = obj;
+    Index(type, obj);
+  }
+  // The object and everything configured under it.
+  void EraseObject(uint32_t type, uint32_t handle) {
+    auto cit = db_.children.find(handle);
+    if (cit != db_.children.end()) {
+      const std::map<uint32_t, uint32_t> kids = cit->second;
+      for (const auto& [child, childType] : kids) EraseObject(childType, child);
+    }
+    auto& objs = db_.objects[type];
+    auto it = objs.find(handle);
+    if (it == objs.end()) return;
+    undo_.push_back({false, type, handle, it->second, {}});
+    Unindex(it->second);
+    objs.erase(it);
+  }
+  void Rollback() {
+    for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+      if (it->isInterface) {
+        auto cur = db_.interfaces.find(it->handle);
+        if (cur != db_.interfaces.end()) {
+          db_.interfaceByBll.erase(cur->second.bllHandle);
+          db_.interfaces.erase(cur);
+        }
+        if (it->oldInterface) {
+          db_.interfaces[it->handle] = *it->oldInterface;
+          db_.interfaceByBll[it->oldInterface->bllHandle] = it->handle;
+        }
+      } else {
+        auto& objs = db_.objects[it->type];
+        auto cur = objs.find(it->handle);
+        if (cur != objs.end()) {
+          Unindex(cur->second);
+          objs.erase(cur);
+        }
+        if (it->oldObject) {
+          objs[it->handle] = *it->oldObject;
+          Index(it->type, *it->oldObject);
+        }
+      }
+    }
+    undo_.clear();
+  }
+
+ private:
+  struct Undo {
+    bool isInterface;
+    uint32_t type;
+    uint32_t handle;
+    std::optional<TestPortObject> oldObject;
+    std::optional<TestPortInterface> oldInterface;
+  };
+  void Index(uint32_t type, const TestPortObject& obj) {
+    if (!obj.parents.empty()) db_.children[obj.parents.back()][obj.handle] = type;
+  }
+  void Unindex(const TestPortObject& obj) {
+    if (obj.parents.empty()) return;
+    auto it = db_.children.find(obj.parents.back());
+    if (it == db_.children.end()) return;
+    it->second.erase(obj.handle);
+    if (it->second.empty()) db_.children.erase(it);
+  }
+  TestPortDatabase& db_;
+  std::vector<Undo> undo_;
+};
+
+void ConfigInterfaces(TestPortState& st, DbEditor& ed, const Message& req, Message& reply, bool shortList) {
+  const Tm_array& stacks = req.get_member_array(TMG_DEFAULT, "ifStackList");
+  int count = stacks.get_member_count();
+  if (shortList && count > 0) --count;  // the port drops the last stack
+  auto* handles = new Tm_array;
+  reply.add_member_and_own(TMG_DEFAULT, "ilHandleList", handles);
+  handles->reserve(count);
+  for (int i = 0; i < count; ++i) {
+    const Tm_struct& stack = stacks.get_member_struct(i);
+    uint32_t bll = TopBllHandle(stack);
+    // A stack that the port already runs for this interface is configured
+    // again in place and keeps its handle.
+    auto known = ed.db().interfaceByBll.find(bll);
+    uint32_t handle = known != ed.db().interfaceByBll.end() ? known->second : st.nextInterfaceHandle++;
+    ed.PutInterface({handle, bll, std::shared_ptr<const Tm_struct>(stack.clone())});
+    handles->add_member(handle);
+  }
+}
+
+void DeleteInterfaces(DbEditor& ed, const Message& req) {
+  for (uint32_t h : U32List(req.get_member_array(TMG_DEFAULT, "ilHandleList")))
+    if (!ed.EraseInterface(h)) throw Refusal{"no interface " + std::to_string(h)};
+}
+
+const std::vector<uint32_t> kTypes = {kTestPortRouterType, kTestPortLspType, kTestPortNeighborType,
+                                      kTestPortIpv4RouteType, kTestPortIpv6RouteType};
+
+bool KnownType(uint32_t type) { return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end(); }
+
+void DeleteObjects(DbEditor& ed, const Message& req) {
+  const Tm_array& entries = req.get_member_array(TMG_DEFAULT, "DeleteObjectList");
+  for (int i = 0; i < entries.get_member_count(); ++i) {
+    const Tm_struct& e = entries.get_member_struct(i);
+    uint32_t type = e.get_member_uint32("objectType");
+    if (!KnownType(type)) throw Refusal{"unknown object type"};
+    std::vector<uint32_t> parents = U32List(e.get_member_array("parentIdList"));
+    for (uint32_t h : U32List(e.get_member_array("blockIdList"))) {
+      const auto& objs = ed.db().Of(type);
+      auto it = objs.find(h);
+      if (it == objs.end()) throw Refusal{"deleting unknown object " + std::to_string(h)};
+      if (it->second.parents != parents) throw Refusal{"deleting " + std::to_string(h) + " under other parents"};
+      ed.EraseObject(type, h);
+    }
+  }
+}
+
+// Where each kind of record keeps its handle and parents.
+struct RecordIds {
+  uint32_t handle;
+  std::vector<uint32_t> parents;
+};
+
+RecordIds IdsOf(uint32_t type, const Tm_struct& rec) {
+  switch (type) {
+    case kTestPortRouterType: {
+      const Tm_struct& rc = rec.get_member_struct("routerInfo").get_member_struct("RouterConfig");
+      return {rc.get_member_uint32("BlockId"), {}};
+    }
+    case kTestPortLspType: {
+      const Tm_struct& c = rec.get_member_struct("lspInfo").get_member_struct("ChildObjectConfig");
+      return {c.get_member_uint32("BlockId"), U32List(c.get_member_array("ParentIdList"))};
+    }
+    case kTestPortNeighborType: {
+      const Tm_struct& c = rec.get_member_struct("neighborInfo").get_member_struct("ChildObjectConfig");
+      return {c.get_member_uint32("BlockId"), U32List(c.get_member_array("ParentIdList"))};
+    }
+    default: {
+      const Tm_struct& rp = rec.get_member_struct("routeInfo")
+                                .get_member_struct("IsisRouteParams")
+                                .get_member_struct("RouteParams");
+      return {rp.get_member_uint32("BlockId"), U32List(rp.get_member_array("ParentIdList"))};
+    }
+  }
+}
+
+// The parents an object of the type must name: its router, then its LSP.
+void CheckParents(const TestPortDatabase& db, uint32_t type, const RecordIds& ids) {
+  if (type == kTestPortRouterType) return;
+  size_t want = type == kTestPortLspType ? 1 : 2;
+  if (ids.parents.size() != want) throw Refusal{"wrong parent list of " + std::to_string(ids.handle)};
+  if (!db.Of(kTestPortRouterType).count(ids.parents[0])) throw Refusal{"no parent router"};
+  if (want == 2) {
+    auto lsp = db.Of(kTestPortLspType).find(ids.parents[1]);
+    if (lsp == db.Of(kTestPortLspType).end() || lsp->second.parents != std::vector<uint32_t>{ids.parents[0]})
+      throw Refusal{"no parent LSP"};
+  }
+}
+
+void ConfigureIsis(DbEditor& ed, const Message& req) {
+  const TestPortDatabase& db = ed.db();
+  bool isAdd = req.get_member_bool(TMG_DEFAULT, "isAdd");
+  const std::pair<const char*, uint32_t> lists[] = {{"routers", kTestPortRouterType},
+                                                     {"lsps", kTestPortLspType},
+                                                     {"lspNeighbors", kTestPortNeighborType},
+                                                     {"lspV4Routes", kTestPortIpv4RouteType},
+                                                     {"lspV6Routes", kTestPortIpv6RouteType}};
+  // Parents before children, whatever the order of the members.
+  for (const auto& [name, type] : lists) {
+    const Tm_array& recs = req.get_member_array(TMG_DEFAULT, name);
+    for (int i = 0; i < recs.get_member_count(); ++i) {
+      const Tm_struct& rec = recs.get_member_struct(i);
+      RecordIds ids = IdsOf(type, rec);
+      const auto& objs = db.Of(type);
+      auto it = objs.find(ids.handle);
+      if (isAdd && it != objs.end()) throw Refusal{"adding existing " + std::to_string(ids.handle)};
+      if (!isAdd && it == objs.end()) throw Refusal{"modifying unknown " + std::to_string(ids.handle)};
+      if (!isAdd && it->second.parents != ids.parents) throw Refusal{"modifying under other parents"};
+      CheckParents(db, type, ids);
+      ed.PutObject(type, {ids.handle, ids.parents, std::shared_ptr<const Tm_struct>(rec.clone())});
+    }
+  }
+}
+
+void RequireObject(const TestPortDatabase& db, uint32_t type, uint32_t handle) {
+  if (!db.Of(type).count(handle)) throw Refusal{"event on unknown object " + std::to_string(handle)};
+}
+
+void PerformEvent(DbEditor& ed, const Message& req) {
+  TestPortDatabase& db = ed.db();
+  const Tm_array& events = req.get_member_array(TMG_DEFAULT, "eventList");
+  for (int i = 0; i < events.get_member_count(); ++i) {
+    const Tm_struct& e = events.get_member_struct(i);
+    const Tm_array& control = e.get_member_array("controlEvents");
+    for (int c = 0; c < control.get_member_count(); ++c)
+      for (uint32_t h : U32List(control.get_member_struct(c).get_member_array("entityList")))
+        RequireObject(db, kTestPortRouterType, h);
+    const Tm_struct& isis = e.get_member_struct("isisEvents");
+    const std::pair<const char*, const char*> kinds[] = {{"zeroAgeLsp", "zeroAgeLspList"},
+                                                          {"removeLspNeighbor", "removeLspNeighborList"},
+                                                          {"withdrawIpRoute", "withdrawIpRouteList"}};
+    for (const auto& [kind, listName] : kinds) {
+      const Tm_array& evs = isis.get_member_array(kind);
+      for (int k = 0; k < evs.get_member_count(); ++k) {
+        const Tm_array& entries = evs.get_member_struct(k).get_member_array(listName);
+        for (int n = 0; n < entries.get_member_count(); ++n) {
+          const Tm_struct& en = entries.get_member_struct(n);
+          RequireObject(db, kTestPortRouterType, en.get_member_uint32("routerBlockId"));
+          RequireObject(db, kTestPortLspType, en.get_member_uint32("lspBlockId"));
+          if (en.has_member("neighborBlockId"))
+            RequireObject(db, kTestPortNeighborType, en.get_member_uint32("neighborBlockId"));
+          if (en.has_member("ipRouteBlockId")) {
+            uint32_t r = en.get_member_uint32("ipRouteBlockId");
+            if (!db.Of(kTestPortIpv4RouteType).count(r) && !db.Of(kTestPortIpv6RouteType).count(r))
+              throw Refusal{"withdrawing unknown routes " + std::to_string(r)};
+          }
+        }
+      }
+    }
+  }
+  db.events.push_back(std::shared_ptr<const Tm_struct>(req.get_group(TMG_DEFAULT).clone()));
+}
+
+// One entry: a zeroed IS-IS result per configured router, nothing else.
+void EndOfTestResults(const TestPortDatabase& db, Message& reply) {
+  static const char* const kLists[] = {"bgpResults",   "isisResults",  "rsvpResults", "rsvpLspResults",
+                                       "ripResults",   "ospfv2Results", "ospfv3Results", "ldpResults",
+                                       "ldpLspResults", "deletedObjects"};
+  static const char* const kCounters[] = {
+      "TxPtpHelloCount", "RxPtpHelloCount", "TxL1LanHelloCount", "RxL1LanHelloCount", "TxL1LspCount",
+      "RxL1LspCount",    "TxL1CsnpCount",   "RxL1CsnpCount",     "TxL1PsnpCount",     "RxL1PsnpCount",
+      "TxL2LanHelloCount", "RxL2LanHelloCount", "TxL2LspCount",  "RxL2LspCount",      "TxL2CsnpCount",
+      "RxL2CsnpCount",   "TxL2PsnpCount",   "RxL2PsnpCount"};
+  auto* entries = new Tm_array;
+  reply.add_member_and_own(TMG_DEFAULT, "StatsNotification", entries);
+  auto* entry = new Tm_struct;
+  entries->add_member_and_own(entry);
+  for (const char* list : kLists) {
+    auto* arr = new Tm_array;
+    entry->add_member_and_own(list, arr);
+    if (std::string(list) != "isisResults") continue;
+    for (const auto& router : db.Of(kTestPortRouterType)) {
+      auto* rec = new Tm_struct;
+      arr->add_member_and_own(rec);
+      auto* rr = new Tm_struct;
+      rec->add_member_and_own("RoutingResult", rr);
+      rr->add_member("BllHandle", router.first);
+      rr->add_member("SecondaryHandle", uint32_t(0));
+      rr->add_member_and_own("States", new Tm_array);
+      for (const char* c : kCounters) rec->add_member(c, uint64_t(0));
+    }
+  }
+}
+
+}  // namespace
+
+bool ApplyToDatabase(TestPortState& st, const Message& req, Message& reply, bool shortHandleList) {
+  const std::string& name = req.get_request_name();
+  DbEditor ed(st.db);
+  uint32_t nextHandle = st.nextInterfaceHandle;
+  Message out;
+  out.clear(TMG_DEFAULT);
+  bool ok = true;
+  try {
+    if (req.get_msg_type() != TMT_REQUEST) throw Refusal{"not a request"};
+    if (name == "ngc_1.ConfigInterfaces") {
+      ConfigInterfaces(st, ed, req, out, shortHandleList);
+    } else if (name == "ngc_1.DeleteInterfaces") {
+      DeleteInterfaces(ed, req);
+      SetStatus(out, true);
+    } else if (name == "ngc_1.DeleteObject") {
+      DeleteObjects(ed, req);
+      SetStatus(out, true);
+    } else if (name == "ngc_1.ConfigureIsisObjects") {
+      ConfigureIsis(ed, req);
+      SetStatus(out, true);
+    } else if (name == "ngc_1.PerformEvent") {
+      PerformEvent(ed, req);
+      SetStatus(out, true);
+    } else if (name == "ngc_1.GetEndOfTestResults") {
+      (void)req.get_member_uint32(TMG_DEFAULT, "protocolList");
+      EndOfTestResults(st.db, out);
+    } else {
+      throw Refusal{"unknown request"};
+    }
+  } catch (const Refusal&) {
+    ok = false;
+  } catch (const Tm_exception&) {
+    ok = false;  // a malformed request is refused like a contradiction
+  }
+  reply.clear(TMG_DEFAULT);
+  if (!ok) {
+    ed.Rollback();
+    st.nextInterfaceHandle = nextHandle;
+    if (name == "ngc_1.ConfigInterfaces") reply.add_member_and_own(TMG_DEFAULT, "ilHandleList", new Tm_array);
+    SetStatus(reply, false);
+    return false;
+  }
+  const Tm_struct& g = out.get_group(TMG_DEFAULT);
+  for (int i = 0; i < g.get_member_count(); ++i)
+    reply.add_member_and_own(TMG_DEFAULT, g.get_member_name(i), g.get_member(i).clone());
+  return true;
+}
+
+// ---- the check against the project
+
+namespace {
+
+const RelationType kUsesIf(RELATION_USES_IF);
+
+}  // namespace
+
+std::vector<std::string> TestPortTestInterface::CompareWithProject(CPort* port) {
+  std::vector<std::string> diffs;
+  if (!port) return {"no port"};
+  const TestPortDatabase& db = GetDatabase(port);
+
+  // What the project configures: the router configurations under the port
+  // and under the routers placed on it, with their children.
+  std::map<uint32_t, std::map<uint32_t, std::vector<uint32_t>>> want;  // type -> handle -> parents
+  std::map<uint32_t, uint32_t> routerParent;                          // configuration -> its parent
+  std::multiset<uint32_t> wantIfs;
+  ScriptableVec configs;
+  port->GetObjects(configs, ClassId(kTestPortRouterType), RelationType::ParentChild());
+  ScriptableVec routers;
+  port->GetObjects(routers, ClassId(0x01007000), RelationType(RELATION_DEVICE_PORT, RelationDir::SOURCE));
+  for (CScriptable* r : routers) r->GetObjects(configs, ClassId(kTestPortRouterType), RelationType::ParentChild());
+  for (CScriptable* cfg : configs) {
+    if (cfg->IsDeleted()) continue;
+    uint32_t c = cfg->GetObjectHandle();
+    want[kTestPortRouterType][c] = {};
+    routerParent[c] = cfg->GetParent() ? cfg->GetParent()->GetObjectHandle() : 0;
+    ScriptableVec ifs;
+    cfg->GetObjects(ifs, ClassId(0x0100B000), kUsesIf);
+    for (CScriptable* i : ifs) wantIfs.insert(i->GetObjectHandle());
+    for (CScriptable* lsp : cfg->GetObjects(ClassId(kTestPortLspType))) {
+      uint32_t l = lsp->GetObjectHandle();
+      want[kTestPortLspType][l] = {c};
+      for (uint32_t t : {kTestPortNeighborType, kTestPortIpv4RouteType, kTestPortIpv6RouteType})
+        for (CScriptable* child : lsp->GetObjects(ClassId(t))) want[t][child->GetObjectHandle()] = {c, l};
+    }
+  }
+
+  static const std::map<uint32_t, const char*> kNames = {{kTestPortRouterType, "router"},
+                                                         {kTestPortLspType, "LSP"},
+                                                         {kTestPortNeighborType, "neighbour"},
+                                                         {kTestPortIpv4RouteType, "IPv4 route block"},
+                                                         {kTestPortIpv6RouteType, "IPv6 route block"}};
+  for (const auto& [type, name] : kNames) {
+    const auto& have = db.Of(type);
+    const auto& expect = want[type];
+    for (const auto& [h, parents] : expect) {
+      auto it = have.find(h);
+      if (it == have.end())
+        diffs.push_back(std::string("missing ") + name + " " + std::to_string(h));
+      else if (it->second.parents != parents)
+        diffs.push_back(std::string(name) + " " + std::to_string(h) + " under other parents");
+    }
+    for (const auto& entry : have)
+      if (!expect.count(entry.first)) diffs.push_back(std::string("extra ") + name + " " + std::to_string(entry.first));
+  }
+  for (const auto& [h, obj] : db.Of(kTestPortRouterType)) {
+    auto it = routerParent.find(h);
+    if (it == routerParent.end() || !obj.record) continue;
+    try {
+      uint32_t parent =
+          obj.record->get_member_struct("routerInfo").get_member_struct("RouterConfig").get_member_uint32("ParentId");
+      if (parent != it->second) diffs.push_back("router " + std::to_string(h) + " names parent " + std::to_string(parent));
+    } catch (const Tm_exception&) {
+      diffs.push_back("router " + std::to_string(h) + " has a malformed record");
+    }
+  }
+  std::multiset<uint32_t> haveIfs;
+  for (const auto& entry : db.interfaces) haveIfs.insert(entry.second.bllHandle);
+  for (uint32_t h : std::set<uint32_t>(wantIfs.begin(), wantIfs.end()))
+    if (!haveIfs.count(h)) diffs.push_back("missing interface stack of " + std::to_string(h));
+  for (const auto& entry : db.interfaces)
+    if (!wantIfs.count(entry.second.bllHandle))
+      diffs.push_back("extra interface " + std::to_string(entry.first) + " of " + std::to_string(entry.second.bllHandle));
+  return diffs;
+}
+
+}  // namespace qor::core

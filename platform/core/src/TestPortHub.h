@@ -1,0 +1,68 @@
+#pragma once
+// The simulated test ports behind the message manager: each port's ngc_1
+// engine with its database and faults, and the kept traffic.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "qor/core/RpcManager.h"
+#include "qor/core/testing/TestPortTestInterface.h"
+#include "qor/framework/Types.h"
+
+namespace qor::core {
+
+struct FaultEntry {
+  PortFault fault;
+  std::string request;  // "" any
+  int times;            // -1 for ever
+};
+
+struct TestPortState {
+  TestPortDatabase db;
+  std::vector<FaultEntry> faults;
+  uint32_t nextInterfaceHandle = 1;
+};
+
+// What the port does with one request.
+struct PortOutcome {
+  bool sent = true;            // false: the send failed, nothing reached the port
+  bool replies = true;         // false: no reply comes
+  bool dropUserContext = false;
+  bool goOffline = false;
+  Message reply;
+};
+
+class TestPortHub {
+ public:
+  static TestPortHub& Instance();
+
+  // The port's engine takes the request (faults included) and says what follows.
+  PortOutcome Handle(CPort& port, const Message& request, bool sync);
+
+  void Keep(CPort& port, bool isRequest, bool sync, const Message& message);
+
+  TestPortState& StateOf(CPort& port) { return ports_[PortKey(port)]; }
+  const TestPortState* FindState(CPort& port) const;
+
+  std::vector<MessageRecord> traffic;
+  std::function<void(const MessageRecord&)> listener;
+  bool keepTraffic = true;
+  uint64_t sequence = 0;
+
+  void ClearFaults();
+  void Reset();
+
+ private:
+  static qor::framework::Handle PortKey(CPort& port);
+  // A fault switched on for this request, taken (its count goes down); null when none.
+  bool TakeFault(TestPortState& st, const std::string& request, PortFault& out);
+  std::map<qor::framework::Handle, TestPortState> ports_;
+};
+
+// The engine proper: applies one request to a database. Answers the reply
+// members (group 1) and whether the request was accepted; a refused request
+// leaves the database as it was.
+bool ApplyToDatabase(TestPortState& st, const Message& request, Message& reply, bool shortHandleList);
+
+}  // namespace qor::core

@@ -1,0 +1,36 @@
+#pragma once
+// Test-only access to the routing core's protocol services: what was asked
+// of them, and switches for what they answer. Deliverables never include this.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qor::core {
+class CPort;
+}
+
+namespace qor::travex {
+
+struct ProtocolHandlerCall {
+  std::string name;  // "ReconfigStack", "StartStack", "SetRegisterStateResult", ...
+  qor::core::CPort* port = nullptr;
+  int daemon = 0;
+  uint32_t protocolFlag = 0;
+  int64_t value = 0;  // seconds of an estimate, the flag of a registration
+  std::vector<uint32_t> handles;
+};
+
+class ProtocolHandlerTestInterface {
+ public:
+  // Every call of CProtocolConfigHandler and CProtocolAsyncResultsHandler, in order.
+  static const std::vector<ProtocolHandlerCall>& GetCalls();
+  static void ClearCalls();
+  // Keeps the port's reconfiguration unfinished (true) until released.
+  static void SetReconfigHeld(qor::core::CPort* port, bool held);
+  // Makes the next stack-control calls answer this status (0: success again).
+  static void SetControlStatus(int32_t status);
+  // Forgets calls, registrations, estimates and switches.
+  static void Reset();
+};
+
+}  // namespace qor::travex
