@@ -1,7 +1,7 @@
 #include "IsisProtocol.h"
 
+#include "IsisRouterConfig.h"
 #include "qor/framework/Command.h"
-#include "qor/framework/Exceptions.h"
 
 namespace qor::isis {
 
@@ -19,8 +19,7 @@ void CIsisProtocol::StartStopProtocol(bool start, const std::vector<Handle>& han
   const std::vector<Handle> list(handles.begin(), handles.end());
   ScriptableVec routers;
   CCommand::ProcessInputHandleVec(ClassId(kIsisRouterConfigClassId), list, routers);
-  if (!StartStopMultipleRouters) throw CQorLogicError("IS-IS router control is not built into this library");
-  StartStopMultipleRouters(start, routers);
+  CIsisRouterConfig::StartStopMultipleRouters(start, routers);
 }
 
 void CIsisProtocol::StartStopProtocol(bool start) {

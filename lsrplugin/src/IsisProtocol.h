@@ -44,9 +44,4 @@ class CIsisResultsHandler : public qor::travex::CTravexResultsHandler {
 CIsisProtocol& GetIsisProtocol();
 CIsisResultsHandler& GetIsisResultsHandler();
 
-// Starts or stops the given router configurations. Defined by the router
-// configuration's control code; until that is built in, the protocol's
-// handle-list start/stop reports that it cannot run.
-void StartStopMultipleRouters(bool start, const qor::framework::ScriptableVec& routers) __attribute__((weak));
-
 }  // namespace qor::isis

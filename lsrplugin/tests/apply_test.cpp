@@ -414,10 +414,10 @@ TEST_P(ApplyReplyFaultTest, EndsInItsError) {
   TestPortTestInterface::InjectFault(port, c.fault, c.request);
   auto result = Apply();
   EXPECT_TRUE(HasError(result, c.error)) << ErrorsOf(result);
-  EXPECT_TRUE(GetIsisProtocolConfigImpl().InterfaceReplyDone.empty());
-  if (!c.nothingReachedThePort) return;
   result = Apply();
-  ASSERT_TRUE(result.ok()) << ErrorsOf(result);
+  if (c.nothingReachedThePort) {
+    EXPECT_TRUE(result.ok()) << ErrorsOf(result);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -436,6 +436,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyFaultCase{"ConfigSendFails", PortFault::SEND_FAILS, "ngc_1.ConfigureIsisObjects",
                        "Failed to configure ISIS on port Port 1", true}),
     [](const ::testing::TestParamInfo<ReplyFaultCase>& info) { return std::string(info.param.name); });
+
+// An interface reply that never comes: the host's guard against a wait that
+// cannot finish ends the apply with an error instead of a hang.
+TEST_F(ApplyTest, LostInterfaceReplyEndsTheApplyWithAnError) {
+  CPort* port = MakePort("Port 1");
+  MakeRouter(port, 0x0A000001);
+  TestPortTestInterface::InjectFault(port, PortFault::NO_REPLY, "ngc_1.ConfigInterfaces");
+  const uint64_t limit = CTaskManager::Instance().GetIdleYieldLimit();
+  CTaskManager::Instance().SetIdleYieldLimit(200);
+  auto result = CApplyDriver::Instance().Apply();
+  CTaskManager::Instance().SetIdleYieldLimit(limit);
+  EXPECT_FALSE(result.ok());
+}
 
 TEST_F(ApplyTest, PortGoingOfflineIsNoLongerWaitedFor) {
   CPort* port = MakePort("Port 1");

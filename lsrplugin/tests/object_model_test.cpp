@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <sstream>
 
 #include "IsisLspConfig.h"
 #include "IsisLspNeighborConfig.h"
@@ -15,6 +17,7 @@
 #include "qor/core/NetworkBlock.h"
 #include "qor/core/Router.h"
 #include "qor/framework/Framework.h"
+#include "qor/framework/Validator.h"
 #include "qor/framework/testing/FrameworkTestInterface.h"
 
 namespace {
@@ -364,6 +367,264 @@ TEST(ObjectModelClasses, RouterConfigurationDescription) {
   EXPECT_EQ(c.GetAttributes()[1]->GetValueAsString(), "DefaultEvents");
 }
 
+// Every class's tag table as the host reads it.
+TEST(ObjectModelClasses, ClassTagTables) {
+  struct Row {
+    uint32_t id;
+    const char* name;
+    const char* displayName;  // null: no "displayName" tag
+    bool canCreate;
+    const char* baseClass;
+    bool mappedIsis;  // "idlMapped" "isis" and "ilMapped" "default", else both "na"
+  };
+  const Row rows[] = {
+      {0x0E003000, "IsisRouterConfig", "ISIS", true, "routing.travex.RouterConfig", true},
+      {0x0E004000, "IsisLspConfig", nullptr, true, "routing.travex.ChildObjectConfig", true},
+      {0x0E005000, "IsisLspNeighborConfig", nullptr, true, "routing.travex.ChildObjectConfig", true},
+      {0x0E001000, "IsisLevel1TeParams", nullptr, true, "routing.travex.TeParams", true},
+      {0x0E002000, "IsisLevel2TeParams", nullptr, true, "routing.travex.TeParams", true},
+      {0x0E006000, "IsisRouteParams", nullptr, false, "routing.travex.RouteParams", true},
+      {0x0E007000, "Ipv4IsisRoutesConfig", nullptr, true, "IsisRouteParams", true},
+      {0x0E008000, "Ipv6IsisRoutesConfig", nullptr, true, "IsisRouteParams", true},
+      {0x0E01A000, "IsisStateSummary", nullptr, true, "routing.travex.RoutingStateSummary", false},
+      {0x0E00D000, "IsisCommand", nullptr, false, "framework.Command", false},
+      {0x0E00E000, "IsisLspCommand", nullptr, false, "framework.Command", false},
+      {0x0E00F000, "IsisLspNeighborCommand", nullptr, false, "framework.Command", false},
+      {0x0E010000, "IsisIpRouteCommand", nullptr, false, "framework.Command", false},
+      {0x0E011000, "IsisStopHellosCommand", "Stop Hellos", true, "IsisCommand", false},
+      {0x0E012000, "IsisResumeHellosCommand", "Resume Hellos", true, "IsisCommand", false},
+      {0x0E013000, "IsisSetOverloadBitCommand", "Set Overload Bit", true, "IsisCommand", false},
+      {0x0E014000, "IsisClearOverloadBitCommand", "Clear Overload Bit", true, "IsisCommand", false},
+      {0x0E015000, "IsisZeroAgeLspCommand", "Zero Age LSPs", true, "IsisLspCommand", false},
+      {0x0E016000, "IsisRemoveLspNeighborCommand", "Remove LSP Neighbors", true, "IsisLspNeighborCommand", false},
+      {0x0E017000, "IsisReadvertiseLspsCommand", "Readvertise LSPs", true, "IsisCommand", false},
+      {0x0E018000, "IsisWithdrawIpRoutesCommand", "Withdraw Routes", true, "IsisIpRouteCommand", false},
+      {0x0E019000, "IsisRestartIsisRouterCommand", "Restart Router", true, "IsisCommand", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const CMetaClass* c = CMetaClassManager::Instance().GetClass(ClassId(r.id));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetName(), r.name);
+    EXPECT_EQ(c->GetMetaInfo().description, "");
+    std::map<std::string, std::string> expected = {
+        {"profile", "isis"},      {"name", r.name},           {"isReadOnly", "false"},
+        {"isInternal", "false"},  {"noSave", "false"},        {"isSingleton", "false"},
+        {"idlMapped", r.mappedIsis ? "isis" : "na"},          {"canCreate", r.canCreate ? "true" : "false"},
+        {"baseClass", r.baseClass}, {"id", FormatId(r.id)},   {"ilMapped", r.mappedIsis ? "default" : "na"}};
+    if (r.displayName) expected["displayName"] = r.displayName;
+    const TagInfo& tags = c->GetMetaInfo().tagInfo;
+    EXPECT_EQ(std::map<std::string, std::string>(tags.begin(), tags.end()), expected);
+    EXPECT_EQ(tags.size(), expected.size());  // no key twice
+  }
+}
+
+// The enumerations each class registers, with their value tables.
+TEST(ObjectModelClasses, EnumerationTables) {
+  using Table = std::vector<std::pair<std::string, uint32_t>>;
+  const std::map<uint32_t, std::map<std::string, Table>> expected = {
+      {0x0E003000,
+       {{"EnumIsisIpVersion", {{"IPV4", 1}, {"IPV6", 2}, {"IPV4_AND_IPV6", 3}}},
+        {"EnumIsisLevel", {{"LEVEL1", 1}, {"LEVEL2", 2}, {"LEVEL1_AND_2", 3}}},
+        {"EnumIsisMetricMode", {{"NARROW", 1}, {"WIDE", 2}, {"NARROW_AND_WIDE", 3}}},
+        {"EnumIsisRouterState", {{"NONE", 0}, {"IDLE", 1}, {"INIT", 2}, {"UP", 3}, {"GR", 4}, {"GR_HELPER", 5}}}}},
+      {0x0E004000, {{"EnumLspLevel", {{"LEVEL1", 1}, {"LEVEL2", 2}}}, {"EnumLspCheckSum", {{"BAD", 0}, {"GOOD", 1}}}}},
+      {0x0E006000, {{"EnumIsisRouteType", {{"INTERNAL", 1}, {"EXTERNAL", 2}}}}},
+      {0x0E007000, {{"EnumIsisMetricType", {{"INTERNAL", 1}, {"EXTERNAL", 2}}}}},
+      {0x0E005000, {}}, {0x0E001000, {}}, {0x0E002000, {}}, {0x0E008000, {}}, {0x0E01A000, {}},
+  };
+  for (const auto& [id, enums] : expected) {
+    const CMetaClass* c = CMetaClassManager::Instance().GetClass(ClassId(id));
+    ASSERT_NE(c, nullptr);
+    std::map<std::string, Table> got;
+    for (const auto& [name, e] : c->GetMetaInfo().enumerations) {
+      EXPECT_FALSE(e.isFlags) << name;
+      got[name] = e.entries;
+    }
+    EXPECT_EQ(got, enums) << c->GetName();
+  }
+}
+
+// Every own property of the object classes: description, tag table and validator.
+TEST(ObjectModelClasses, PropertyDescriptions) {
+  struct Row {
+    uint32_t cls;
+    PropId id;
+    const char* name;
+    const char* type;
+    const char* def;  // the "default" tag
+    const char* displayName;
+    const char* allowed;  // "", "enum <name>", "range <lo> <hi>" or "regex <expression>|<message>"
+    const char* other;    // exceptions to the common tags, as words
+  };
+  const char* kArea = "regex ^[a-fA-F0-9]{6,28}$|Area 1 must contain 6 - 28 HEX values";
+  const char* kArea2 = "regex ^[a-fA-F0-9]{6,28}$|^$|Area 2 must contain 6 - 28 HEX values";
+  const char* kArea3 = "regex ^[a-fA-F0-9]{6,28}$|^$|Area 3 must contain 6 - 28 HEX values";
+  const Row rows[] = {
+      {0x0E003000, 0x0E003006, "IpVersion", "u8", "IPV4", "IP Version", "enum EnumIsisIpVersion", ""},
+      {0x0E003000, 0x0E003007, "Level", "u8", "LEVEL2", "Level", "enum EnumIsisLevel", ""},
+      {0x0E003000, 0x0E003008, "SystemId", "mac", "00:00:00:00:00:01", "System ID", "", ""},
+      {0x0E003000, 0x0E003009, "CircuitId", "u8", "1", "Circuit ID", "range 0 255", ""},
+      {0x0E003000, 0x0E00300A, "Area1", "string", "000001", "Area 1", kArea, "notmapped"},
+      {0x0E003000, 0x0E00300B, "Area2", "string", "", "Area 2", kArea2, "notmapped"},
+      {0x0E003000, 0x0E00300C, "Area3", "string", "", "Area 3", kArea3, "notmapped"},
+      {0x0E003000, 0x0E00300D, "HelloInterval", "u16", "10", "Hello Interval (sec)", "range 1 300", ""},
+      {0x0E003000, 0x0E00300E, "HelloMultiplier", "u16", "3", "Hello Multiplier", "range 1 100", ""},
+      {0x0E003000, 0x0E00300F, "PsnInterval", "u16", "2", "PSN Interval (sec)", "range 1 20", ""},
+      {0x0E003000, 0x0E003010, "FloodDelay", "u16", "33", "Flood Delay (ms)", "range 33 3000", ""},
+      {0x0E003000, 0x0E003011, "LspRefreshTime", "u16", "900", "LSP Refresh Time (sec)", "range 1 65535", ""},
+      {0x0E003000, 0x0E003012, "RetransmissionInterval", "u16", "5", "Retransmission Interval (sec)", "range 1 100", ""},
+      {0x0E003000, 0x0E003013, "LspSize", "u16", "1492", "LSP Size", "range 100 1492", ""},
+      {0x0E003000, 0x0E003014, "TeRouterId", "ip", "null", "TE Router ID", "", "nullable"},
+      {0x0E003000, 0x0E003015, "MetricMode", "u8", "NARROW_AND_WIDE", "Metric Mode", "enum EnumIsisMetricMode", ""},
+      {0x0E003000, 0x0E003016, "L1Metric", "u8", "1", "L1 Metric", "range 1 63", ""},
+      {0x0E003000, 0x0E003017, "L1WideMetric", "u32", "1", "L1 Wide Metric", "range 0 16777214", ""},
+      {0x0E003000, 0x0E003018, "L2Metric", "u8", "1", "L2 Metric", "range 1 63", ""},
+      {0x0E003000, 0x0E003019, "L2WideMetric", "u32", "1", "L2 Wide Metric", "range 0 16777214", ""},
+      {0x0E003000, 0x0E00301A, "EnableGracefulRestart", "bool", "false", "Enable Graceful Restart", "", ""},
+      {0x0E003000, 0x0E00301B, "T1Timer", "u16", "3", "T1 Timer (sec)", "range 0 65535", ""},
+      {0x0E003000, 0x0E00301C, "RemainingTime", "u16", "null", "Remaining Time (sec)", "range 0 65535", "nullable"},
+      {0x0E003000, 0x0E00301D, "EnableEventLog", "bool", "false", "Enable Event Log", "", "internal"},
+      {0x0E003000, 0x0E00301E, "EnableBfd", "bool", "false", "Enable BFD", "", ""},
+      {0x0E003000, 0x0E00301F, "RouterState", "u16", "NONE", "Router State", "enum EnumIsisRouterState",
+       "state nosave readonly queued"},
+      {0x0E004000, 0x0E004002, "Level", "u8", "LEVEL2", "Level", "enum EnumLspLevel", ""},
+      {0x0E004000, 0x0E004003, "SystemId", "mac", "00:00:00:00:00:00", "System ID", "", ""},
+      {0x0E004000, 0x0E004004, "NeighborPseudonodeId", "u8", "0", "Pseudonode ID", "range 0 255", ""},
+      {0x0E004000, 0x0E004005, "Lifetime", "u16", "1200", "Lifetime (sec)", "range 0 65535", ""},
+      {0x0E004000, 0x0E004006, "SeqNum", "u32", "0x1", "Sequence Number", "range 0 4294967295", "hex"},
+      {0x0E004000, 0x0E004007, "Att", "bool", "false", "Attached Bit Set", "", ""},
+      {0x0E004000, 0x0E004008, "Ol", "bool", "false", "Overload Bit Set", "", ""},
+      {0x0E004000, 0x0E004009, "CheckSum", "u8", "GOOD", "Checksum", "enum EnumLspCheckSum", ""},
+      {0x0E004000, 0x0E00400A, "TeRouterId", "ip", "null", "TE Router ID", "", "nullable"},
+      {0x0E005000, 0x0E005003, "NeighborSystemId", "mac", "00:00:00:00:00:00", "Neighbor System ID", "", ""},
+      {0x0E005000, 0x0E005004, "NeighborPseudonodeId", "u8", "0", "Pseudonode System ID", "range 0 255", ""},
+      {0x0E005000, 0x0E005005, "Metric", "u8", "1", "Narrow Metric", "range 0 63", ""},
+      {0x0E005000, 0x0E005006, "WideMetric", "u32", "1", "Wide Metric", "range 0 16777214", ""},
+      {0x0E006000, 0x0E006001, "RouteType", "u8", "INTERNAL", "Route Type", "enum EnumIsisRouteType", ""},
+      {0x0E006000, 0x0E006002, "WideMetric", "u32", "1", "Wide Metric", "range 0 16777214", ""},
+      {0x0E006000, 0x0E006003, "UpDown", "u8", "0", "Up/Down Bit Set", "range 0 1", ""},
+      {0x0E007000, 0x0E007003, "MetricType", "u8", "INTERNAL", "Metric Type", "enum EnumIsisMetricType", ""},
+      {0x0E007000, 0x0E007004, "Metric", "u8", "1", "Narrow Metric", "range 1 63", ""},
+      {0x0E007000, 0x0E007005, "AdminTag", "u32", "0", "Admin Tag", "", "list 0 10"},
+      {0x0E01A000, 0x0E01A005, "IdleCount", "u32", "0", "Idle Count", "", "result nosave readonly"},
+      {0x0E01A000, 0x0E01A006, "InitCount", "u32", "0", "Init Count", "", "result nosave readonly"},
+      {0x0E01A000, 0x0E01A007, "UpCount", "u32", "0", "Up Count", "", "result nosave readonly"},
+      {0x0E01A000, 0x0E01A008, "GrCount", "u32", "0", "GR Count", "", "result nosave readonly"},
+      {0x0E01A000, 0x0E01A009, "GrHelperCount", "u32", "0", "GR Helper Count", "", "result nosave readonly"},
+      {0x0E00D000, 0x0E00D002, "RouterList", "handle", "0", "Isis Router Handle List", "", "input"},
+      {0x0E00E000, 0x0E00E002, "IsisLspList", "handle", "0", "ISIS LSP Handle List", "", "input"},
+      {0x0E00F000, 0x0E00F002, "IsisLspNeighborList", "handle", "0", "ISIS LSP Neighbor Handle List", "", "input"},
+      {0x0E010000, 0x0E010002, "IsisIpRouteList", "handle", "0", "ISIS IP Route Handle List", "", "input"},
+  };
+  // Own properties, in id order, of each class of the table; the TE
+  // parameters and the IPv6 route block have none.
+  std::map<uint32_t, std::vector<PropId>> expectedIds = {{0x0E001000, {}}, {0x0E002000, {}}, {0x0E008000, {}}};
+  for (const Row& r : rows) expectedIds[r.cls].push_back(r.id);
+  for (const auto& [cls, ids] : expectedIds) {
+    std::vector<PropId> got;
+    for (const CMetaProperty* p : CMetaClassManager::Instance().GetClass(ClassId(cls))->GetProperties())
+      got.push_back(p->GetPropertyId());
+    EXPECT_EQ(got, ids) << FormatId(cls);
+  }
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.name) + " " + FormatId(r.id));
+    const CMetaClass* c = CMetaClassManager::Instance().GetClass(ClassId(r.cls));
+    ASSERT_NE(c, nullptr);
+    const CMetaProperty* p = c->FindProperty(r.id);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->GetMetaClass(), c);
+    const MetaPropertyInfo& m = p->GetMetaInfo();
+    const std::string other = std::string(" ") + r.other + " ";
+    auto has = [&](const char* word) { return other.find(std::string(" ") + word + " ") != std::string::npos; };
+    const bool input = has("input");
+    int minOccurs = 1, maxOccurs = 1;
+    if (input) minOccurs = 0, maxOccurs = -1;
+    if (has("list")) {
+      std::istringstream in(other.substr(other.find("list") + 4));
+      in >> minOccurs >> maxOccurs;
+    }
+    const std::string category = input ? "input" : has("state") ? "state" : has("result") ? "result" : "config";
+    const std::string notify = input ? "none" : has("queued") ? "queued" : "periodic";
+    const char* mapped = has("notmapped") ? "false" : "true";
+    auto flag = [&](const char* word) { return has(word) ? "true" : "false"; };
+    const std::map<std::string, std::string> expectedTags = {
+        {"category", category},
+        {"collectionType", "vector"},
+        {"displayName", r.displayName},
+        {"name", r.name},
+        {"minOccurs", std::to_string(minOccurs)},
+        {"format", has("hex") ? "hex" : "number"},
+        {"default", r.def},
+        {"isInternal", flag("internal")},
+        {"isDeprecated", "false"},
+        {"isDataStream", "false"},
+        {"noSave", flag("nosave")},
+        {"isReadOnly", flag("readonly")},
+        {"nullable", flag("nullable")},
+        {"maxOccurs", maxOccurs < 0 ? "unbounded" : std::to_string(maxOccurs)},
+        {"idlMapped", mapped},
+        {"onModifyNotifyMode", notify},
+        {"type", r.type},
+        {"id", FormatId(r.id)},
+        {"ilMapped", mapped}};
+    EXPECT_EQ(std::map<std::string, std::string>(m.tagInfo.begin(), m.tagInfo.end()), expectedTags);
+    EXPECT_EQ(m.tagInfo.size(), expectedTags.size());
+    EXPECT_EQ(m.name, r.name);
+    EXPECT_EQ(m.typeName, r.type);
+    EXPECT_EQ(m.description, "");
+    EXPECT_EQ(m.minOccurs, minOccurs);
+    EXPECT_EQ(m.maxOccurs, maxOccurs);
+    EXPECT_EQ(m.isInternal, has("internal"));
+    EXPECT_FALSE(m.isDeprecated || m.isDataStream);
+    EXPECT_EQ(m.noSave, has("nosave"));
+    EXPECT_EQ(m.isReadOnly, has("readonly"));
+    EXPECT_EQ(m.nullable, has("nullable"));
+    EXPECT_EQ(m.onModifyNotifyMode,
+              input ? NotifyMode::NONE : has("queued") ? NotifyMode::QUEUED : NotifyMode::PERIODIC);
+    // Enumeration owner and name; validator.
+    const std::string allowed = r.allowed;
+    if (allowed.rfind("enum ", 0) == 0) {
+      EXPECT_EQ(m.enumClassId, ClassId(r.cls));
+      EXPECT_EQ(m.enumName, allowed.substr(5));
+    } else {
+      EXPECT_EQ(m.enumClassId, ClassId(0));
+      EXPECT_EQ(m.enumName, "");
+    }
+    const PropValidatorImpl* v = p->GetValidator().GetImpl();
+    if (allowed.rfind("range ", 0) == 0) {
+      uint64_t lo = 0, hi = 0;
+      std::istringstream(allowed.substr(6)) >> lo >> hi;
+      ASSERT_NE(v, nullptr);
+      if (std::string(r.type) == "u8") {
+        auto* n = dynamic_cast<const NumericValidator<uint8_t>*>(v);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->GetMin(), lo);
+        EXPECT_EQ(n->GetMax(), hi);
+      } else if (std::string(r.type) == "u16") {
+        auto* n = dynamic_cast<const NumericValidator<uint16_t>*>(v);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->GetMin(), lo);
+        EXPECT_EQ(n->GetMax(), hi);
+      } else {
+        auto* n = dynamic_cast<const NumericValidator<uint32_t>*>(v);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->GetMin(), lo);
+        EXPECT_EQ(n->GetMax(), hi);
+      }
+    } else if (allowed.rfind("regex ", 0) == 0) {
+      auto* x = dynamic_cast<const RegExpValidator*>(v);
+      ASSERT_NE(x, nullptr);
+      const std::string spec = allowed.substr(6);
+      const size_t bar = spec.rfind('|');
+      EXPECT_EQ(x->GetExpression(), spec.substr(0, bar));
+      EXPECT_EQ(x->GetMessage(), spec.substr(bar + 1));
+    } else {
+      EXPECT_EQ(v, nullptr);
+    }
+  }
+}
+
 TEST(ObjectModelClasses, RelationsAreDescribedWithTheirIds) {
   struct Rel {
     uint32_t id;
@@ -371,22 +632,35 @@ TEST(ObjectModelClasses, RelationsAreDescribedWithTheirIds) {
     uint32_t src, dst;
     int min, max;
     RelationTypeId type;
+    const char* srcRef;
+    const char* dstRef;
   };
   const Rel rels[] = {
-      {0x0E003003, "ParentRouter", 0x01007000, 0x0E003000, 0, 1, PARENT_CHILD},
-      {0x0E003004, "ChildIsisLevel1TeParams", 0x0E003000, 0x0E001000, 1, 1, PARENT_CHILD},
-      {0x0E003005, "ChildIsisLevel2TeParams", 0x0E003000, 0x0E002000, 1, 1, PARENT_CHILD},
-      {0x0E004001, "ParentIsisRouterConfig", 0x0E003000, 0x0E004000, 0, -1, PARENT_CHILD},
-      {0x0E005001, "ParentIsisLspConfig", 0x0E004000, 0x0E005000, 0, -1, PARENT_CHILD},
-      {0x0E005002, "ChildTeParams", 0x0E005000, 0x06006000, 1, 1, PARENT_CHILD},
-      {0x0E007001, "ParentIsisRouteParams", 0x0E004000, 0x0E007000, 0, -1, PARENT_CHILD},
-      {0x0E007002, "ChildNetworkBlock", 0x0E007000, 0x0101C000, 1, 1, PARENT_CHILD},
-      {0x0E008001, "ParentIsisRouteParams", 0x0E004000, 0x0E008000, 0, -1, PARENT_CHILD},
-      {0x0E008002, "ChildNetworkBlock", 0x0E008000, 0x0101D000, 1, 1, PARENT_CHILD},
-      {0x0E01A001, "SummaryParentProject", 0x00003000, 0x0E01A000, 0, 1, PARENT_CHILD},
-      {0x0E01A002, "ProjectSummaryResult", 0x00003000, 0x0E01A000, 0, 1, RESULT_CHILD},
-      {0x0E01A003, "SummaryParentPort", 0x01028000, 0x0E01A000, 0, 1, PARENT_CHILD},
-      {0x0E01A004, "PortSummaryResult", 0x01028000, 0x0E01A000, 0, 1, RESULT_CHILD},
+      {0x0E003003, "ParentRouter", 0x01007000, 0x0E003000, 0, 1, PARENT_CHILD, "core.Router", "IsisRouterConfig"},
+      {0x0E003004, "ChildIsisLevel1TeParams", 0x0E003000, 0x0E001000, 1, 1, PARENT_CHILD, "IsisRouterConfig",
+       "IsisLevel1TeParams"},
+      {0x0E003005, "ChildIsisLevel2TeParams", 0x0E003000, 0x0E002000, 1, 1, PARENT_CHILD, "IsisRouterConfig",
+       "IsisLevel2TeParams"},
+      {0x0E004001, "ParentIsisRouterConfig", 0x0E003000, 0x0E004000, 0, -1, PARENT_CHILD, "IsisRouterConfig",
+       "IsisLspConfig"},
+      {0x0E005001, "ParentIsisLspConfig", 0x0E004000, 0x0E005000, 0, -1, PARENT_CHILD, "IsisLspConfig",
+       "IsisLspNeighborConfig"},
+      {0x0E005002, "ChildTeParams", 0x0E005000, 0x06006000, 1, 1, PARENT_CHILD, "IsisLspNeighborConfig",
+       "routing.travex.TeParams"},
+      {0x0E007001, "ParentIsisRouteParams", 0x0E004000, 0x0E007000, 0, -1, PARENT_CHILD, "IsisLspConfig",
+       "Ipv4IsisRoutesConfig"},
+      {0x0E007002, "ChildNetworkBlock", 0x0E007000, 0x0101C000, 1, 1, PARENT_CHILD, "Ipv4IsisRoutesConfig",
+       "core.Ipv4NetworkBlock"},
+      {0x0E008001, "ParentIsisRouteParams", 0x0E004000, 0x0E008000, 0, -1, PARENT_CHILD, "IsisLspConfig",
+       "Ipv6IsisRoutesConfig"},
+      {0x0E008002, "ChildNetworkBlock", 0x0E008000, 0x0101D000, 1, 1, PARENT_CHILD, "Ipv6IsisRoutesConfig",
+       "core.Ipv6NetworkBlock"},
+      {0x0E01A001, "SummaryParentProject", 0x00003000, 0x0E01A000, 0, 1, PARENT_CHILD, "framework.Project",
+       "IsisStateSummary"},
+      {0x0E01A002, "ProjectSummaryResult", 0x00003000, 0x0E01A000, 0, 1, RESULT_CHILD, "framework.Project",
+       "IsisStateSummary"},
+      {0x0E01A003, "SummaryParentPort", 0x01028000, 0x0E01A000, 0, 1, PARENT_CHILD, "core.Port", "IsisStateSummary"},
+      {0x0E01A004, "PortSummaryResult", 0x01028000, 0x0E01A000, 0, 1, RESULT_CHILD, "core.Port", "IsisStateSummary"},
   };
   for (const Rel& r : rels) {
     const MetaRelationInfo* m = CRelationManager::Instance().FindById(r.id);
@@ -397,6 +671,25 @@ TEST(ObjectModelClasses, RelationsAreDescribedWithTheirIds) {
     EXPECT_EQ(m->minOccurs, r.min) << r.name;
     EXPECT_EQ(m->maxOccurs, r.max) << r.name;
     EXPECT_EQ(m->typeCode, r.type) << r.name;
+    EXPECT_EQ(m->typeName, r.type == RESULT_CHILD ? "ResultChild" : "ParentChild") << r.name;
+    EXPECT_TRUE(m->saveAtSource && !m->isInternal && !m->allowDuplicate) << r.name;
+    auto count = [](int n) { return n < 0 ? std::string("unbounded") : std::to_string(n); };
+    const std::map<std::string, std::string> tags = {
+        {"srcName", "none"},
+        {"dstName", "none"},
+        {"srcClassRef", r.srcRef},
+        {"dstClassRef", r.dstRef},
+        {"minOccurs", count(r.min)},
+        {"maxOccurs", count(r.max)},
+        {"isInternal", "false"},
+        {"embedDstInIlClass", "false"},
+        {"embedSrcInIlClass", "false"},
+        {"allowDuplicate", "false"},
+        {"saveAtSource", "true"},
+        {"type", r.type == RESULT_CHILD ? "framework.ResultChild" : "framework.ParentChild"},
+        {"id", FormatId(r.id)},
+        {"name", r.name}};
+    EXPECT_EQ(std::map<std::string, std::string>(m->tagInfo.begin(), m->tagInfo.end()), tags) << r.name;
   }
   EXPECT_EQ(CRelationManager::Instance().FindById(0x0E005002)->GetTag("dstClassRef"), "routing.travex.TeParams");
   EXPECT_EQ(CRelationManager::Instance().FindById(0x0E01A002)->GetTag("type"), "framework.ResultChild");

@@ -2,6 +2,25 @@
 #include <gtest/gtest.h>
 
 #include "IsisProtocol.h"
+#include "IsisRouterConfig.h"
+#include "qor/core/Router.h"
+#include "qor/framework/Framework.h"
+#include "qor/framework/testing/FrameworkTestInterface.h"
+
+// Stands in for the router control here (this program's definition takes
+// precedence over the library's), so the test sees what the protocol hands it.
+namespace {
+struct StartStopCall {
+  bool start;
+  qor::framework::ScriptableVec routers;
+};
+std::vector<StartStopCall> gStartStopCalls;
+}  // namespace
+
+bool qor::isis::CIsisRouterConfig::StartStopMultipleRouters(bool start, const qor::framework::ScriptableVec& objects) {
+  gStartStopCalls.push_back({start, objects});
+  return true;
+}
 
 namespace {
 
@@ -49,6 +68,26 @@ TEST(IsisProtocol, StartStopAllAndClearResultsGoToTheRoutingCore) {
   EXPECT_EQ(ss[0].configClass, ClassId(0x0E003000));
   EXPECT_EQ(qor::travex::CResultsClearRoutingCommand::GetRequests(),
             (std::vector<std::vector<std::string>>{{"Isis"}}));
+}
+
+TEST(IsisProtocol, StartStopByHandlesGoesToTheRouterConfigurationsInListOrder) {
+  CScriptableCreator creator;
+  CProject* project = CProject::GetCurrentActiveInstance();
+  CScriptable* r1 = creator.Create(ClassId(qor::core::CRouter::CLASS_ID), project, true, true, 0);
+  CScriptable* r2 = creator.Create(ClassId(qor::core::CRouter::CLASS_ID), project, true, true, 0);
+  CScriptable* rc1 = creator.Create(ClassId(0x0E003000), r1, true, true, 0);
+  CScriptable* rc2 = creator.Create(ClassId(0x0E003000), r2, true, true, 0);
+  ASSERT_TRUE(rc1 && rc2);
+  gStartStopCalls.clear();
+  // A handle of another class contributes the router configurations under it.
+  GetIsisProtocol().StartStopProtocol(true, {rc2->GetObjectHandle(), rc1->GetObjectHandle()});
+  GetIsisProtocol().StartStopProtocol(false, {r1->GetObjectHandle()});
+  ASSERT_EQ(gStartStopCalls.size(), 2u);
+  EXPECT_TRUE(gStartStopCalls[0].start);
+  EXPECT_EQ(gStartStopCalls[0].routers, (ScriptableVec{rc2, rc1}));
+  EXPECT_FALSE(gStartStopCalls[1].start);
+  EXPECT_EQ(gStartStopCalls[1].routers, (ScriptableVec{rc1}));
+  ObjectTestInterface::DestroyAllObjects();
 }
 
 TEST(IsisResultsHandler, NameAndResultTypesInOrder) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "IsisMessages.h"
 #include "IsisProtocol.h"
@@ -45,6 +46,48 @@ size_t CountRegisteringLines() {
   for (const auto& e : LoggerTestInterface::GetEntries("morvane.routing.isis"))
     if (e.text == "Registering Isis" && e.level == LOG_INFO && !e.file.empty() && e.line > 0) ++n;
   return n;
+}
+
+// The load steps in their fixed order, and the classes registered in that
+// order, each IS-IS parent just before the first class that needs it.
+TEST(PluginLoad, StepsRunInTheirFixedOrder) {
+  const std::pair<const char*, uint32_t> expected[] = {
+      {"CIpv4IsisRoutesConfig", 0x0E007000},      {"CIpv6IsisRoutesConfig", 0x0E008000},
+      {"CIsisClearOverloadBitCommand", 0x0E014000}, {"CIsisCommand", 0x0E00D000},
+      {"IsisConfigInfoProvider", 0},              {"CIsisDeviceGenProtocolParams", 0x0E009000},
+      {"CIsisIpRouteCommand", 0x0E010000},        {"CIsisLevel1TeParams", 0x0E001000},
+      {"CIsisLevel2TeParams", 0x0E002000},        {"CIsisLspCommand", 0x0E00E000},
+      {"CIsisLspConfig", 0x0E004000},             {"CIsisLspGenParams", 0x0E00B000},
+      {"CIsisLspGenRouteAttrParams", 0x0E00A000}, {"CIsisLspNeighborCommand", 0x0E00F000},
+      {"CIsisLspNeighborConfig", 0x0E005000},     {"CIsisReadvertiseLspsCommand", 0x0E017000},
+      {"CIsisRemoveLspNeighborCommand", 0x0E016000}, {"CIsisRestartIsisRouterCommand", 0x0E019000},
+      {"CIsisResumeHellosCommand", 0x0E012000},   {"CIsisRouteParams", 0x0E006000},
+      {"CIsisRouterConfig", 0x0E003000},          {"RoutingGlobalKeys", 0},
+      {"IsisProtocolConfigImpl", 0},              {"CIsisRouterResults", 0x0E00C000},
+      {"IsisProtocolResultImpl", 0},              {"CIsisSetOverloadBitCommand", 0x0E013000},
+      {"CIsisStateSummary", 0x0E01A000},          {"CIsisStopHellosCommand", 0x0E011000},
+      {"CIsisWithdrawIpRoutesCommand", 0x0E018000}, {"CIsisZeroAgeLspCommand", 0x0E015000},
+  };
+  const auto& steps = qor::isis::GetLoadSteps();
+  ASSERT_EQ(steps.size(), std::size(expected));
+  std::vector<const CMetaClass*> expectedOrder;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(expected[i].first);
+    EXPECT_EQ(steps[i].number, static_cast<int>(i + 1));
+    EXPECT_STREQ(steps[i].what, expected[i].first);
+    EXPECT_EQ(steps[i].classId, expected[i].second);
+    if (!steps[i].run || !steps[i].classId) continue;
+    const CMetaClass* c = CMetaClassManager::Instance().GetClass(ClassId(steps[i].classId));
+    ASSERT_NE(c, nullptr);
+    std::vector<const CMetaClass*> chain;  // the class and its not yet built IS-IS ancestors
+    for (const CMetaClass* a = c; a && (a->GetClassId().GetAsInt() >> 24) == 0x0E; a = a->GetParent())
+      if (std::find(expectedOrder.begin(), expectedOrder.end(), a) == expectedOrder.end()) chain.push_back(a);
+    expectedOrder.insert(expectedOrder.end(), chain.rbegin(), chain.rend());
+  }
+  std::vector<const CMetaClass*> isisOrder;
+  for (const CMetaClass* c : CMetaClassManager::Instance().GetRegistrationOrder())
+    if ((c->GetClassId().GetAsInt() >> 24) == 0x0E) isisOrder.push_back(c);
+  EXPECT_EQ(isisOrder, expectedOrder);
 }
 
 // One test: the order of these checks is the life of the library.

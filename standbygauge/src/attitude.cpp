@@ -250,11 +250,14 @@ void IsisDisplay::DrawAircraftSymbol() {
 
 void IsisDisplay::DrawFlightDirector() {
   AttitudeLayout& a = attitude;
-  if (a.bar_shape != kBarBarShape || !IsFlightDirectorOn()) return;
+  if (a.bar_shape != kBarBarShape) return;
+  // Rebuilt whether or not the director is on: one switched on after the
+  // rebuild frame would otherwise keep a gain of 0 and a centred bar.
   if (rebuild) {
     a.fd_gain = a.box.height * 0.01f;
     NoteGeometryBuilt();
   }
+  if (!IsFlightDirectorOn()) return;
   const float w = a.fd_width;
   const float h = a.fd_height;
   const float x = Limit(

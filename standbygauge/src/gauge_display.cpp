@@ -25,9 +25,13 @@ bool PanelWindowVisible(std::uint32_t window_id) {
   return visible != nullptr && visible(window_id) != 0;
 }
 
-// Brightness scales a colour component; never below 0, and at most 255.
+// Brightness scales a colour component; never below 0, and at most 255. A
+// brightness from the configuration may be infinite or not a number: such a
+// product is cut like any other, never converted as it is.
 std::uint32_t Scale(std::uint32_t component, float brightness) {
-  float value = std::min(static_cast<float>(component) * std::max(brightness, 0.0f), 255.0f);
+  const float value = static_cast<float>(component) * brightness;
+  if (!(value > 0.0f)) return 0;  // negative, zero or not a number
+  if (value >= 255.0f) return 255;
   return static_cast<std::uint32_t>(static_cast<std::int32_t>(value)) & 0xFFu;
 }
 

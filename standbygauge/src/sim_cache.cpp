@@ -127,6 +127,13 @@ void Refresh(Var v) {
   if (refresh != nullptr) refresh(&g_sim.records[v]);
 }
 
+// Evaluates a calculator expression into whichever result is asked for; the
+// results keep their value when the simulator has no calculator.
+void Calculate(const char* expression, double* number, std::int32_t* integer) {
+  auto calculate = fsx::PanelEntry<fsx::kSlotExecuteCalculator>(CurrentPanelTable());
+  if (calculate != nullptr) calculate(expression, number, integer, nullptr);
+}
+
 double Value(Var v) { return g_sim.records[v].current.number; }
 
 // The simulator's values are not validated, so cutting to an integer must
@@ -170,8 +177,7 @@ void FormatAdf(char* out) {
 }  // namespace
 
 void RefreshSimData() {
-  const fsx::PanelFunctionTable* table = CurrentPanelTable();
-  if (table == nullptr) return;
+  if (CurrentPanelTable() == nullptr) return;
 
   Refresh(kSimTime);
 
@@ -195,8 +201,7 @@ void RefreshSimData() {
   g_sim.decision_height = Truncate(Value(kDecisionHeight) * kMetresToFeet);
 
   std::int32_t time_of_day = 0;
-  auto calculate = fsx::PanelEntry<fsx::kSlotExecuteCalculator>(table);
-  if (calculate != nullptr) calculate(kTimeOfDayExpression, nullptr, &time_of_day, nullptr);
+  Calculate(kTimeOfDayExpression, nullptr, &time_of_day);
   g_sim.time_of_day = time_of_day;
 
   Refresh(kNav1Freq);
@@ -226,7 +231,7 @@ void RefreshSimData() {
   g_sim.waypoint_bearing = Truncate(Value(kWaypointBearing) * 57.29577951308232);
 
   double true_airspeed = 0.0;
-  if (calculate != nullptr) calculate(kTrueAirspeedExpression, &true_airspeed, nullptr, nullptr);
+  Calculate(kTrueAirspeedExpression, &true_airspeed, nullptr);
   g_sim.true_airspeed = true_airspeed;
 
   for (int i = kBank; i < kVarCount; ++i) Refresh(static_cast<Var>(i));

@@ -236,6 +236,53 @@ TEST(Ladder, OrientedTicksPointTowardTheHorizon) {
   EXPECT_EQ(h.At(kCentre - 80, kCentre + 10 * kPitchScale + 20), kDefaultEarth);
 }
 
+// Pixels of a colour in a logical rectangle, sampled one logical unit apart.
+int CountColour(const InstrumentHarness& h, float x1, float y1, float x2, float y2, ARGB colour) {
+  int count = 0;
+  for (float y = y1; y <= y2; y += 1.0f) {
+    for (float x = x1; x <= x2; x += 1.0f) count += h.At(x, y) == colour ? 1 : 0;
+  }
+  return count;
+}
+
+// The 10-degree numbers stand beside the line: on the right starting at
+// +AttitudeDigitOffset, on the left ending at -AttitudeDigitOffset, centred on
+// the line's height.
+struct DigitCase {
+  const char* name;
+  const char* location;
+  bool right;
+  bool left;
+};
+
+class LadderDigits : public ::testing::TestWithParam<DigitCase> {};
+
+TEST_P(LadderDigits, StandWhereTheLocationSays) {
+  const DigitCase& c = GetParam();
+  InstrumentHarness h(1000, 1000, std::string("AttitudeDigitLocation=") + c.location);
+  h.DrawFrame();
+  const float y = kCentre - 10 * kPitchScale;
+  const float offset = 200;
+  // Right of the line: the text begins at the offset.
+  EXPECT_EQ(CountColour(h, kCentre + offset + 5, y - 20, kCentre + offset + 60, y + 20, kWhite) > 40,
+            c.right);
+  EXPECT_EQ(CountColour(h, kCentre + 90, y - 40, kCentre + offset - 5, y + 40, kWhite), 0);
+  // Left of the line: the text ends at minus the offset.
+  EXPECT_EQ(CountColour(h, kCentre - offset - 60, y - 20, kCentre - offset - 5, y + 20, kWhite) > 40,
+            c.left);
+  EXPECT_EQ(CountColour(h, kCentre - offset + 5, y - 40, kCentre - 90, y + 40, kWhite), 0);
+  // Nothing far above or below the line's height.
+  EXPECT_EQ(CountColour(h, kCentre + offset, y - 80, kCentre + offset + 60, y - 50, kWhite), 0);
+  EXPECT_EQ(CountColour(h, kCentre - offset - 60, y + 50, kCentre - offset, y + 80, kWhite), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, LadderDigits,
+                         ::testing::Values(DigitCase{"Both", "BOTH", true, true},
+                                           DigitCase{"Right", "RIGHT", true, false},
+                                           DigitCase{"Left", "LEFT", false, true},
+                                           DigitCase{"None", "NONE", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // In the rectangular windows the ladder is kept inside the circle of radius R
 // too: a 10-degree line long enough to reach past both is cut by whichever
 // edge comes first.
@@ -310,6 +357,17 @@ INSTANTIATE_TEST_SUITE_P(
         DirectorCase{"PitchWithinLimit", 0, -3, 0, -3 * kPitchScale}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FlightDirector, SwitchedOnAfterTheRebuildFrameUsesTheGain) {
+  InstrumentHarness h(1000, 1000, kThickLines);
+  h.DrawFrame();  // the geometry is rebuilt while the director is off
+  h.SetToken(kTokenFlightDirectorOn, 1);
+  h.SetToken(kTokenFlightDirectorBank, 10);
+  h.DrawFrame();
+  // -6 x 10 = -60, not the centre line.
+  EXPECT_EQ(h.At(kCentre - 60, kCentre - 120), kGreen);
+  EXPECT_NE(h.At(kCentre, kCentre - 120), kGreen);
+}
+
 TEST(FlightDirector, NothingWhileOffOrWithoutTheBarSymbol) {
   for (const char* keys : {"", "AttitudeBarShape=V_SHAPE\n"}) {
     InstrumentHarness h(1000, 1000, keys + kThickLines);
@@ -351,6 +409,11 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"RoundCornerCut", "AttitudeShape=ROUND_RECTANGLE", {203, 203}, kDefaultBackground},
         ClipCase{"RoundInsideArc", "AttitudeShape=ROUND_RECTANGLE", {235, 235}, kDefaultSky},
         ClipCase{"RoundEdge", "AttitudeShape=ROUND_RECTANGLE", {203, 400}, kDefaultSky},
+        // The arc of radius 30 about (230, 230) meets the diagonal at 208.8.
+        ClipCase{"RoundArcOutside", "AttitudeShape=ROUND_RECTANGLE", {205, 205}, kDefaultBackground},
+        ClipCase{"RoundArcInside", "AttitudeShape=ROUND_RECTANGLE", {213, 213}, kDefaultSky},
+        ClipCase{"RoundRatioFive", "AttitudeShape=ROUND_RECTANGLE\nAttitudeCornerRatio=5",
+                 {213, 213}, kDefaultBackground},
         // A ratio of 0 is a plain rectangle.
         ClipCase{"RoundRatioZero", "AttitudeShape=ROUND_RECTANGLE\nAttitudeCornerRatio=0",
                  {203, 203}, kDefaultSky},
@@ -401,12 +464,71 @@ TEST(BankPointer, SlipRectangleSlidesWithTheBall) {
   h.DrawFrame();
   const float top = kCentre - kRadius + 0.866f * 60;
   EXPECT_EQ(h.At(kCentre - 30, top + 15), kWhite);
+  // Height s / 2: its bottom edge, and sky below it.
+  EXPECT_EQ(h.At(kCentre, top + 30), kWhite);
+  EXPECT_EQ(h.At(kCentre, top + 42), kDefaultSky);
   // A full deflection moves it right by its width.
   h.SetToken(kTokenBall, 127);
   h.DrawFrame();
   EXPECT_NE(h.At(kCentre - 30, top + 15), kWhite);
   EXPECT_EQ(h.At(kCentre + 30, top + 15), kWhite);
 }
+
+// ---------------------------------------------------------------------------
+// The bank scale: ticks of L at 10 and 20 degrees, 2L at 30 and 60, triangles
+// of side 2L (or ticks of L) at 45, and the zero triangle pointing inward.
+
+struct ScaleCase {
+  const char* name;
+  std::string keys;
+  float angle;     // degrees clockwise from straight up
+  float distance;  // from the attitude centre
+  bool drawn;
+};
+
+class BankScale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(BankScale, MarksWhereTheScaleSays) {
+  const ScaleCase& c = GetParam();
+  InstrumentHarness h(1000, 1000, c.keys + kThickLines);
+  h.DrawFrame();
+  const double r = c.angle * M_PI / 180.0;
+  const float x = static_cast<float>(kCentre + c.distance * std::sin(r));
+  const float y = static_cast<float>(kCentre - c.distance * std::cos(r));
+  EXPECT_EQ(h.At(x, y) == kWhite, c.drawn);
+}
+
+constexpr float kL = 50;              // AttitudeBankIndexSize
+constexpr float kTriangleHeight = 0.866f;  // of a side
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, BankScale,
+    ::testing::Values(
+        ScaleCase{"Ten", "", 10, kRadius + 0.8f * kL, true},
+        ScaleCase{"TenEnds", "", 10, kRadius + 1.4f * kL, false},
+        ScaleCase{"MinusTwenty", "", -20, kRadius + 0.8f * kL, true},
+        ScaleCase{"MinusTwentyEnds", "", -20, kRadius + 1.4f * kL, false},
+        ScaleCase{"Thirty", "", 30, kRadius + 1.6f * kL, true},
+        ScaleCase{"MinusThirty", "", -30, kRadius + 1.6f * kL, true},
+        ScaleCase{"ThirtyEnds", "", 30, kRadius + 2.4f * kL, false},
+        ScaleCase{"Sixty", "", 60, kRadius + 1.6f * kL, true},
+        ScaleCase{"MinusSixty", "", -60, kRadius + 1.6f * kL, true},
+        ScaleCase{"NoMarkAtFifteen", "", 15, kRadius + 0.5f * kL, false},
+        // The triangle's base lies 0.866 x 2L beyond its apex; inside it is open.
+        ScaleCase{"FortyFiveTriangleBase", "", 45, kRadius + kTriangleHeight * 2 * kL, true},
+        ScaleCase{"FortyFiveTriangleInside", "", -45, kRadius + 0.5f * kL, false},
+        ScaleCase{"FortyFiveTick", "AttitudeBankUseTriangles=off\n", -45, kRadius + 0.5f * kL,
+                  true},
+        ScaleCase{"FortyFiveTickEnds", "AttitudeBankUseTriangles=off\n", 45,
+                  kRadius + kTriangleHeight * 2 * kL, false},
+        ScaleCase{"LongerTicks", "AttitudeBankIndexSize=80\n", 10, kRadius + 70, true},
+        // The zero triangle, side 60, stands outside its apex on the scale.
+        ScaleCase{"ZeroTriangleBase", "", 0, kRadius + kTriangleHeight * 60, true},
+        ScaleCase{"ZeroTriangleInside", "", 0, kRadius + 25, false},
+        // A larger triangle: where the base of 60 lay is inside it now.
+        ScaleCase{"ZeroTriangleSize", "AttitudeBankTriangleSize=70\n", 0,
+                  kRadius + kTriangleHeight * 60, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Frame variants.
@@ -430,6 +552,10 @@ TEST_P(Frame, DrawsWhereTheShapeAllows) {
 // On the circle of radius R, 25 degrees left of the top and of the bottom.
 constexpr Point kUpperArc{500 - 179.6f, 500 - 385.2f};
 constexpr Point kLowerArc{500 - 179.6f, 500 + 385.2f};
+// On that circle, 55 and 70 degrees from the top.
+constexpr Point kTopArc55Left{500 - 348.1f, 500 - 243.8f};
+constexpr Point kTopArc70Left{500 - 399.4f, 500 - 145.4f};
+constexpr Point kTopArc70Right{500 + 399.4f, 500 - 145.4f};
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, Frame,
@@ -441,6 +567,13 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"CircleFullBottom", "AttitudeShape=CIRCLE\nAttitudeFrame=FULL", kLowerArc, true},
         FrameCase{"CircleTopTop", "AttitudeShape=CIRCLE\nAttitudeFrame=TOP", kUpperArc, true},
         FrameCase{"CircleTopBottom", "AttitudeShape=CIRCLE\nAttitudeFrame=TOP", kLowerArc, false},
+        // The arc runs from 30 degrees above the horizontal on one side to 30 on the other.
+        FrameCase{"CircleTopLeftEnd", "AttitudeShape=CIRCLE\nAttitudeFrame=TOP", kTopArc55Left,
+                  true},
+        FrameCase{"CircleTopPastLeftEnd", "AttitudeShape=CIRCLE\nAttitudeFrame=TOP",
+                  kTopArc70Left, false},
+        FrameCase{"CircleTopPastRightEnd", "AttitudeShape=CIRCLE\nAttitudeFrame=TOP",
+                  kTopArc70Right, false},
         FrameCase{"OvalFull", "AttitudeShape=OVAL\nAttitudeFrame=FULL", kLowerArc, false},
         FrameCase{"OvalTop", "AttitudeShape=OVAL\nAttitudeFrame=TOP", kUpperArc, true},
         FrameCase{"RoundFull", "AttitudeShape=ROUND_RECTANGLE\nAttitudeFrame=FULL", {198, 500},

@@ -289,6 +289,30 @@ TEST_F(DeviationScales, ShapesOfDotsAndIndicator) {
   }
 }
 
+// The horizontal scale turns the long diamond wide: its indicator reaches 2s
+// along the scale and s across it.
+TEST_F(DeviationScales, HorizontalLongDiamondIsWide) {
+  SetDeviations(0.0, 0.5);
+  DrawHorizontalDeviationScale(g(), 100, {500, 500}, 0, kShapeLongDiamond, pen_, indicator_pen_,
+                               20);
+  // Indicator at 500 + 2 x 0.5 x 100 = 600.
+  EXPECT_EQ(At(600 + 40, 500), 0xFFFF0000);
+  EXPECT_EQ(At(600, 500 - 20), 0xFFFF0000);
+  EXPECT_NE(At(600, 500 - 40), 0xFFFF0000);
+}
+
+// --- GDI+ status ---------------------------------------------------------------
+
+// A failed GDI+ call is kept as the last status; later calls that succeed do
+// not clear it, and the helper still completes.
+TEST_F(Shapes, FailedCallIsKeptAsTheLastStatus) {
+  DrawCircle(g(), nullptr, {500, 500}, 100);
+  EXPECT_EQ(LastHelperStatus(), InvalidParameter);
+  DrawCircle(g(), pen_, {500, 500}, 100);
+  EXPECT_TRUE(Lit(600, 500));
+  EXPECT_EQ(LastHelperStatus(), InvalidParameter);
+}
+
 // --- Text --------------------------------------------------------------------
 
 class Text : public ::testing::Test {
@@ -353,10 +377,11 @@ class RollingDigits : public Text {
         if (a.Pixel(x, y) != b.Pixel(x, y)) ++count;
     return count;
   }
-  void DrawReference(GdiplusCanvas& canvas, const std::vector<Glyph>& glyphs) {
+  void DrawReference(GdiplusCanvas& canvas, const std::vector<Glyph>& glyphs,
+                     StringAlignment align = StringAlignmentFar) {
     GpStringFormat* format = nullptr;
     GdipCreateStringFormat(0, 0, &format);
-    GdipSetStringFormatAlign(format, StringAlignmentFar);
+    GdipSetStringFormatAlign(format, align);
     GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
     for (const auto& glyph : glyphs) {
       const std::u16string text(glyph.text, glyph.text + std::strlen(glyph.text));
@@ -365,10 +390,10 @@ class RollingDigits : public Text {
     }
     GdipDeleteStringFormat(format);
   }
-  float Width(const char16_t* text) {
+  float Width(const char16_t* text, StringAlignment align = StringAlignmentFar) {
     GpStringFormat* format = nullptr;
     GdipCreateStringFormat(0, 0, &format);
-    GdipSetStringFormatAlign(format, StringAlignmentFar);
+    GdipSetStringFormatAlign(format, align);
     GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
     const GpRectF at{0, 0, 0, 0};
     GpRectF box{};
@@ -424,6 +449,35 @@ TEST_F(RollingDigits, NothingRollsBelowTheThreshold) {
                               {"20", kOrigin.x, kOrigin.y - 32, small_font_},
                               {"40", kOrigin.x, kOrigin.y - 64, small_font_},
                           });
+  EXPECT_EQ(Differences(canvas_, expected), 0);
+}
+
+// Not right-aligned: the upper digits start at the origin with alignment
+// near, and the drum stands a box width to the right of it.
+TEST_F(RollingDigits, LeftAlignedStartsAtTheOrigin) {
+  const PointF origin{150, 200};
+  DrawRollingDigits(canvas_.graphics(), brush_, font_, small_font_, 12995.0, 12995, 100, 20, 2,
+                    origin, kDrum, kAlignLeft | kAlignVCenter, 0.9f);
+  const float x0 = origin.x;
+  const float x1 = x0 - 0.7f * Width(u"9", StringAlignmentNear);
+  const float x2 = x1 - 0.7f * Width(u"2", StringAlignmentNear);
+  const float rolled = origin.y + 20;
+  const float drum = origin.x + kDrum.width;
+  GdiplusCanvas expected(400, 400);
+  DrawReference(expected,
+                {
+                    {"9", x0, rolled, font_},
+                    {"0", x0, rolled - 40, font_},
+                    {"2", x1, rolled, font_},
+                    {"3", x1, rolled - 40, font_},
+                    {"1", x2, origin.y, font_},
+                    {"55", drum, origin.y + (2 + 0.75f) * 32, small_font_},
+                    {"75", drum, origin.y + (1 + 0.75f) * 32, small_font_},
+                    {"95", drum, origin.y + 0.75f * 32, small_font_},
+                    {"15", drum, origin.y - 0.25f * 32, small_font_},
+                    {"35", drum, origin.y - 1.25f * 32, small_font_},
+                },
+                StringAlignmentNear);
   EXPECT_EQ(Differences(canvas_, expected), 0);
 }
 

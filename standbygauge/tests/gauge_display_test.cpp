@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -510,6 +511,10 @@ TEST_F(GaugeDisplayTest, BrightnessScalesColoursAndClampsComponents) {
       {0.5f, 0x00FF0000, 0xFF00007F},
       {0.0f, 0x00FFFFFF, 0xFF000000},
       {-1.0f, 0x000064C8, 0xFF000000},  // the unset target never builds a paint
+      // A configured brightness of "inf" or "nan": full or nothing, never a
+      // conversion of a value that has no integer (0 x inf is not a number).
+      {std::numeric_limits<float>::infinity(), 0x000064C8, 0xFFFFFF00},
+      {std::numeric_limits<float>::quiet_NaN(), 0x00FFFFFF, 0xFF000000},
   };
   TestDisplay d;
   for (const Case& c : cases) {

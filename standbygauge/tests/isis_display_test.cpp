@@ -213,6 +213,86 @@ INSTANTIATE_TEST_SUITE_P(
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every attitude key lands in its own field.
+TEST(Config, AttitudeKeysReadIntoTheirFields) {
+  Configured c(
+      "AttitudeShape=ROUND_RECTANGLE\nAttitudeBox=100,150,700,850\nAttitudeCornerRatio=7\n"
+      "PitchAngleVisibleRange=25\nAttitudeBankIndexRadius=333\nAttitudeBankIndexSize=41\n"
+      "AttitudeBankUseTriangles=off\nAttitudeBankTriangleSize=31\nAttitudeDigitOffset=222\n"
+      "AttitudePitchLadderStep=5\nAttitudePitchLadderSize10=91\nAttitudePitchLadderSize5=61\n"
+      "AttitudePitchLadderSize2.5=21\nAttitudePitchLadderOriented=on\n"
+      "AttitudePitchLadderHeight=17\nAttitudeBankIndicatorSize=44\nAttitudeFrame=TOP\n"
+      "AttitudeDigitLocation=LEFT\nAttitudeBarWidth=151\nAttitudeBarThickness=19\n"
+      "FlightDirectorHeight=133\nAttitudeBarPosition=55\nFlightDirectorWidth=144\n"
+      "AttitudeFont=Mono\nAttitudeFontSize=66\nAttitudeFontStyle=BOLD_ITALIC\n"
+      "EarthColor=RED\nSkyColor=BLUE\nAttitudeForegroundColor=YELLOW\n"
+      "AttitudeForegroundThickness=2\nAttitudeFrameThickness=3\n"
+      "AttitudeBankIndicatorBackgroundColor=TRANSPARENT\nAttitudeBarForegroundColor=RED\n"
+      "AttitudeBarForegroundThickness=4\nAttitudeBarBackgroundColor=BLUE\n"
+      "FlightDirectorThickness=5\nFlightDirectorForegroundColor=YELLOW\n");
+  const IsisGauge& d = c.d();
+  const AttitudeLayout& a = d.attitude;
+  EXPECT_EQ(a.shape, kAttitudeShapeRoundRectangle);
+  EXPECT_FLOAT_EQ(a.box.x, 100);
+  EXPECT_FLOAT_EQ(a.box.y, 150);
+  EXPECT_FLOAT_EQ(a.box.width, 600);
+  EXPECT_FLOAT_EQ(a.box.height, 700);
+  EXPECT_EQ(a.corner_ratio, 7);
+  EXPECT_FLOAT_EQ(a.visible_range, 25);
+  EXPECT_FLOAT_EQ(a.bank_radius, 333);
+  EXPECT_EQ(a.bank_index_size, 41);
+  EXPECT_EQ(a.use_triangles, 0);
+  EXPECT_FLOAT_EQ(a.bank_triangle_size, 31);
+  EXPECT_FLOAT_EQ(a.digit_offset, 222);
+  EXPECT_FLOAT_EQ(a.ladder_step, 5);
+  EXPECT_FLOAT_EQ(a.ladder_size10, 91);
+  EXPECT_FLOAT_EQ(a.ladder_size5, 61);
+  EXPECT_FLOAT_EQ(a.ladder_size2_5, 21);
+  EXPECT_EQ(a.ladder_oriented, 1);
+  EXPECT_FLOAT_EQ(a.ladder_height, 17);
+  EXPECT_FLOAT_EQ(a.bank_indicator_size, 44);
+  EXPECT_EQ(a.frame, kFrameTop);
+  EXPECT_EQ(a.digit_location, kDigitsLeft);
+  EXPECT_FLOAT_EQ(a.bar_width, 151);
+  EXPECT_FLOAT_EQ(a.bar_thickness, 19);
+  EXPECT_FLOAT_EQ(a.fd_height, 133);
+  EXPECT_FLOAT_EQ(a.bar_position, 55);
+  EXPECT_FLOAT_EQ(a.fd_width, 144);
+  EXPECT_EQ(Text(d.font_specs[kFontAttitude].face), u"Mono");
+  EXPECT_EQ(d.font_specs[kFontAttitude].size, 66);
+  EXPECT_EQ(d.font_specs[kFontAttitude].style, 3);
+
+  struct Paint {
+    int slot;
+    COLORREF colour;
+    float width;
+  };
+  for (const Paint& p : {Paint{kPaintEarth, kRefRed, -1}, Paint{kPaintSky, kRefBlue, -1},
+                         Paint{kPaintAttitudeForeground, kRefYellow, 2},
+                         Paint{kPaintAttitudeFrame, kRefYellow, 3},
+                         Paint{kPaintBarForeground, kRefRed, 4},
+                         Paint{kPaintBarBackground, kRefBlue, -1},
+                         Paint{kPaintFlightDirector, kRefYellow, 5}}) {
+    EXPECT_EQ(d.paints[p.slot].base_colour, p.colour) << "paint " << p.slot;
+    if (p.width >= 0) {
+      EXPECT_FLOAT_EQ(d.paints[p.slot].thickness, p.width) << "paint " << p.slot;
+    }
+  }
+  EXPECT_EQ(d.paint_transparent[kPaintBankIndicatorBackground], 1);
+}
+
+// Keys read only for some shapes keep their defaults otherwise.
+TEST(Config, AttitudeKeysOfOtherShapesAreNotRead) {
+  Configured c(
+      "AttitudeShape=CIRCLE\nAttitudeCornerRatio=3\nAttitudeBarShape=NONE\n"
+      "AttitudeBarPosition=9\nFlightDirectorWidth=9\nAttitudePitchLadderHeight=9\n");
+  const AttitudeLayout& a = c.d().attitude;
+  EXPECT_EQ(a.corner_ratio, 10);
+  EXPECT_FLOAT_EQ(a.bar_position, 50);
+  EXPECT_FLOAT_EQ(a.fd_width, 150);
+  EXPECT_FLOAT_EQ(a.ladder_height, 10);
+}
+
 // ---------------------------------------------------------------------------
 // Geometry rebuild
 

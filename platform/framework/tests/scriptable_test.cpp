@@ -297,7 +297,8 @@ TEST_F(ObjectTest, MarkDeleteRunsHookFirstAndKeepsHandleUntilCommit) {
   EXPECT_TRUE(child->IsDeleted());
   EXPECT_TRUE(grandchild->IsDeleted());
   EXPECT_EQ(child->GetObjectState(), STATE_DELETED);
-  EXPECT_EQ(child->GetParent(), nullptr);
+  // Unlinked, but it still names the parent it was removed from until the commit.
+  EXPECT_EQ(child->GetParent(), parent);
   EXPECT_EQ(CHandleRegistry::Instance().Find(hc), child);
   ScriptableVec removed;
   parent->GetRemovedObjects(removed, TNode::CLASS_ID);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "qor/core/Apply.h"
 #include "qor/core/Protocol.h"
 #include "qor/core/ResultHandler.h"
 #include "qor/framework/Command.h"
@@ -45,6 +46,10 @@ nullable property without a value, lists as 1,2,3.
       Undoes such a link.
   delete <object>
       Marks the object and its children deleted.
+  apply
+      Applies the project: the plug-in sends the changes since the last
+      apply to the test ports. A failed apply stops the script and names
+      what failed; nothing is committed then.
   show <object>
       Prints the object's class, handle, state, parent, properties,
       children and other related objects.
@@ -119,6 +124,7 @@ void ScriptRunner::RunLine(const std::string& line) {
     else if (verb == "relate") Relate(words, true);
     else if (verb == "unrelate") Relate(words, false);
     else if (verb == "delete") Delete(words);
+    else if (verb == "apply") Apply(words);
     else Fail("unknown command \"" + verb + "\" (see isis-host --help)");
   } catch (const CQorException& e) {
     Fail(e.what());
@@ -303,6 +309,18 @@ void ScriptRunner::Delete(const Args& a) {
   if (&obj == CProject::GetCurrentActiveInstance()) Fail("the project cannot be deleted");
   if (obj.IsDeleted()) Fail(Describe(obj) + " is already deleted");
   obj.MarkDelete(true, true);
+}
+
+void ScriptRunner::Apply(const Args& a) {
+  if (a.size() != 1) Fail("usage: apply");
+  qor::core::ApplyResult r = qor::core::CApplyDriver::Instance().Apply(*CProject::GetCurrentActiveInstance());
+  if (!r.ok()) {
+    std::string text = "apply failed:";
+    for (const qor::core::ApplyError& e : r.errors) text += " " + e.text + " (" + e.where + ");";
+    text.pop_back();
+    Fail(text);
+  }
+  out_ << "applied\n";
 }
 
 void ScriptRunner::Registered(const Args& a) {

@@ -36,6 +36,7 @@ class ScriptRunner {
   void Registered(const Args& a);
   void Relate(const Args& a, bool link);
   void Delete(const Args& a);
+  void Apply(const Args& a);
 
   qor::framework::CScriptable& Resolve(const std::string& ref);
   void Assign(qor::framework::CScriptable& obj, const std::string& assignment);

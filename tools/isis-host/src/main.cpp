@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Script.h"
+#include "qor/core/testing/TestPortTestInterface.h"
 #include "qor/framework/Logger.h"
 
 namespace {
@@ -74,6 +75,13 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (traceOut.is_open()) {
+    // Each message as it is sent, so a trace survives a script that stops.
+    qor::core::TestPortTestInterface::SetTrafficListener([&traceOut](const qor::core::MessageRecord& r) {
+      traceOut << r.ToJson() << '\n';
+      traceOut.flush();
+    });
+  }
   std::ifstream file;
   std::istream* in = &std::cin;
   if (script != "-") {
@@ -125,6 +133,7 @@ int main(int argc, char** argv) {
     status = 1;
   }
   unreg();
+  qor::core::TestPortTestInterface::SetTrafficListener(nullptr);
   std::cout.flush();
   return status;
 }

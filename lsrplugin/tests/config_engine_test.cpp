@@ -1,0 +1,251 @@
+// The IS-IS configuration engine on its own: what it registers at load,
+// its default hooks, area parsing, interface-handle bookkeeping and
+// relinking.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "IsisProtocolConfigImpl.h"
+#include "IsisRouterConfig.h"
+#include "qor/core/Apply.h"
+#include "qor/core/NetworkInterface.h"
+#include "qor/core/Port.h"
+#include "qor/core/Relations.h"
+#include "qor/core/Router.h"
+#include "qor/core/Validation.h"
+#include "qor/framework/Command.h"
+#include "qor/framework/testing/FrameworkTestInterface.h"
+#include "zimlink/Message.h"
+
+namespace {
+
+using namespace qor::framework;
+using qor::core::CPort;
+using qor::isis::CIsisRouterConfig;
+
+IsisProtocolConfigImpl& Engine() { return GetIsisProtocolConfigImpl(); }
+
+TEST(ConfigEngineLoad, RegistersApplyHandlersValidatorsAndCommandHandlers) {
+  auto& apply = qor::core::ApplyToILHandlerRegistry::Instance();
+  int portOnApply = 0, portPost = 0, projectPost = 0;
+  for (const auto& h : apply.GetOnApplyHandlers())
+    if (h.GetName() == "ISIS" && h.GetClassId() == ClassId(CPort::CLASS_ID)) ++portOnApply;
+  for (const auto& h : apply.GetPostApplyHandlers()) {
+    if (h.GetName() != "ISIS") continue;
+    if (h.GetClassId() == ClassId(CPort::CLASS_ID)) ++portPost;
+    if (h.GetClassId() == ClassId(CProject::CLASS_ID)) ++projectPost;
+    EXPECT_EQ(h.GetCategoryName(), "Routing");
+  }
+  EXPECT_EQ(portOnApply, 1);
+  EXPECT_EQ(portPost, 1);
+  EXPECT_EQ(projectPost, 1);
+
+  std::vector<std::string> validators;
+  for (const auto& v : qor::core::ValidatorRegistry::Instance().GetValidators())
+    if (v.GetName().rfind("ISIS", 0) == 0) validators.push_back(v.GetName());
+  EXPECT_EQ(validators, (std::vector<std::string>{"ISISPort", "ISISPortGroup", "ISISProject"}));
+
+  for (uint32_t cmd = 0x0E011000; cmd <= 0x0E019000; cmd += 0x1000)
+    EXPECT_TRUE(CCommandHandlerRegistry::Instance().HasHandler(ClassId(cmd))) << FormatId(cmd);
+}
+
+class ConfigEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ObjectTestInterface::DestroyAllObjects();
+    LoggerTestInterface::ClearEntries();
+  }
+  void TearDown() override {
+    Engine().PendingInterfaces.clear();
+    Engine().InterfaceReplyDone.clear();
+    Engine().Ipv4IfHandles.clear();
+    Engine().HandlesToDelete.clear();
+    Engine().LastHandleLists.clear();
+    Engine().Ipv6GlobalIfHandles.clear();
+    Engine().Ipv6LinkLocalIfHandles.clear();
+    Engine().RouterIdIfHandles.clear();
+    ObjectTestInterface::DestroyAllObjects();
+  }
+  static CScriptable* Make(uint32_t cls, CScriptable* parent) {
+    CScriptableCreator creator;
+    return creator.Create(ClassId(cls), parent, true, true, 0);
+  }
+  static bool Logged(int level, const std::string& text) {
+    for (const LogEntry& e : LoggerTestInterface::GetEntries())
+      if (e.level == level && e.text == text) return true;
+    return false;
+  }
+};
+
+TEST_F(ConfigEngineTest, DefaultHooks) {
+  auto* router = Make(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
+  auto* cfg = dynamic_cast<CIsisRouterConfig*>(Make(CIsisRouterConfig::CLASS_ID, router));
+  ASSERT_NE(cfg, nullptr);
+  qor::travex::OperationBuckets buckets;
+  EXPECT_EQ(Engine().ReconfigTimeoutEstimate({cfg}, {}, buckets, nullptr), 3600);
+  EXPECT_EQ(Engine().GetConfigObjectType(cfg), 0x0E003000);
+  EXPECT_TRUE(Engine().IsProtocolActive(cfg));
+  EXPECT_FALSE(Engine().IsConfigRouterIdRequired());
+  EXPECT_FALSE(Engine().IsProtocolUp(cfg));
+
+  ScriptableVec routes;
+  EXPECT_FALSE(Engine().ViewRoutes(cfg, routes));
+  EXPECT_TRUE(Logged(LOG_ERROR, "ISIS does not support View Routes command."));
+
+  std::vector<uint32_t> order;
+  for (ClassId c : Engine().GetConfigClassOrder()) order.push_back(c.GetAsInt());
+  EXPECT_EQ(order, (std::vector<uint32_t>{0x0E007000, 0x0E008000, 0x0E005000, 0x0E004000, 0x0E003000}));
+}
+
+TEST_F(ConfigEngineTest, AddObjectToDeleteKeepsOneBucketEntryAndEveryListEntry) {
+  auto* router = Make(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
+  CScriptable* cfg = Make(CIsisRouterConfig::CLASS_ID, router);
+  CScriptable* lsp = Make(0x0E004000, cfg);
+  qor::travex::OperationBuckets buckets;
+  qor::travex::InitOperationBuckets(buckets);
+  ScriptableVec processed;
+  EXPECT_TRUE(Engine().AddObjectToDelete(buckets, processed, lsp));
+  EXPECT_TRUE(Engine().AddObjectToDelete(buckets, processed, lsp));
+  EXPECT_EQ(buckets[qor::travex::DELETE][0x0E004000].size(), 1u);
+  EXPECT_EQ(processed.size(), 2u);
+}
+
+TEST(ParseArea, ReadsHexPairs) {
+  struct Case {
+    const char* text;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"1", {0x01}},
+      {"000001", {0x00, 0x00, 0x01}},
+      {"abc", {0x0A, 0xBC}},
+      {"ABcd", {0xAB, 0xCD}},
+      {"4g", {}},
+      {"12g4", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsisProtocolConfigImpl::ParseArea(c.text), c.bytes) << c.text;
+}
+
+// An interface reply for a port whose entries the test sets up by hand.
+class InterfaceReplyTest : public ConfigEngineTest {
+ protected:
+  void SetUp() override {
+    ConfigEngineTest::SetUp();
+    port = dynamic_cast<CPort*>(Make(CPort::CLASS_ID, CProject::GetCurrentActiveInstance()));
+    auto* router = Make(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
+    cfg = dynamic_cast<CIsisRouterConfig*>(Make(CIsisRouterConfig::CLASS_ID, router));
+    ipv4 = Make(qor::core::CIpv4If::CLASS_ID, router);
+    Engine().PendingInterfaces[port] = {{cfg, ipv4, false}};
+    Engine().InterfaceReplyDone[port] = false;
+    Engine().Ipv4IfHandles[port][cfg] = {ipv4, 7};
+  }
+  static Message Reply(std::vector<uint32_t> handles, int type = 1) {
+    Message m;
+    m.clear(1);
+    m.set_msg_type(type);
+    m.set_request_name("ngc_1.ConfigInterfaces");
+    auto* list = new Tm_array;
+    for (uint32_t h : handles) list->add_member(h);
+    m.add_member_and_own(1, "ilHandleList", list);
+    return m;
+  }
+  CPort* port = nullptr;
+  CIsisRouterConfig* cfg = nullptr;
+  CScriptable* ipv4 = nullptr;
+};
+
+TEST_F(InterfaceReplyTest, ReplacedHandleIsQueuedUnlessThePortHandsBackTheSameOne) {
+  Engine().ParseResponseConfigIf(0, Reply({7}), port);
+  EXPECT_TRUE(Engine().HandlesToDelete[port].empty());
+  EXPECT_TRUE(Engine().InterfaceReplyDone[port]);
+
+  Engine().InterfaceReplyDone[port] = false;
+  Engine().ParseResponseConfigIf(0, Reply({9}), port);
+  EXPECT_EQ(Engine().HandlesToDelete[port], (std::vector<uint32_t>{7}));
+  EXPECT_EQ(Engine().Ipv4IfHandles[port][cfg].Handle, 9u);
+  EXPECT_EQ(Engine().LastHandleLists[port], (std::vector<uint32_t>{9}));
+}
+
+TEST_F(InterfaceReplyTest, BadReplyStillEndsTheWaitForItsPort) {
+  EXPECT_THROW(Engine().ParseResponseConfigIf(0, Reply({9, 10}), port), CQorException);
+  EXPECT_TRUE(Engine().InterfaceReplyDone[port]);
+  // The handles are kept as the last reply, the handle maps are untouched.
+  EXPECT_EQ(Engine().LastHandleLists[port], (std::vector<uint32_t>{9, 10}));
+  EXPECT_EQ(Engine().Ipv4IfHandles[port][cfg].Handle, 7u);
+
+  Engine().InterfaceReplyDone[port] = false;
+  EXPECT_THROW(Engine().ParseResponseConfigIf(0, Reply({9}, 0), port), CQorException);
+  EXPECT_TRUE(Engine().InterfaceReplyDone[port]);
+}
+
+TEST_F(InterfaceReplyTest, ReplyWithoutContextOrForAnUnknownPortThrows) {
+  try {
+    Engine().ParseResponseConfigIf(0, Reply({9}), nullptr);
+    FAIL();
+  } catch (const CQorException& e) {
+    EXPECT_STREQ(e.what(), "Invalid userContext in parse_response for configuring interfaces");
+  }
+  Engine().InterfaceReplyDone.clear();
+  try {
+    Engine().ParseResponseConfigIf(0, Reply({9}), port);
+    FAIL();
+  } catch (const CQorException& e) {
+    EXPECT_STREQ(e.what(), "ConfigInterface parse_response callback on unknown port");
+  }
+  EXPECT_EQ(Engine().Ipv4IfHandles[port][cfg].Handle, 9u);
+}
+
+// Relinking a configuration to its router's primary interfaces.
+class RelinkTest : public ConfigEngineTest {
+ protected:
+  void SetUp() override {
+    ConfigEngineTest::SetUp();
+    router = Make(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
+    cfg = dynamic_cast<CIsisRouterConfig*>(Make(CIsisRouterConfig::CLASS_ID, router));
+  }
+  CScriptable* Ipv6(const char* address, bool primary, bool bound) {
+    auto* i = dynamic_cast<qor::core::CIpv6If*>(Make(qor::core::CIpv6If::CLASS_ID, router));
+    i->SetAddress(qor::common::CIpv6Address(address));
+    if (primary) router->AddObject(*i, RelationType(qor::core::RELATION_TOP_LEVEL_IF));
+    if (bound) cfg->AddObject(*i, RelationType(qor::core::RELATION_USES_IF));
+    return i;
+  }
+  ScriptableVec Bound(uint32_t cls) const { return cfg->GetObjects(ClassId(cls), RelationType(qor::core::RELATION_USES_IF)); }
+  CScriptable* router = nullptr;
+  CIsisRouterConfig* cfg = nullptr;
+};
+
+TEST_F(RelinkTest, Ipv4KeepsABoundInterfaceAndBindsThePrimaryOtherwise) {
+  CScriptable* primary = Make(qor::core::CIpv4If::CLASS_ID, router);
+  router->AddObject(*primary, RelationType(qor::core::RELATION_TOP_LEVEL_IF));
+  ScriptableVec slots;
+  EXPECT_TRUE(Engine().RelinkInterfaces(1, cfg, slots));
+  ASSERT_EQ(slots.size(), 3u);
+  EXPECT_EQ(slots[0], primary);
+  EXPECT_EQ(Bound(qor::core::CIpv4If::CLASS_ID), ScriptableVec{primary});
+
+  EXPECT_TRUE(Engine().RelinkInterfaces(1, cfg, slots));
+  EXPECT_EQ(slots[0], primary);
+  EXPECT_EQ(Bound(qor::core::CIpv4If::CLASS_ID).size(), 1u);
+}
+
+TEST_F(RelinkTest, Ipv6ReplacesBindingsOnlyWithTheRoutersTwoPrimaries) {
+  CScriptable* a = Ipv6("2001:db8::a", false, true);
+  CScriptable* b = Ipv6("2001:db8::b", false, true);
+  CScriptable* c = Ipv6("fe80::c", false, true);
+  CScriptable* p1 = Ipv6("2001:db8::1", true, false);
+  ScriptableVec slots;
+
+  // One primary only: the three bindings stay as they are.
+  EXPECT_FALSE(Engine().RelinkInterfaces(2, cfg, slots));
+  EXPECT_EQ(Bound(qor::core::CIpv6If::CLASS_ID), (ScriptableVec{a, b, c}));
+
+  CScriptable* p2 = Ipv6("fe80::2", true, false);
+  EXPECT_TRUE(Engine().RelinkInterfaces(2, cfg, slots));
+  EXPECT_EQ(Bound(qor::core::CIpv6If::CLASS_ID), (ScriptableVec{p1, p2}));
+  EXPECT_TRUE(Engine().RelinkInterfaces(2, cfg, slots));
+}
+
+}  // namespace

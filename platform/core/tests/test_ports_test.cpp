@@ -1,0 +1,491 @@
+// The message manager and the simulated test ports: delivery, the kept
+// traffic, the port's database and its refusals, faults, and the check
+// against the project.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "qor/core/Apply.h"
+#include "qor/core/CoreObjects.h"
+#include "qor/core/Interfaces.h"
+#include "qor/core/RpcManager.h"
+#include "qor/core/testing/ApplyTestInterface.h"
+#include "qor/core/testing/TestPortTestInterface.h"
+#include "qor/framework/Framework.h"
+#include "qor/framework/testing/FrameworkTestInterface.h"
+
+namespace {
+
+using namespace qor::framework;
+using namespace qor::core;
+
+// Stand-ins for a plug-in's IS-IS classes: only ids and tree shape matter here.
+class FakeRouterConfig : public CProtocolConfig {
+ public:
+  static constexpr uint32_t CLASS_ID = 0x0E003000;
+  static CMetaClass& GetMetaClassStatic() {
+    static CMetaClass& c =
+        HostClassBuilder(CLASS_ID, "FakeRouterConfig", &CProtocolConfig::GetMetaClassStatic(),
+                         &HostFactory<FakeRouterConfig>, &HostDeleter)
+            .Relation(0x0E003F01, "UnderRouter", PARENT_CHILD, CRouter::CLASS_ID, CLASS_ID, 0, 1)
+            .Relation(0x0E003F02, "UnderPort", PARENT_CHILD, CPort::CLASS_ID, CLASS_ID, 0, 1)
+            .Build();
+    return c;
+  }
+  CMetaClass& GetMetaClass() const override { return GetMetaClassStatic(); }
+};
+
+template <uint32_t ID, uint32_t PARENT>
+class FakeChild : public CScriptable {
+ public:
+  static constexpr uint32_t CLASS_ID = ID;
+  static CMetaClass& GetMetaClassStatic() {
+    static CMetaClass& c = HostClassBuilder(CLASS_ID, "Fake" + std::to_string(ID), &CScriptable::GetMetaClassStatic(),
+                                            &HostFactory<FakeChild>, &HostDeleter)
+                               .Relation(ID + 0xF01, "UnderParent", PARENT_CHILD, PARENT, CLASS_ID, 0, -1)
+                               .Build();
+    return c;
+  }
+  CMetaClass& GetMetaClass() const override { return GetMetaClassStatic(); }
+};
+using FakeLsp = FakeChild<0x0E004000, 0x0E003000>;
+using FakeNeighbor = FakeChild<0x0E005000, 0x0E004000>;
+using FakeIpv4Routes = FakeChild<0x0E007000, 0x0E004000>;
+
+const bool gClasses = [] {
+  FakeRouterConfig::GetMetaClassStatic();
+  FakeLsp::GetMetaClassStatic();
+  FakeNeighbor::GetMetaClassStatic();
+  FakeIpv4Routes::GetMetaClassStatic();
+  return true;
+}();
+
+// ---- requests as a configuration engine builds them (only what the port reads)
+
+Tm_array* U32s(const std::vector<uint32_t>& v) {
+  auto* a = new Tm_array;
+  for (uint32_t x : v) a->add_member(x);
+  return a;
+}
+
+Message Request(const std::string& name) {
+  Message m;
+  m.clear(TMG_DEFAULT);
+  m.set_msg_type(TMT_REQUEST);
+  m.set_request_name(name);
+  return m;
+}
+
+Tm_struct* Stack(uint32_t bllHandle) {
+  auto* s = new Tm_struct;
+  auto* d = new Tm_array;
+  auto* desc = new Tm_struct;
+  desc->add_member("ifType", "IPv4");
+  desc->add_member("indexInList", uint32_t(0));
+  d->add_member_and_own(desc);
+  s->add_member_and_own("ifDescriptors", d);
+  auto* list = new Tm_array;
+  auto* rec = new Tm_struct;
+  auto* head = new Tm_struct;
+  head->add_member("BllHandle", bllHandle);
+  rec->add_member_and_own("NetworkInterface", head);
+  list->add_member_and_own(rec);
+  s->add_member_and_own("Ipv4InterfaceList", list);
+  return s;
+}
+
+Message ConfigInterfaces(const std::vector<uint32_t>& bllHandles) {
+  Message m = Request("ngc_1.ConfigInterfaces");
+  auto* stacks = new Tm_array;
+  for (uint32_t h : bllHandles) stacks->add_member_and_own(Stack(h));
+  m.add_member_and_own(TMG_DEFAULT, "ifStackList", stacks);
+  return m;
+}
+
+Message DeleteInterfaces(const std::vector<uint32_t>& handles) {
+  Message m = Request("ngc_1.DeleteInterfaces");
+  m.add_member_and_own(TMG_DEFAULT, "ilHandleList", U32s(handles));
+  return m;
+}
+
+Tm_struct* Child(const char* info, uint32_t block, const std::vector<uint32_t>& parents) {
+  auto* rec = new Tm_struct;
+  auto* i = new Tm_struct;
+  auto* c = new Tm_struct;
+  c->add_member("BlockId", block);
+  c->add_member_and_own("ParentIdList", U32s(parents));
+  i->add_member_and_own("ChildObjectConfig", c);
+  rec->add_member_and_own(info, i);
+  return rec;
+}
+
+Tm_struct* Router(uint32_t block, uint32_t parent) {
+  auto* rec = new Tm_struct;
+  auto* info = new Tm_struct;
+  auto* rc = new Tm_struct;
+  rc->add_member("BlockId", block);
+  rc->add_member("ParentId", parent);
+  info->add_member_and_own("RouterConfig", rc);
+  rec->add_member_and_own("routerInfo", info);
+  return rec;
+}
+
+Tm_struct* Route(uint32_t block, const std::vector<uint32_t>& parents) {
+  auto* rec = new Tm_struct;
+  auto* ri = new Tm_struct;
+  auto* irp = new Tm_struct;
+  auto* rp = new Tm_struct;
+  rp->add_member("BlockId", block);
+  rp->add_member_and_own("ParentIdList", U32s(parents));
+  irp->add_member_and_own("RouteParams", rp);
+  ri->add_member_and_own("IsisRouteParams", irp);
+  rec->add_member_and_own("routeInfo", ri);
+  return rec;
+}
+
+struct IsisLists {
+  std::vector<std::pair<uint32_t, uint32_t>> routers;  // handle, parent
+  std::vector<std::pair<uint32_t, std::vector<uint32_t>>> lsps, neighbors, v4;
+};
+
+Message Configure(const IsisLists& l, bool isAdd) {
+  Message m = Request("ngc_1.ConfigureIsisObjects");
+  auto* routers = new Tm_array;
+  for (auto& r : l.routers) routers->add_member_and_own(Router(r.first, r.second));
+  auto* lsps = new Tm_array;
+  for (auto& x : l.lsps) lsps->add_member_and_own(Child("lspInfo", x.first, x.second));
+  auto* nbrs = new Tm_array;
+  for (auto& x : l.neighbors) nbrs->add_member_and_own(Child("neighborInfo", x.first, x.second));
+  auto* v4 = new Tm_array;
+  for (auto& x : l.v4) v4->add_member_and_own(Route(x.first, x.second));
+  m.add_member_and_own(TMG_DEFAULT, "routers", routers);
+  m.add_member_and_own(TMG_DEFAULT, "lsps", lsps);
+  m.add_member_and_own(TMG_DEFAULT, "lspNeighbors", nbrs);
+  m.add_member_and_own(TMG_DEFAULT, "lspV4Routes", v4);
+  m.add_member_and_own(TMG_DEFAULT, "lspV6Routes", new Tm_array);
+  m.add_member(TMG_DEFAULT, "isAdd", isAdd);
+  return m;
+}
+
+struct Deletion {
+  uint32_t type;
+  std::vector<uint32_t> parents, blocks;
+};
+
+Message DeleteObjects(const std::vector<Deletion>& entries) {
+  Message m = Request("ngc_1.DeleteObject");
+  auto* list = new Tm_array;
+  for (const Deletion& d : entries) {
+    auto* e = new Tm_struct;
+    e->add_member("objectType", d.type);
+    e->add_member_and_own("parentIdList", U32s(d.parents));
+    e->add_member_and_own("blockIdList", U32s(d.blocks));
+    list->add_member_and_own(e);
+  }
+  m.add_member_and_own(TMG_DEFAULT, "DeleteObjectList", list);
+  return m;
+}
+
+class TestPorts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(gClasses);
+    TestPortTestInterface::Reset();
+    CScriptableCreator creator;
+    port = dynamic_cast<CPort*>(creator.Create(ClassId(CPort::CLASS_ID), CProject::GetCurrentActiveInstance()));
+    ASSERT_NE(port, nullptr);
+  }
+  void TearDown() override {
+    TestPortTestInterface::Reset();
+    TestPortTestInterface::SetTrafficListener(nullptr);
+    ApplyTestInterface::TakeLateReplyErrors();
+    ObjectTestInterface::DestroyAllObjects();
+  }
+
+  // Sends synchronously and answers the reply's status ("" when it has none).
+  std::string Sync(const Message& request, Message* replyOut = nullptr) {
+    Message reply;
+    EXPECT_EQ(CRpcManager::SendSyncMessage(port->GetMessenger(), request, reply, 0), 0);
+    if (replyOut) *replyOut = reply;
+    const Tm_value* s = reply.get_group(TMG_DEFAULT).find_member("status");
+    return s ? reply.get_member_string(TMG_DEFAULT, "status") : "";
+  }
+  std::vector<uint32_t> Handles(const Message& reply) {
+    std::vector<uint32_t> out;
+    const Tm_array& a = reply.get_member_array(TMG_DEFAULT, "ilHandleList");
+    for (int i = 0; i < a.get_member_count(); ++i) out.push_back(a.get_member_uint32(i));
+    return out;
+  }
+  const TestPortDatabase& Db() { return TestPortTestInterface::GetDatabase(port); }
+
+  CPort* port = nullptr;
+};
+
+struct Delivery {
+  int calls = 0;
+  Message reply;
+  void* context = nullptr;
+  void OnReply(uint16_t, const Message& m, void* ctx) {
+    ++calls;
+    reply = m;
+    context = ctx;
+  }
+};
+
+TEST_F(TestPorts, AsyncRepliesWaitForAYieldSyncRepliesDoNot) {
+  Delivery d;
+  ReplyDelegate delegate(&d, &Delivery::OnReply);
+  ASSERT_EQ(CRpcManager::SendAsyncMessage(port->GetMessenger(), ConfigInterfaces({77, 78}), delegate, port, 0), 0);
+  EXPECT_EQ(d.calls, 0);
+  CTaskManager::CtmYield(0, nullptr, false);
+  ASSERT_EQ(d.calls, 1);
+  EXPECT_EQ(d.context, port);
+  EXPECT_EQ(d.reply.get_msg_type(), TMT_REPLY);
+  EXPECT_EQ(Handles(d.reply), (std::vector<uint32_t>{1, 2}));
+
+  Message reply;
+  EXPECT_EQ(Sync(DeleteInterfaces({1}), &reply), "Success");
+  EXPECT_EQ(reply.get_request_name(), "ngc_1.DeleteInterfaces");
+  EXPECT_EQ(Db().interfaces.size(), 1u);
+  EXPECT_EQ(Db().interfaces.at(2).bllHandle, 78u);
+}
+
+TEST_F(TestPorts, TrafficIsKeptInSendOrderAsJsonLines) {
+  std::vector<std::string> heard;
+  TestPortTestInterface::SetTrafficListener([&](const MessageRecord& r) { heard.push_back(r.ToJson()); });
+  Sync(DeleteInterfaces({5}));
+  const auto& t = TestPortTestInterface::GetTraffic();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_TRUE(t[0].isRequest);
+  EXPECT_FALSE(t[1].isRequest);
+  const std::string name = port->GetName();
+  EXPECT_EQ(t[0].ToJson(), "{\"seq\":1,\"port\":\"" + name +
+                               "\",\"direction\":\"request\",\"name\":\"ngc_1.DeleteInterfaces\",\"mode\":\"sync\","
+                               "\"type\":0,\"members\":{\"ilHandleList\":[5]}}");
+  EXPECT_EQ(t[1].ToJson(), "{\"seq\":2,\"port\":\"" + name +
+                               "\",\"direction\":\"reply\",\"name\":\"ngc_1.DeleteInterfaces\",\"mode\":\"sync\","
+                               "\"type\":1,\"members\":{\"status\":\"Failure\"}}");
+  EXPECT_EQ(TestPortTestInterface::TrafficAsJsonLines(), t[0].ToJson() + "\n" + t[1].ToJson() + "\n");
+  EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(TestPorts, AStackForAnInterfaceThePortRunsKeepsItsHandle) {
+  Message r1, r2;
+  Sync(ConfigInterfaces({10, 11}), &r1);
+  Sync(ConfigInterfaces({11, 12}), &r2);
+  EXPECT_EQ(Handles(r1), (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(Handles(r2), (std::vector<uint32_t>{2, 3}));
+  EXPECT_EQ(Db().interfaces.size(), 3u);
+}
+
+TEST_F(TestPorts, ObjectsAreAddedModifiedAndDeletedWithWhatIsUnderThem) {
+  EXPECT_EQ(Sync(Configure({{{100, 9}}, {{101, {100}}}, {{102, {100, 101}}}, {{103, {100, 101}}}}, true)), "Success");
+  EXPECT_EQ(Db().Of(kTestPortLspType).at(101).parents, (std::vector<uint32_t>{100}));
+  EXPECT_EQ(Db().Of(kTestPortIpv4RouteType).at(103).parents, (std::vector<uint32_t>{100, 101}));
+  EXPECT_EQ(Sync(Configure({{{100, 9}}, {}, {}, {}}, false)), "Success");
+  EXPECT_EQ(Sync(DeleteObjects({{kTestPortRouterType, {}, {100}}})), "Success");
+  for (uint32_t t : {kTestPortRouterType, kTestPortLspType, kTestPortNeighborType, kTestPortIpv4RouteType})
+    EXPECT_TRUE(Db().Of(t).empty()) << t;
+  EXPECT_TRUE(Db().children.empty());
+}
+
+// Each request contradicts what the port holds: router 100 with LSP 101
+// and route block 103 under it.
+struct Contradiction {
+  const char* what;
+  Message request;
+};
+
+TEST_F(TestPorts, ContradictionsAreRefusedAndChangeNothing) {
+  ASSERT_EQ(Sync(Configure({{{100, 9}}, {{101, {100}}}, {}, {{103, {100, 101}}}}, true)), "Success");
+  ASSERT_EQ(Handles([&] { Message r; Sync(ConfigInterfaces({50}), &r); return r; }()), std::vector<uint32_t>{1});
+  const std::vector<Contradiction> cases = {
+      {"adding an existing router", Configure({{{100, 9}}, {}, {}, {}}, true)},
+      {"adding an existing route block after a new router", Configure({{{200, 9}}, {}, {}, {{103, {100, 101}}}}, true)},
+      {"modifying an unknown LSP", Configure({{}, {{999, {100}}}, {}, {}}, false)},
+      {"modifying under another router", Configure({{}, {{101, {555}}}, {}, {}}, false)},
+      {"an LSP under a router the port lacks", Configure({{}, {{300, {555}}}, {}, {}}, true)},
+      {"a neighbour under an LSP of another router", Configure({{{200, 9}}, {}, {{301, {200, 101}}}, {}}, true)},
+      {"a neighbour with one parent", Configure({{}, {}, {{301, {101}}}, {}}, true)},
+      {"deleting an unknown object", DeleteObjects({{kTestPortLspType, {100}, {101, 998}}})},
+      {"deleting under other parents", DeleteObjects({{kTestPortIpv4RouteType, {100}, {103}}})},
+      {"deleting an unknown type", DeleteObjects({{0x0E00F000, {}, {100}}})},
+      {"deleting an unknown interface", DeleteInterfaces({1, 2})},
+      {"an unknown request", Request("ngc_1.NoSuchRequest")},
+      {"a request missing its members", Request("ngc_1.ConfigureIsisObjects")},
+  };
+  for (const Contradiction& c : cases) {
+    EXPECT_EQ(Sync(c.request), "Failure") << c.what;
+    EXPECT_EQ(Db().Of(kTestPortRouterType).size(), 1u) << c.what;
+    EXPECT_EQ(Db().Of(kTestPortLspType).size(), 1u) << c.what;
+    EXPECT_EQ(Db().Of(kTestPortIpv4RouteType).size(), 1u) << c.what;
+    EXPECT_EQ(Db().interfaces.size(), 1u) << c.what;
+    EXPECT_EQ(Db().children.size(), 2u) << c.what;
+  }
+}
+
+TEST_F(TestPorts, EndOfTestResultsNameEveryRouter) {
+  Sync(Configure({{{100, 9}, {200, 9}}, {}, {}, {}}, true));
+  Message req = Request("ngc_1.GetEndOfTestResults");
+  req.add_member(TMG_DEFAULT, "protocolList", uint32_t(8));
+  Message reply;
+  Sync(req, &reply);
+  const Tm_array& entries = reply.get_member_array(TMG_DEFAULT, "StatsNotification");
+  ASSERT_EQ(entries.get_member_count(), 1);
+  const Tm_array& isis = entries.get_member_struct(0).get_member_array("isisResults");
+  ASSERT_EQ(isis.get_member_count(), 2);
+  EXPECT_EQ(isis.get_member_struct(1).get_member_struct("RoutingResult").get_member_uint32("BllHandle"), 200u);
+  EXPECT_EQ(isis.get_member_struct(1).get_member_uint64("RxL2PsnpCount"), 0u);
+}
+
+TEST_F(TestPorts, FaultsChangeWhatTheSenderSees) {
+  Delivery d;
+  ReplyDelegate delegate(&d, &Delivery::OnReply);
+  auto sendAsync = [&](const Message& m) {
+    int16_t rc = CRpcManager::SendAsyncMessage(port->GetMessenger(), m, delegate, port, 0);
+    CTaskManager::CtmYield(0, nullptr, false);
+    return rc;
+  };
+
+  TestPortTestInterface::InjectFault(port, PortFault::SEND_FAILS);
+  EXPECT_LT(sendAsync(ConfigInterfaces({1})), 0);
+  EXPECT_EQ(d.calls, 0);
+  EXPECT_TRUE(TestPortTestInterface::GetTraffic().empty());
+
+  TestPortTestInterface::InjectFault(port, PortFault::NO_REPLY);
+  EXPECT_EQ(sendAsync(ConfigInterfaces({1})), 0);
+  EXPECT_EQ(d.calls, 0);
+  EXPECT_EQ(Db().interfaces.size(), 1u);  // applied, just not answered
+
+  TestPortTestInterface::InjectFault(port, PortFault::WRONG_MESSAGE_TYPE);
+  sendAsync(ConfigInterfaces({2}));
+  ASSERT_EQ(d.calls, 1);
+  EXPECT_EQ(d.reply.get_msg_type(), TMT_REQUEST);
+
+  TestPortTestInterface::InjectFault(port, PortFault::MISSING_USER_CONTEXT);
+  sendAsync(ConfigInterfaces({3}));
+  ASSERT_EQ(d.calls, 2);
+  EXPECT_EQ(d.context, nullptr);
+
+  TestPortTestInterface::InjectFault(port, PortFault::SHORT_HANDLE_LIST, "ngc_1.ConfigInterfaces");
+  sendAsync(ConfigInterfaces({4, 5}));
+  ASSERT_EQ(d.calls, 3);
+  EXPECT_EQ(Handles(d.reply).size(), 1u);
+
+  // A refusal for one request name leaves the others alone, for ever.
+  TestPortTestInterface::InjectFault(port, PortFault::REFUSE, "ngc_1.DeleteObject", -1);
+  EXPECT_EQ(Sync(Configure({{{100, 9}}, {}, {}, {}}, true)), "Success");
+  EXPECT_EQ(Sync(DeleteObjects({{kTestPortRouterType, {}, {100}}})), "Failure");
+  EXPECT_EQ(Sync(DeleteObjects({{kTestPortRouterType, {}, {100}}})), "Failure");
+  EXPECT_EQ(Db().Of(kTestPortRouterType).size(), 1u);
+  TestPortTestInterface::ClearFaults();
+  EXPECT_EQ(Sync(DeleteObjects({{kTestPortRouterType, {}, {100}}})), "Success");
+
+  // A synchronous send that gets no answer fails with an empty reply.
+  TestPortTestInterface::InjectFault(port, PortFault::NO_REPLY);
+  Message reply;
+  EXPECT_LT(CRpcManager::SendSyncMessage(port->GetMessenger(), DeleteInterfaces({1}), reply, 0), 0);
+  EXPECT_EQ(reply.get_group(TMG_DEFAULT).get_member_count(), 0);
+}
+
+TEST_F(TestPorts, APortGoingOfflineTakesTheRequestAndGoesOfflineAtTheNextYield) {
+  Delivery d;
+  TestPortTestInterface::InjectFault(port, PortFault::GO_OFFLINE);
+  EXPECT_EQ(CRpcManager::SendAsyncMessage(port->GetMessenger(), ConfigInterfaces({1}),
+                                          ReplyDelegate(&d, &Delivery::OnReply), port, 0),
+            0);
+  EXPECT_TRUE(port->GetOnline());
+  CTaskManager::CtmYield(0, nullptr, false);
+  EXPECT_FALSE(port->GetOnline());
+  EXPECT_EQ(d.calls, 0);
+  EXPECT_TRUE(Db().interfaces.empty());
+}
+
+TEST_F(TestPorts, AThrowingReplyDelegateIsReportedNotPropagated) {
+  ReplyDelegate thrower([](uint16_t, const Message&, void*) { throw CCommandErrorException("Failed to configure"); },
+                        nullptr, "thrower");
+  CRpcManager::SendAsyncMessage(port->GetMessenger(), DeleteInterfaces({}), thrower, port, 0);
+  EXPECT_NO_THROW(CTaskManager::CtmYield(0, nullptr, false));
+  std::vector<ApplyError> late = ApplyTestInterface::TakeLateReplyErrors();
+  ASSERT_EQ(late.size(), 1u);
+  EXPECT_EQ(late[0].text, "Failed to configure");
+}
+
+// The project side of the comparison: router r on the port with a
+// configuration, one LSP with a neighbour and a route block, one IPv4
+// interface in use.
+class CompareWithProjectTest : public TestPorts {
+ protected:
+  void SetUp() override {
+    TestPorts::SetUp();
+    CScriptableCreator c;
+    CScriptable* project = CProject::GetCurrentActiveInstance();
+    router = c.Create(ClassId(CRouter::CLASS_ID), project);
+    ipv4 = c.Create(ClassId(CIpv4If::CLASS_ID), router);
+    cfg = c.Create(ClassId(FakeRouterConfig::CLASS_ID), router);
+    lsp = c.Create(ClassId(FakeLsp::CLASS_ID), cfg);
+    nbr = c.Create(ClassId(FakeNeighbor::CLASS_ID), lsp);
+    routes = c.Create(ClassId(FakeIpv4Routes::CLASS_ID), lsp);
+    ASSERT_TRUE(router && ipv4 && cfg && lsp && nbr && routes);
+    router->AddObject(*port, RelationType(RELATION_DEVICE_PORT));
+    cfg->AddObject(*ipv4, RelationType(RELATION_USES_IF));
+  }
+  void ConfigureAll() {
+    Sync(ConfigInterfaces({H(ipv4)}));
+    ASSERT_EQ(Sync(Configure({{{H(cfg), H(router)}}, {{H(lsp), {H(cfg)}}}, {{H(nbr), {H(cfg), H(lsp)}}},
+                              {{H(routes), {H(cfg), H(lsp)}}}},
+                             true)),
+              "Success");
+  }
+  static uint32_t H(CScriptable* o) { return o->GetObjectHandle(); }
+  CScriptable *router, *ipv4, *cfg, *lsp, *nbr, *routes;
+};
+
+TEST_F(CompareWithProjectTest, MatchesWhenThePortHoldsWhatTheProjectConfigures) {
+  EXPECT_EQ(TestPortTestInterface::CompareWithProject(port).size(), 5u);  // four objects and a stack missing
+  ConfigureAll();
+  EXPECT_EQ(TestPortTestInterface::CompareWithProject(port), std::vector<std::string>{});
+}
+
+TEST_F(CompareWithProjectTest, NamesEachDifference) {
+  ConfigureAll();
+  nbr->MarkDelete();                           // the port still has it
+  Sync(ConfigInterfaces({9999}));              // a stack no configuration uses
+  Sync(Configure({{}, {{H(lsp), {H(cfg)}}}, {}, {}}, false));
+  std::vector<std::string> d = TestPortTestInterface::CompareWithProject(port);
+  EXPECT_EQ(d, (std::vector<std::string>{"extra neighbour " + std::to_string(H(nbr)),
+                                         "extra interface 2 of 9999"}));
+}
+
+TEST(InterfaceStacks, StackRecordsRunBottomToTopAndNameTheirInterfaces) {
+  CScriptableCreator c;
+  CScriptable* router = c.Create(ClassId(CRouter::CLASS_ID), CProject::GetCurrentActiveInstance());
+  auto* eth = dynamic_cast<CEthIIIf*>(c.Create(ClassId(CEthIIIf::CLASS_ID), router));
+  auto* v4 = dynamic_cast<CIpv4If*>(c.Create(ClassId(CIpv4If::CLASS_ID), router));
+  auto* v6 = dynamic_cast<CIpv6If*>(c.Create(ClassId(CIpv6If::CLASS_ID), router));
+  v4->AddObject(*eth, RelationType(RELATION_STACKED_ON));
+  v6->AddObject(*eth, RelationType(RELATION_STACKED_ON));
+  v4->SetAddress(qor::common::CIpAddress(10, 1, 2, 3));
+  v4->SetPrefixLength(16);
+
+  ngc_1_bll::NetworkInterfaceStack_t s;
+  ASSERT_TRUE(v4->GetNetworkInterfaceStackAsILStructs(s));
+  ASSERT_EQ(s.ifDescriptors.size(), 2u);
+  EXPECT_EQ(s.ifDescriptors[0].ifType, ngc_1_bll::IF_TYPE_ETHII);
+  EXPECT_EQ(s.ifDescriptors[1].ifType, ngc_1_bll::IF_TYPE_IPV4);
+  ASSERT_EQ(s.Ipv4InterfaceList.size(), 1u);
+  EXPECT_EQ(s.Ipv4InterfaceList[0].NetworkInterface.BllHandle, v4->GetObjectHandle());
+  EXPECT_EQ(s.Ipv4InterfaceList[0].NetworkInterface.AffiliatedInterface, eth->GetObjectHandle());
+  EXPECT_EQ(s.Ipv4InterfaceList[0].Address.address, (std::array<uint8_t, 4>{10, 1, 2, 3}));
+  EXPECT_EQ(s.Ipv4InterfaceList[0].PrefixLength, 16);
+  EXPECT_EQ(s.EthIIInterfaceList[0].SourceMac.address, (std::array<uint8_t, 6>{0, 0, 1, 0, 0, 1}));
+
+  ASSERT_TRUE(v6->GetNetworkInterfaceStackAsILStructs(s));  // the record is refilled, not appended to
+  EXPECT_EQ(s.ifDescriptors.size(), 2u);
+  EXPECT_TRUE(s.Ipv4InterfaceList.empty());
+  EXPECT_EQ(s.Ipv6InterfaceList[0].PrefixLength, 64);
+  ObjectTestInterface::DestroyAllObjects();
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// isis-host applies: the port traffic of a scenario, as its trace file
+// records it (one JSON object a line, in send order).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct HostRun {
+  int status;
+  std::string out;
+  std::vector<std::string> trace;
+};
+
+HostRun Host(const std::string& args, const std::string& scriptPath) {
+  const std::string trace = ::testing::TempDir() + "isis_apply_trace_" + std::to_string(::getpid()) + ".jsonl";
+  std::remove(trace.c_str());
+  const std::string cmd = std::string(ISIS_HOST_BIN) + " " + args + " --trace " + trace + " " + scriptPath + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int rc = pclose(p);
+  HostRun r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out, {}};
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) r.trace.push_back(line);
+  return r;
+}
+
+std::string Script(const std::string& text) {
+  const std::string path = ::testing::TempDir() + "isis_apply_" + std::to_string(::getpid()) + ".isis";
+  std::ofstream(path) << text;
+  return path;
+}
+
+// "<direction> <name> <mode>" of a trace line, from its fixed leading members.
+std::string Shape(const std::string& line) {
+  auto field = [&](const std::string& key) {
+    const auto at = line.find("\"" + key + "\":\"");
+    if (at == std::string::npos) return std::string("?");
+    const auto start = at + key.size() + 4;
+    return line.substr(start, line.find('"', start) - start);
+  };
+  return field("direction") + " " + field("name") + " " + field("mode");
+}
+
+bool Has(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
+
+TEST(IsisApply, DefaultScenarioBuildsAppliesChangesDeletesAndReapplies) {
+  const HostRun r = Host("", ISIS_HOST_SOURCE_DIR "/scenarios/default.isis");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> shapes;
+  for (const std::string& l : r.trace) shapes.push_back(Shape(l));
+  EXPECT_EQ(shapes, (std::vector<std::string>{
+                        // first apply: the interfaces, then one add message
+                        "request ngc_1.ConfigInterfaces async", "reply ngc_1.ConfigInterfaces async",
+                        "request ngc_1.ConfigureIsisObjects async", "reply ngc_1.ConfigureIsisObjects async",
+                        // the unchanged apply sends nothing; the change is one modify message
+                        "request ngc_1.ConfigureIsisObjects async", "reply ngc_1.ConfigureIsisObjects async",
+                        // a deletion waits for its reply
+                        "request ngc_1.DeleteObject sync", "reply ngc_1.DeleteObject sync",
+                        // the router configuration goes, then its interface handles
+                        "request ngc_1.DeleteObject sync", "reply ngc_1.DeleteObject sync",
+                        "request ngc_1.DeleteInterfaces async", "reply ngc_1.DeleteInterfaces async"}))
+      << r.out;
+  ASSERT_EQ(r.trace.size(), 12u);
+  for (size_t i = 0; i < r.trace.size(); ++i)
+    EXPECT_TRUE(Has(r.trace[i], "{\"seq\":" + std::to_string(i + 1) + ",\"port\":\"p1\"")) << r.trace[i];
+  EXPECT_TRUE(Has(r.trace[1], "\"ilHandleList\":[1,2,3]"));
+  EXPECT_TRUE(Has(r.trace[2], "\"isAdd\":true"));
+  EXPECT_TRUE(Has(r.trace[4], "\"routers\":[],"));
+  EXPECT_TRUE(Has(r.trace[4], "\"isAdd\":false"));
+  for (size_t i : {3, 5, 7, 9}) EXPECT_TRUE(Has(r.trace[i], "\"status\":\"Success\"")) << r.trace[i];
+  // Deletions in class order: the IPv6 route block before the neighbour.
+  EXPECT_LT(r.trace[6].find("\"objectType\":234913792"), r.trace[6].find("\"objectType\":234901504"));
+  EXPECT_TRUE(Has(r.trace[10], "\"ilHandleList\":[1,2,3]"));
+}
+
+TEST(IsisApply, AnApplyWithNothingToSendLeavesTheTraceEmpty) {
+  const HostRun r = Host("", Script("create Port p1\napply\napply\n"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("applied\napplied\n"), std::string::npos) << r.out;
+  EXPECT_TRUE(r.trace.empty());
+}
+
+TEST(IsisApply, ApplyTakesNoArguments) {
+  const HostRun r = Host("", Script("apply now\n"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find(":1: usage: apply"), std::string::npos) << r.out;
+}
+
+}  // namespace
