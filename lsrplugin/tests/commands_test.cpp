@@ -98,6 +98,10 @@ TEST_F(Commands, BasesDeclareOneHandleList) {
     EXPECT_EQ(p.GetTag("maxOccurs"), "unbounded");
     EXPECT_EQ(p.GetTag("onModifyNotifyMode"), "none");
     EXPECT_EQ(p.GetTag("default"), "0");
+    ASSERT_EQ(c->GetAttributes().size(), 1u);
+    EXPECT_EQ(c->GetAttributes()[0]->GetName(), "RequireApplyToIL");
+    EXPECT_EQ(c->GetAttributes()[0]->GetTypeId(), 0x01000019u);
+    EXPECT_EQ(c->GetAttributes()[0]->GetValueAsString(), "true");
   }
 }
 

@@ -53,6 +53,9 @@ class ObjectModel : public ::testing::Test {
   CIpv6IsisRoutesConfig* v6 = nullptr;
 };
 
+// A tag table by key (the order of keys is the host's).
+std::map<std::string, std::string> AsMap(const TagInfo& tags) { return {tags.begin(), tags.end()}; }
+
 PropId IdOf(const CScriptable& obj, const std::string& name) {
   const CMetaProperty* p = obj.GetMetaClass().FindProperty(name);
   if (!p) throw CQorLogicError("no property " + name);
@@ -179,6 +182,21 @@ TEST_F(ObjectModel, ValidatorsTakeTheRangeAndRefuseWhatLiesOutside) {
       {"v4", "MetricType", "EXTERNAL", true},    {"v4", "AdminTag", "1,2,3,4,5,6,7,8,9,10", true},
       {"v4", "AdminTag", "1,2,3,4,5,6,7,8,9,10,11", false}, {"v4", "AdminTag", "", true},
       {"v6", "UpDown", "2", false},              {"v6", "WideMetric", "0", true},
+      // The lower or upper edges not taken above.
+      {"rc", "HelloMultiplier", "1", true},      {"rc", "PsnInterval", "1", true},
+      {"rc", "LspRefreshTime", "1", true},       {"rc", "RetransmissionInterval", "1", true},
+      {"rc", "L1Metric", "1", true},             {"rc", "L2Metric", "63", true},
+      {"rc", "L2WideMetric", "0", true},         {"rc", "L2WideMetric", "16777214", true},
+      {"rc", "RemainingTime", "65535", true},    {"rc", "RemainingTime", "65536", false},
+      {"rc", "RouterState", "GR_HELPER", true},  {"rc", "RouterState", "6", false},
+      {"lsp", "Lifetime", "0", true},            {"lsp", "Lifetime", "65535", true},
+      {"lsp", "Lifetime", "65536", false},       {"lsp", "SeqNum", "0x0", true},
+      {"lsp", "CheckSum", "2", false},           {"nbr", "NeighborPseudonodeId", "256", false},
+      {"nbr", "WideMetric", "0", true},          {"v4", "UpDown", "0", true},
+      {"v4", "WideMetric", "0", true},           {"v4", "WideMetric", "16777214", true},
+      {"v4", "MetricType", "OTHER", false},      {"v6", "UpDown", "1", true},
+      {"v6", "WideMetric", "16777214", true},    {"v6", "WideMetric", "16777215", false},
+      {"v6", "RouteType", "EXTERNAL", true},
   };
   auto objectOf = [&](const std::string& o) -> CScriptable* {
     if (o == "rc") return rc;
@@ -414,7 +432,7 @@ TEST(ObjectModelClasses, ClassTagTables) {
         {"baseClass", r.baseClass}, {"id", FormatId(r.id)},   {"ilMapped", r.mappedIsis ? "default" : "na"}};
     if (r.displayName) expected["displayName"] = r.displayName;
     const TagInfo& tags = c->GetMetaInfo().tagInfo;
-    EXPECT_EQ(std::map<std::string, std::string>(tags.begin(), tags.end()), expected);
+    EXPECT_EQ(AsMap(tags), expected);
     EXPECT_EQ(tags.size(), expected.size());  // no key twice
   }
 }
@@ -568,7 +586,7 @@ TEST(ObjectModelClasses, PropertyDescriptions) {
         {"type", r.type},
         {"id", FormatId(r.id)},
         {"ilMapped", mapped}};
-    EXPECT_EQ(std::map<std::string, std::string>(m.tagInfo.begin(), m.tagInfo.end()), expectedTags);
+    EXPECT_EQ(AsMap(m.tagInfo), expectedTags);
     EXPECT_EQ(m.tagInfo.size(), expectedTags.size());
     EXPECT_EQ(m.name, r.name);
     EXPECT_EQ(m.typeName, r.type);
@@ -689,7 +707,7 @@ TEST(ObjectModelClasses, RelationsAreDescribedWithTheirIds) {
         {"type", r.type == RESULT_CHILD ? "framework.ResultChild" : "framework.ParentChild"},
         {"id", FormatId(r.id)},
         {"name", r.name}};
-    EXPECT_EQ(std::map<std::string, std::string>(m->tagInfo.begin(), m->tagInfo.end()), tags) << r.name;
+    EXPECT_EQ(AsMap(m->tagInfo), tags) << r.name;
   }
   EXPECT_EQ(CRelationManager::Instance().FindById(0x0E005002)->GetTag("dstClassRef"), "routing.travex.TeParams");
   EXPECT_EQ(CRelationManager::Instance().FindById(0x0E01A002)->GetTag("type"), "framework.ResultChild");

@@ -53,11 +53,38 @@ extern "C" GpStatus GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
   return next(color, brush);
 }
 
+// libgdiplus finds a family for any name (fontconfig substitutes), so the
+// faces a system lacks are played here: kMissingFace is not found, and a
+// font cannot be made from the family of kUnmakeableFace.
+namespace {
+const char16_t kMissingFace[] = u"NoSuchFaceAnywhere";
+const char16_t kUnmakeableFace[] = u"UnmakeableFace";
+const GpFontFamily* g_unmakeable_family = nullptr;
+}  // namespace
+
+extern "C" GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* collection,
+                                                 GpFontFamily** family) {
+  static auto next = Next<GpStatus (*)(const WCHAR*, GpFontCollection*, GpFontFamily**)>(
+      "GdipCreateFontFamilyFromName");
+  const std::u16string face = name != nullptr ? name : u"";
+  if (face == kMissingFace) {
+    if (family != nullptr) *family = nullptr;
+    return FontFamilyNotFound;
+  }
+  GpStatus status = next(name, collection, family);
+  if (status == Ok && face == kUnmakeableFace) g_unmakeable_family = *family;
+  return status;
+}
+
 extern "C" GpStatus GdipCreateFont(const GpFontFamily* family, REAL em_size, INT style,
                                    GpUnit unit, GpFont** font) {
   static auto next =
       Next<GpStatus (*)(const GpFontFamily*, REAL, INT, GpUnit, GpFont**)>("GdipCreateFont");
   ++g_fonts_created;
+  if (family != nullptr && family == g_unmakeable_family) {
+    if (font != nullptr) *font = nullptr;
+    return GenericError;
+  }
   return next(family, em_size, style, unit, font);
 }
 
@@ -109,7 +136,7 @@ class TestDisplay : public GaugeDisplay {
       paints[i].base_colour = 0xFFFFFF;
       paints[i].thickness = 2.0f + i;
     }
-    const char16_t* faces[kFonts] = {u"DejaVu Sans", u"NoSuchFaceAnywhere"};
+    const char16_t* faces[kFonts] = {u"DejaVu Sans", kMissingFace};
     for (int i = 0; i < kFonts; ++i) {
       font_specs[i].size = 20 + i;
       font_specs[i].style = i;
@@ -329,9 +356,17 @@ TEST_F(GaugeDisplayTest, DrawClearsTheRedrawFlagAndRendersOnTheSurface) {
   d.Draw(&gauge.header);  // cockpit context with panel shown: no frame
   EXPECT_EQ(gauge.drawing.image_flags, 0x80000026u);
   sim::SetPanelWindowVisible(0, false);
+  d.font_quality = 3;
   d.Draw(&gauge.header);
   EXPECT_EQ(gauge.drawing.image_flags, 0x26u);
   EXPECT_EQ(a.Pixel(50, 50), kWhite);
+  // The frame was prepared with the configured render quality.
+  SmoothingMode smoothing = SmoothingModeInvalid;
+  TextRenderingHint hint = TextRenderingHintSystemDefault;
+  GdipGetSmoothingMode(d.graphics, &smoothing);
+  GdipGetTextRenderingHint(d.graphics, &hint);
+  EXPECT_EQ(smoothing, SmoothingModeAntiAlias);
+  EXPECT_EQ(hint, TextRenderingHintClearTypeGridFit);
 }
 
 TEST_F(GaugeDisplayTest, PanelCloseGivesOneBlankFrameUntilReopened) {
@@ -564,17 +599,31 @@ TEST_F(GaugeDisplayTest, PaintObjectsFollowTheirKind) {
 }
 
 TEST_F(GaugeDisplayTest, FontsFromFaceSizeAndStyleWithSansSerifFallback) {
-  TestDisplay d;
-  std::char_traits<char16_t>::copy(d.font_specs[1].face, u"", 1);
-  d.CreateFonts();
-  for (int i = 0; i < TestDisplay::kFonts; ++i) {
-    ASSERT_NE(d.fonts[i], nullptr) << i;
-    REAL size = 0;
-    INT style = -1;
-    GdipGetFontSize(d.fonts[i], &size);
-    GdipGetFontStyle(d.fonts[i], &style);
-    EXPECT_FLOAT_EQ(size, 20.0f + i);
-    EXPECT_EQ(style, i);
+  // Font 0 is found; font 1's face is missing, then found but unusable.
+  for (const char16_t* second : {kMissingFace, kUnmakeableFace}) {
+    SCOPED_TRACE(second == kMissingFace ? "missing face" : "font not made from the face");
+    TestDisplay d;
+    std::char_traits<char16_t>::copy(d.font_specs[1].face, second,
+                                     std::char_traits<char16_t>::length(second) + 1);
+    d.CreateFonts();
+    for (int i = 0; i < TestDisplay::kFonts; ++i) {
+      ASSERT_NE(d.fonts[i], nullptr) << i;
+      REAL size = 0;
+      INT style = -1;
+      GpUnit unit = UnitWorld;
+      GdipGetFontSize(d.fonts[i], &size);
+      GdipGetFontStyle(d.fonts[i], &style);
+      GdipGetFontUnit(d.fonts[i], &unit);
+      EXPECT_FLOAT_EQ(size, 20.0f + i);
+      EXPECT_EQ(style, i);
+      EXPECT_EQ(unit, UnitPixel);
+    }
+    GpFontFamily* family = nullptr;
+    WCHAR name[32] = {};
+    ASSERT_EQ(GdipGetFamily(d.fonts[0], &family), Ok);
+    GdipGetFamilyName(family, name, 0);
+    GdipDeleteFontFamily(family);
+    EXPECT_EQ(std::u16string(name), u"DejaVu Sans");
   }
 }
 

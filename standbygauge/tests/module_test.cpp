@@ -497,6 +497,12 @@ TEST_F(Module, NoPowerStepWithoutADisplay) {
   simtest::ClearCalls();
   Callback(fsx::kServiceDisconnect);
   EXPECT_EQ(BusRefreshes(), 0u);
+  // The step comes before the service: the connect that makes the display
+  // does not step it, the next callback does.
+  Callback(fsx::kServiceConnectPanelWindow);
+  EXPECT_EQ(BusRefreshes(), 0u);
+  Callback(fsx::kServiceDisconnect);
+  EXPECT_GT(BusRefreshes(), 0u);
 }
 
 TEST_F(Module, ClicksBeforeTheDisplayExistsChangeNothing) {

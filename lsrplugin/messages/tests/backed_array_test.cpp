@@ -176,9 +176,15 @@ TEST(BackedArray, CopyIsIndependentViewFollowsTheContainer) {
     EXPECT_EQ(copy.get_member_uint32(0), 1u);
     EXPECT_EQ(copy.get_member_uint32(2), 3u);
 
-    std::unique_ptr<Tm_array> clone(copy.clone());
+    // A clone of a copy keeps its own elements: it outlives the array it came from.
+    std::unique_ptr<Tm_array> original(copy.clone());
+    std::unique_ptr<Tm_array> clone(original->clone());
+    original.reset();
     EXPECT_EQ(clone->get_member_count(), 3);
+    EXPECT_EQ(clone->get_member_uint32(0), 1u);
     EXPECT_EQ(clone->get_member_uint32(1), 2u);
+    EXPECT_EQ(clone->get_member_uint32(2), 3u);
+    EXPECT_EQ(tm_to_json(*clone), "[1,2,3]");
 }
 
 TEST(BackedArray, PointerInstantiationOverAddressBytes) {

@@ -1,6 +1,10 @@
 // "ngc_1.GetEndOfTestResults" and its "StatsNotification".
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "MessageDump.h"
 #include "RecordTools.h"
 #include "ReplyBuilder.h"
@@ -13,6 +17,17 @@ using namespace ngc_1_bll;
 using testing_records::Filled;
 using testing_records::Port;
 using testing_records::StatsReply;
+
+// A copy of s whose member name holds value instead (owned).
+Tm_struct* Replaced(const Tm_struct& s, const std::string& name, Tm_value* value) {
+    std::unique_ptr<Tm_value> owned(value);
+    auto out = std::make_unique<Tm_struct>();
+    for (int i = 0; i < s.get_member_count(); ++i) {
+        if (s.get_member_name(i) == name) out->add_member_and_own(name, owned.release());
+        else out->add_member_and_own(s.get_member_name(i), s.get_member(i).clone());
+    }
+    return out.release();
+}
 
 TEST(GetEndOfTestResults, OneUint32ProtocolFlag) {
     Message msg;
@@ -122,18 +137,54 @@ TEST(StatsNotification, MalformedRepliesThrowAndKeepTheList) {
     faults.emplace_back("element not a structure", scalarElement);
     faults.emplace_back("entry without isisResults", entryWith(withoutMember("isisResults")));
     faults.emplace_back("entry without deletedObjects", entryWith(withoutMember("deletedObjects")));
-    faults.emplace_back("counter of another width", entryWith([](Tm_struct& s) {
-        Tm_struct routerish;
-        routerish.add_member("RoutingResult", 0u);
-        auto* isis = new Tm_array;
-        isis->add_member_and_own(routerish.clone());
+    // The first record of one result list with one member replaced.
+    auto recordWith = [](const std::string& list, const std::string& member,
+                         const std::function<Tm_value*()>& make) {
+        return [=](Tm_struct& s) {
+            std::unique_ptr<Tm_struct> record(Replaced(s.get_member_array(list).get_member_struct(0), member, make()));
+            auto* records = new Tm_array;
+            records->add_member_and_own(record.release());
+            std::unique_ptr<Tm_struct> entry(Replaced(s, list, records));
+            s = *entry;
+        };
+    };
+    auto uint32List = [](int n) {
+        return [n]() -> Tm_value* {
+            auto* a = new Tm_array;
+            for (int i = 0; i < n; ++i) a->add_member(uint32_t(i));
+            return a;
+        };
+    };
+    faults.emplace_back("RoutingResult not a structure",
+                        entryWith(recordWith("isisResults", "RoutingResult", [] { return new Tm_simple(0u); })));
+    faults.emplace_back("counter of another width",
+                        entryWith(recordWith("isisResults", "TxL1LspCount", [] { return new Tm_simple(5u); })));
+    faults.emplace_back("counter missing", entryWith([](Tm_struct& s) {
+        const Tm_struct& router = s.get_member_array("isisResults").get_member_struct(0);
         Tm_struct copy;
-        for (int i = 0; i < s.get_member_count(); ++i) {
-            if (s.get_member_name(i) == "isisResults") copy.add_member_and_own("isisResults", isis);
-            else copy.add_member_and_own(s.get_member_name(i), s.get_member(i).clone());
-        }
-        s = copy;
+        for (int i = 0; i < router.get_member_count(); ++i)
+            if (router.get_member_name(i) != "RxL2PsnpCount")
+                copy.add_member_and_own(router.get_member_name(i), router.get_member(i).clone());
+        auto* records = new Tm_array;
+        records->add_member_and_own(copy.clone());
+        std::unique_ptr<Tm_struct> entry(Replaced(s, "isisResults", records));
+        s = *entry;
     }));
+    faults.emplace_back("address bytes of another width", entryWith(recordWith("rsvpLspResults", "DstIpAddr", [=] {
+        auto* address = new Tm_struct;
+        address->add_member_and_own("address", uint32List(4)());
+        return address;
+    })));
+    faults.emplace_back("fec bytes of another width",
+                        entryWith([=](Tm_struct& s) {
+                            LdpLspResult lsp = Filled<LdpLspResult>(2);
+                            std::unique_ptr<Tm_struct> record(Replaced(*std::unique_ptr<Tm_struct>(Port(lsp)),
+                                                                       "LspFecInfo", uint32List(2)()));
+                            auto* records = new Tm_array;
+                            records->add_member_and_own(record.release());
+                            std::unique_ptr<Tm_struct> entry(Replaced(s, "ldpLspResults", records));
+                            s = *entry;
+                        }));
 
     for (auto& fault : faults) {
         std::vector<StatsNotificationEntry> got = {Filled<StatsNotificationEntry>(1)};

@@ -1,5 +1,7 @@
 // Any bytes as the data file: the loader either configures the display or
 // reports the failure, and every reader copes with whatever text comes out.
+// Random bytes almost never pass the check byte, so an input whose first
+// byte is odd is packed as configuration text first and reaches the readers.
 #include <unistd.h>
 
 #include <cstddef>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "codec.h"
 #include "config_readers.h"
 #include "data_file.h"
 #include "data_file_testing.h"
@@ -44,9 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string path = "/tmp/fuzz_data_file_" + std::to_string(::getpid()) + ".bin";
   static FuzzDisplay* display = new FuzzDisplay;
   (void)display;
+  isis_bin::Bytes bytes(data, data + size);
+  if (size > 0 && (data[0] & 1) != 0) {
+    std::string error;
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (!isis_bin::Pack(text, bytes, error)) return 0;
+  }
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return 0;
-  if (size > 0) std::fwrite(data, 1, size, f);
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
   LoadConfiguration(path.c_str());
   std::remove(path.c_str());

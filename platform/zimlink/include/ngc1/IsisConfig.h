@@ -2,6 +2,7 @@
 
 // Records of "ngc_1.ConfigureIsisObjects".
 
+#include <cstddef>
 #include <cstdint>
 #include <tuple>
 #include <vector>
