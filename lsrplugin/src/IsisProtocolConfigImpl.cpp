@@ -1,5 +1,6 @@
 #include "IsisProtocolConfigImpl.h"
 
+#include <exception>
 #include <sstream>
 
 #include "IsisConfigFill.h"
@@ -63,18 +64,23 @@ constexpr qor::framework::PropId kLspTeRouterId = 0x0E00400A;
 #define WRITER_ASSERT(cond, message, expression) TRAVEX_ASSERT(cond, message, expression, kWriterSource)
 #define FILL_ASSERT(cond, message, expression) TRAVEX_ASSERT(cond, message, expression, __FILE__)
 
-// Brackets a writer operation with its start and end traces.
+// Brackets a writer operation with its start and end traces; an operation
+// left by a broken invariant did not end its work, so it logs no end.
 class Trace {
  public:
-  explicit Trace(const char* name) : name_(name) {
+  explicit Trace(const char* name) : name_(name), exceptions_(std::uncaught_exceptions()) {
     WRITER_DEBUG("***************START ISIS " << name_ << "()***************");
   }
-  ~Trace() { WRITER_DEBUG("***************END ISIS " << name_ << "()***************"); }
+  ~Trace() {
+    if (std::uncaught_exceptions() == exceptions_)
+      WRITER_DEBUG("***************END ISIS " << name_ << "()***************");
+  }
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
 
  private:
   const char* name_;
+  int exceptions_;
 };
 
 void SetStatus(const CScriptable* obj, uint32_t command, bool enabled) {
@@ -122,6 +128,7 @@ IsisProtocolConfigImpl::IsisProtocolConfigImpl(const std::string& category, cons
 IsisProtocolConfigImpl::~IsisProtocolConfigImpl() {
   ConfigIsisReplyDelegate = qor::core::ReplyDelegate();
   LspKeys.clear();
+  DirtyClearedRouters.clear();
 }
 
 IsisProtocolConfigImpl& GetIsisProtocolConfigImpl() {
@@ -484,8 +491,13 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
     FILL_ERROR("Failed to send ISIS configuration on port " << port->GetName());
     return status;
   }
-  // The routers whose objects went out no longer need their children resent.
-  for (CIsisRouterConfig* r : sentRouters) r->SetIsRtrChildAttrDirty(false);
+  // The routers whose objects went out no longer need their children resent
+  // (unless the port refuses them: see ParseResponseConfigIsis).
+  for (CIsisRouterConfig* r : sentRouters) {
+    if (!r->GetIsRtrChildAttrDirty()) continue;
+    r->SetIsRtrChildAttrDirty(false);
+    DirtyClearedRouters[port->GetObjectHandle()].insert(r->GetObjectHandle());
+  }
   return 0;
 }
 
@@ -520,12 +532,26 @@ void IsisProtocolConfigImpl::ParseResponseConfigIsis(uint16_t value, const Messa
     throw qor::framework::CQorException("Invalid userContext in parse_response for configuring ISIS");
   }
   FILL_DEBUG("ParseResponseConfigIsis() on port " << port->GetName());
+  // Settles the dirty flags this port's sends cleared: kept on success, set
+  // again when the configuration did not go through.
+  auto settleDirty = [this, port](bool accepted) {
+    auto cleared = DirtyClearedRouters.find(port->GetObjectHandle());
+    if (cleared == DirtyClearedRouters.end()) return;
+    const std::set<uint32_t> handles = std::move(cleared->second);
+    DirtyClearedRouters.erase(cleared);
+    if (accepted) return;
+    for (uint32_t h : handles)
+      if (auto* r = dynamic_cast<CIsisRouterConfig*>(qor::framework::CHandleRegistry::Instance().Find(h)))
+        r->SetIsRtrChildAttrDirty(true);
+  };
   if (reply.get_msg_type() != 1) {
+    settleDirty(false);
     FILL_ERROR("Invalid response type in parse_response for configuring ISIS");
     throw qor::framework::CQorException("Invalid response type in parse_response for configuring ISIS");
   }
   int status = 1;
   ngc_1_bll::parse_resp_status(reply, status);
+  settleDirty(status == 0);
   if (status != 0) ReportConfigFailure(port->GetName());
   FILL_DEBUG("ParseResponseConfigIsis() on port " << port->GetName() << " End");
 }

@@ -3,6 +3,7 @@
 // IS-IS hooks (how routers, LSPs, neighbours and route blocks are sorted
 // into operation buckets and written into ngc_1.ConfigureIsisObjects).
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ class IsisProtocolConfigImpl
   qor::core::ReplyDelegate ConfigIsisReplyDelegate;
   bool NoRoutesFlag = true;
   bool NoNeighborsFlag = true;
+  // Per port handle: the router configurations whose child-attribute dirty
+  // flag a send cleared and whose reply has not come yet; a refusal sets the
+  // flag again so the next apply resends their children.
+  std::map<uint32_t, std::set<uint32_t>> DirtyClearedRouters;
 };
 
 // The one IS-IS engine ("Routing", "ISIS"), built at load.

@@ -1,12 +1,9 @@
-// Operations of the IS-IS objects whose behaviour belongs to the state
-// handling, command availability, state summaries and router control.
-// These weak definitions stand until the files that build that behaviour
-// define them (the linker then takes those): the life-cycle hooks that the
-// host calls on every object keep their base's behaviour, every other
-// operation reports that it is not built in rather than pretend to work.
-#include "IsisLspConfig.h"
-#include "IsisLspNeighborConfig.h"
-#include "IsisRouteParams.h"
+// Operations of the router configuration whose behaviour belongs to the
+// router control, event log and endpoints. These weak definitions stand
+// until the file that builds that behaviour defines them (the linker then
+// takes those): each reports that it is not built in rather than pretend
+// to work. State handling, command availability and the state summaries
+// are in IsisRouterState.cpp and IsisStateSummaries.cpp.
 #include "IsisRouterConfig.h"
 #include "qor/framework/Exceptions.h"
 
@@ -21,57 +18,6 @@ namespace {
   throw CQorLogicError(std::string(operation) + " is not built into this library");
 }
 }  // namespace
-
-// ---- life cycle: the base's behaviour ---------------------------------------------
-ISIS_DEFERRED CIsisRouterConfig::~CIsisRouterConfig() {}
-ISIS_DEFERRED bool CIsisRouterConfig::OnInit() {
-  if (!CRouterConfig::OnInit()) return false;
-  IsRtrChildAttrDirty = false;
-  return true;
-}
-ISIS_DEFERRED bool CIsisRouterConfig::OnMarkDelete() { return CRouterConfig::OnMarkDelete(); }
-ISIS_DEFERRED void CIsisRouterConfig::OnPortStateChangeOffline(CScriptable* self) {
-  CRouterConfig::OnPortStateChangeOffline(self);
-}
-
-// ---- state and command availability ------------------------------------------------
-ISIS_DEFERRED void CIsisRouterConfig::SetCommandStatusOnStartStopProtocol(bool) {
-  NotBuiltIn("IsisRouterConfig::SetCommandStatusOnStartStopProtocol");
-}
-ISIS_DEFERRED void CIsisRouterConfig::SetProtoState(std::vector<uint16_t>) {
-  NotBuiltIn("IsisRouterConfig::SetProtoState");
-}
-ISIS_DEFERRED void CIsisRouterConfig::UpdateCommandStatus(uint32_t) {
-  NotBuiltIn("IsisRouterConfig::UpdateCommandStatus");
-}
-ISIS_DEFERRED void CIsisRouterConfig::OnUpdateState(CScriptable*, PropId) {
-  NotBuiltIn("IsisRouterConfig::OnUpdateState");
-}
-ISIS_DEFERRED void CIsisRouterConfig::OnUpdateEnableGracefulRestart(CScriptable*, PropId) {
-  NotBuiltIn("IsisRouterConfig::OnUpdateEnableGracefulRestart");
-}
-ISIS_DEFERRED void CIsisRouterConfig::OnUpdateMetricMode(CScriptable*, PropId) {
-  NotBuiltIn("IsisRouterConfig::OnUpdateMetricMode");
-}
-ISIS_DEFERRED void CIsisLspConfig::UpdateCommandStatus(uint32_t) { NotBuiltIn("IsisLspConfig::UpdateCommandStatus"); }
-ISIS_DEFERRED void CIsisLspNeighborConfig::UpdateCommandStatus(uint32_t) {
-  NotBuiltIn("IsisLspNeighborConfig::UpdateCommandStatus");
-}
-ISIS_DEFERRED void CIsisRouteParams::UpdateCommandStatus(uint32_t) {
-  NotBuiltIn("IsisRouteParams::UpdateCommandStatus");
-}
-
-// ---- state summaries ---------------------------------------------------------------
-ISIS_DEFERRED void CIsisRouterConfig::CreateAndUpdatePortSummaryResult() {
-  NotBuiltIn("IsisRouterConfig::CreateAndUpdatePortSummaryResult");
-}
-ISIS_DEFERRED void CIsisRouterConfig::UpdateSummaryState(Handle) { NotBuiltIn("IsisRouterConfig::UpdateSummaryState"); }
-ISIS_DEFERRED void CIsisRouterConfig::DecrementStateSummaryCounts() {
-  NotBuiltIn("IsisRouterConfig::DecrementStateSummaryCounts");
-}
-ISIS_DEFERRED void CIsisRouterConfig::OnRouterPortRelationAdded(CScriptable*, CScriptable*, RelationType, bool) {
-  NotBuiltIn("IsisRouterConfig::OnRouterPortRelationAdded");
-}
 
 // ---- router control, event log and endpoints ---------------------------------------
 ISIS_DEFERRED bool CIsisRouterConfig::StartProtocol() { NotBuiltIn("IsisRouterConfig::StartProtocol"); }

@@ -27,27 +27,74 @@ using qor::isis::CIsisRouterConfig;
 IsisProtocolConfigImpl& Engine() { return GetIsisProtocolConfigImpl(); }
 
 TEST(ConfigEngineLoad, RegistersApplyHandlersValidatorsAndCommandHandlers) {
+  using Base = IsisProtocolConfigImpl::Base;
+  Base* base = &Engine();
+  using qor::core::ApplyDelegate;
+  using qor::core::ApplyObjectHandler;
   auto& apply = qor::core::ApplyToILHandlerRegistry::Instance();
-  int portOnApply = 0, portPost = 0, projectPost = 0;
-  for (const auto& h : apply.GetOnApplyHandlers())
-    if (h.GetName() == "ISIS" && h.GetClassId() == ClassId(CPort::CLASS_ID)) ++portOnApply;
-  for (const auto& h : apply.GetPostApplyHandlers()) {
-    if (h.GetName() != "ISIS") continue;
-    if (h.GetClassId() == ClassId(CPort::CLASS_ID)) ++portPost;
-    if (h.GetClassId() == ClassId(CProject::CLASS_ID)) ++projectPost;
-    EXPECT_EQ(h.GetCategoryName(), "Routing");
+  auto isisHandlers = [](const std::vector<ApplyObjectHandler>& all) {
+    std::vector<const ApplyObjectHandler*> out;
+    for (const auto& h : all)
+      if (h.GetName() == "ISIS") out.push_back(&h);
+    return out;
+  };
+  auto onApply = isisHandlers(apply.GetOnApplyHandlers());
+  auto postApply = isisHandlers(apply.GetPostApplyHandlers());
+  ASSERT_EQ(onApply.size(), 1u);
+  ASSERT_EQ(postApply.size(), 2u);
+  struct Expected {
+    const ApplyObjectHandler* handler;
+    uint32_t cls;
+    ApplyDelegate delegate;
+  };
+  const Expected handlers[] = {
+      {onApply[0], CPort::CLASS_ID, ApplyDelegate(base, &Base::OnApplyToIL)},
+      {postApply[0], CPort::CLASS_ID, ApplyDelegate(base, &Base::PostPortApply)},
+      {postApply[1], CProject::CLASS_ID, ApplyDelegate(base, &Base::PostProjectApply)},
+  };
+  for (const Expected& e : handlers) {
+    SCOPED_TRACE(FormatId(e.cls));
+    EXPECT_EQ(e.handler->GetClassId(), ClassId(e.cls));
+    EXPECT_EQ(e.handler->GetCategoryName(), "Routing");
+    EXPECT_FALSE(e.handler->GetUnregisterOnDelete());
+    EXPECT_TRUE(e.handler->GetApplyDelegate() == e.delegate);
   }
-  EXPECT_EQ(portOnApply, 1);
-  EXPECT_EQ(portPost, 1);
-  EXPECT_EQ(projectPost, 1);
 
-  std::vector<std::string> validators;
+  using qor::core::ValidateDelegate;
+  struct ExpectedValidator {
+    const char* name;
+    uint32_t level;
+    ValidateDelegate delegate;
+  };
+  const ExpectedValidator expected[] = {
+      {"ISISPort", CPort::CLASS_ID, ValidateDelegate(base, &Base::OnValidatePort)},
+      {"ISISPortGroup", qor::core::CPhysicalPortGroup::CLASS_ID, ValidateDelegate(base, &Base::OnValidatePortGroup)},
+      {"ISISProject", CProject::CLASS_ID, ValidateDelegate(base, &Base::OnValidateProject)},
+  };
+  std::vector<const qor::core::Validator*> validators;
   for (const auto& v : qor::core::ValidatorRegistry::Instance().GetValidators())
-    if (v.GetName().rfind("ISIS", 0) == 0) validators.push_back(v.GetName());
-  EXPECT_EQ(validators, (std::vector<std::string>{"ISISPort", "ISISPortGroup", "ISISProject"}));
+    if (v.GetName().rfind("ISIS", 0) == 0) validators.push_back(&v);
+  ASSERT_EQ(validators.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(validators[i]->GetName(), expected[i].name);
+    EXPECT_EQ(validators[i]->GetOperatingLevelClassId(), ClassId(expected[i].level));
+    EXPECT_EQ(validators[i]->GetCategoryName(), "Routing");
+    EXPECT_FALSE(validators[i]->GetUnregisterOnDelete());
+    EXPECT_TRUE(validators[i]->GetValidateDelegate() == expected[i].delegate);
+  }
 
   for (uint32_t cmd = 0x0E011000; cmd <= 0x0E019000; cmd += 0x1000)
     EXPECT_TRUE(CCommandHandlerRegistry::Instance().HasHandler(ClassId(cmd))) << FormatId(cmd);
+
+  // The reply and status delegates are bound on the engine.
+  EXPECT_TRUE(Engine().ConfigIfReplyDelegate == qor::core::ReplyDelegate(base, &Base::ParseResponseConfigIf));
+  EXPECT_TRUE(Engine().DeleteIfReplyDelegate == qor::core::ReplyDelegate(base, &Base::ParseResponseDeleteConfigIf));
+  EXPECT_TRUE(Engine().PortStatusDelegate == PropertyChangeDelegate(base, &Base::OnPortStatusChanged));
+  EXPECT_TRUE(Engine().ConfigIsisReplyDelegate ==
+              qor::core::ReplyDelegate(&Engine(), &IsisProtocolConfigImpl::ParseResponseConfigIsis));
+  EXPECT_EQ(Engine().DefaultReconfigTimeout, 3600);
+  EXPECT_EQ(Engine().ProtocolName, "ISIS");
 }
 
 class ConfigEngineTest : public ::testing::Test {
@@ -109,6 +156,54 @@ TEST_F(ConfigEngineTest, AddObjectToDeleteKeepsOneBucketEntryAndEveryListEntry) 
   EXPECT_TRUE(Engine().AddObjectToDelete(buckets, processed, lsp));
   EXPECT_EQ(buckets[qor::travex::DELETE][0x0E004000].size(), 1u);
   EXPECT_EQ(processed.size(), 2u);
+}
+
+// An engine of its own (not the library's), to watch its destructor.
+class ProbeEngine : public qor::travex::ProtocolConfigImpl<CIsisRouterConfig, 8, 0> {
+ public:
+  ProbeEngine() : ProtocolConfigImpl("Probe", "PROBE") {}
+  bool IsProtocolUp(CIsisRouterConfig*) override { return false; }
+  std::vector<ClassId> GetConfigClassOrder() override { return {}; }
+  bool WritePrtclCfg(qor::travex::OperationBuckets&, ScriptableVec&, CIsisRouterConfig*, uint8_t) override {
+    return false;
+  }
+  int32_t AddModifyCfgObject(qor::travex::OperationType, qor::travex::OperationBucket&, CPort*) override { return 0; }
+  void DoValidatePort(ValidationContext&, CPort*, const ConfigList&, const ConfigList&) override {}
+  void DoValidatePortGroup(ValidationContext&, CScriptable*, const ConfigList&, const ConfigList&) override {}
+};
+
+// At unload every port the engine watched loses its status delegate; a
+// handle that no longer names a port is skipped. (A delegate left behind
+// would call into the destroyed engine when the port goes offline.)
+TEST_F(ConfigEngineTest, DestructorRemovesTheStatusDelegateFromEveryPort) {
+  auto* kept = dynamic_cast<CPort*>(Make(CPort::CLASS_ID, CProject::GetCurrentActiveInstance()));
+  auto* other = dynamic_cast<CPort*>(Make(CPort::CLASS_ID, CProject::GetCurrentActiveInstance()));
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(other, nullptr);
+  kept->SetOnline(true);
+  auto* engine = new ProbeEngine;
+  EXPECT_EQ(engine->DefaultReconfigTimeout, 3600);
+  EXPECT_EQ(engine->ProtocolName, "PROBE");
+  for (CPort* p : {kept, other}) {
+    p->RegisterPropertyChangeDelegate(CPort::PROP_ONLINE, engine->PortStatusDelegate);
+    engine->StatusDelegatePorts[p->GetObjectHandle()] = true;
+  }
+  // Handles that no longer name a port: nothing at all, and another kind of object.
+  engine->StatusDelegatePorts[0x7FFFFFF0] = true;
+  CScriptable* router = Make(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
+  engine->StatusDelegatePorts[router->GetObjectHandle()] = true;
+  // The delegate is live: an offline port leaves the engine's wait.
+  engine->InterfaceReplyDone[kept] = false;
+  kept->SetOnline(false);
+  EXPECT_TRUE(engine->InterfaceReplyDone.empty());
+  kept->SetOnline(true);
+
+  delete engine;
+  // Neither port reaches the destroyed engine any more.
+  kept->SetOnline(false);
+  other->SetOnline(true);
+  other->SetOnline(false);
+  EXPECT_FALSE(kept->GetOnline());
 }
 
 TEST(ParseArea, ReadsHexPairs) {

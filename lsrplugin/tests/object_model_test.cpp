@@ -15,6 +15,7 @@
 #include "IsisTeParams.h"
 #include "LoadOrder.h"
 #include "qor/core/NetworkBlock.h"
+#include "qor/core/Port.h"
 #include "qor/core/Router.h"
 #include "qor/framework/Framework.h"
 #include "qor/framework/Validator.h"
@@ -317,11 +318,14 @@ TEST_F(ObjectModel, TreeFollowsTheRelations) {
 }
 
 TEST_F(ObjectModel, StateSummaryCountsStartAtZeroAndAreNotSaved) {
-  CScriptable* project = CProject::GetCurrentActiveInstance();
-  auto* s = dynamic_cast<CIsisStateSummary*>(Make(CIsisStateSummary::CLASS_ID, project));
+  // The fixture's router configuration made the project's summary; a port
+  // without routers has none yet.
+  CScriptable* port = Make(qor::core::CPort::CLASS_ID, CProject::GetCurrentActiveInstance());
+  ASSERT_NE(port, nullptr);
+  auto* s = dynamic_cast<CIsisStateSummary*>(Make(CIsisStateSummary::CLASS_ID, port));
   ASSERT_NE(s, nullptr);
-  ASSERT_TRUE(project->AddObject(*s, RelationType::ResultChild()));
-  EXPECT_EQ(project->GetObject(ClassId(CIsisStateSummary::CLASS_ID), RelationType::ResultChild()), s);
+  ASSERT_TRUE(port->AddObject(*s, RelationType::ResultChild()));
+  EXPECT_EQ(port->GetObject(ClassId(CIsisStateSummary::CLASS_ID), RelationType::ResultChild()), s);
   const std::vector<uint32_t> counts = {s->GetIdleCount(), s->GetInitCount(), s->GetUpCount(), s->GetGrCount(),
                                         s->GetGrHelperCount(), s->GetNotStartedCount(), s->GetRouterUpCount(),
                                         s->GetRouterDownCount()};
@@ -334,7 +338,7 @@ TEST_F(ObjectModel, StateSummaryCountsStartAtZeroAndAreNotSaved) {
   s->SetUpCount(2);
   EXPECT_EQ(s->GetUpCount(), 2u);
   // One summary per container.
-  EXPECT_THROW(Make(CIsisStateSummary::CLASS_ID, project), CQorInvalidArgument);
+  EXPECT_THROW(Make(CIsisStateSummary::CLASS_ID, port), CQorInvalidArgument);
 }
 
 TEST(ObjectModelClasses, AbstractClassesRefuseCreationWithTheirCppName) {

@@ -133,8 +133,10 @@ TEST(PluginLifecycle, LoadThenRegisterThenUnregister) {
   EXPECT_EQ(after.commands, expectedCommands);
   ASSERT_EQ(after.protocols.size(), 1u);
   EXPECT_EQ(after.protocols[0], &qor::isis::GetIsisProtocol());
-  ASSERT_EQ(after.handlers.size(), 1u);
-  EXPECT_EQ(after.handlers[0], &qor::isis::GetIsisResultsHandler());
+  // The result collector registered its handler at load; PluginRegister adds the results handler.
+  ASSERT_EQ(after.handlers.size(), 2u);
+  EXPECT_EQ(after.handlers[0]->GetName(), "IsisRslt");
+  EXPECT_EQ(after.handlers[1], &qor::isis::GetIsisResultsHandler());
 
   // PluginUnregister changes nothing.
   EXPECT_EQ(PluginUnregister(), 0);

@@ -207,6 +207,12 @@ struct SpeedLayout {
   float scale_height;
   float max_speed_width;
   float min_speed_width;
+
+  // Rebuilt while the rebuild flag is set.
+  float scale;     // logical units per knot; negative, so higher speeds lie higher up
+  float center_y;  // the tape's centre line
+  // Written by every drawing of the tape, read by its bands in that frame.
+  std::int64_t half_range;  // knots
 };
 
 struct AltitudeLayout {
@@ -232,6 +238,16 @@ struct AltitudeLayout {
   std::int32_t rolling_step;
   std::int32_t frame_step;
   std::int32_t ground_height;
+
+  // Rebuilt while the rebuild flag is set.
+  float scale;     // va: logical units per foot, negative (higher lies higher up)
+  float center_y;  // the tape's centre line
+  GpPointF window_outline[11];
+  PointF window_anchor;
+  BoxF drum_box;
+  std::int32_t divisor;  // 10 to the rolling digits
+  // Written by each drawing of the tape, read by its ground mark.
+  std::int32_t half_range;
 };
 
 struct FmaLayout {
@@ -239,6 +255,10 @@ struct FmaLayout {
   std::int32_t on;
   std::int32_t columns;
   std::int32_t lines;
+
+  // Rebuilt while the rebuild flag is set.
+  float column_width;
+  float line_height;  // measured height of "A" in the annunciation font
 };
 
 struct IlsLayout {
@@ -248,6 +268,12 @@ struct IlsLayout {
   std::int32_t scale_size;
   std::int32_t scale_shape;
   std::int32_t indicator_shape;
+
+  // Rebuilt while the rebuild flag is set.
+  float vertical_spacing;
+  float horizontal_spacing;
+  PointF vertical_centre;
+  PointF horizontal_centre;
 };
 
 struct VsLayout {
@@ -261,6 +287,15 @@ struct VsLayout {
   std::int32_t radial_ticks;
   float radius;
   float label_radius;
+
+  // Rebuilt while the rebuild flag is set.
+  float text_width;   // of "4" in the vertical-speed font
+  float text_height;
+  float pivot_x;      // the needle's pivot is (pivot_x, box centre y)
+  float scale_x;      // left end of the marks
+  float scale_top;
+  float unit;         // u: the marks stand 0, 1, 2, 3, 4, 5, 6 u from the centre
+  GpPointF outline[10];
 };
 
 struct MarkerLayout {
@@ -283,6 +318,11 @@ struct HsiLayout {
   float label_radius;
   std::int32_t tick_orientation;
   std::int32_t index;
+
+  // Rebuilt while the rebuild flag is set.
+  float scale;          // tape units per degree
+  PointF lubber;        // lubber point
+  float lubber_line_end;  // y the lubber line runs down to
 };
 
 struct ApIndexLayout {
@@ -352,6 +392,8 @@ class IsisDisplay : public GaugeDisplay {
   virtual void DrawAltitudeTape();
   virtual void DrawAltitudeWindow();
   virtual void DrawApAltitudeIndex();
+  // The ground mark, in the tape's frame, for the altitude shown.
+  void DrawAltitudeGround(double altitude_shown);
   // Mode annunciation, vertical speed, heading, ILS.
   virtual void DrawFma();
   virtual void DrawVerticalSpeed();
@@ -370,7 +412,10 @@ class IsisDisplay : public GaugeDisplay {
 
   // The speed group and the information items, called by Render.
   void DrawSpeed();
+  void DrawSpeedIndex();
   void DrawInfoItems();
+  // The heading tape, drawn by DrawHsi.
+  void DrawHeadingTape(PointF lubber, double ap_heading);
 
   // The brightness knob: a step of 0.05 while the display is on.
   void BrightnessUp();

@@ -557,12 +557,13 @@ constexpr Point kTopArc55Left{500 - 348.1f, 500 - 243.8f};
 constexpr Point kTopArc70Left{500 - 399.4f, 500 - 145.4f};
 constexpr Point kTopArc70Right{500 + 399.4f, 500 - 145.4f};
 
+// The left side is sampled above the centre line, where the speed index stands.
 INSTANTIATE_TEST_SUITE_P(
     Variants, Frame,
     ::testing::Values(
-        FrameCase{"RectangleFull", "AttitudeFrame=FULL", {198, 500}, true},
-        FrameCase{"RectangleNone", "AttitudeFrame=NONE", {198, 500}, false},
-        FrameCase{"RectangleTop", "AttitudeFrame=TOP", {198, 500}, false},
+        FrameCase{"RectangleFull", "AttitudeFrame=FULL", {198, 400}, true},
+        FrameCase{"RectangleNone", "AttitudeFrame=NONE", {198, 400}, false},
+        FrameCase{"RectangleTop", "AttitudeFrame=TOP", {198, 400}, false},
         FrameCase{"CircleFullTop", "AttitudeShape=CIRCLE\nAttitudeFrame=FULL", kUpperArc, true},
         FrameCase{"CircleFullBottom", "AttitudeShape=CIRCLE\nAttitudeFrame=FULL", kLowerArc, true},
         FrameCase{"CircleTopTop", "AttitudeShape=CIRCLE\nAttitudeFrame=TOP", kUpperArc, true},
@@ -576,7 +577,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kTopArc70Right, false},
         FrameCase{"OvalFull", "AttitudeShape=OVAL\nAttitudeFrame=FULL", kLowerArc, false},
         FrameCase{"OvalTop", "AttitudeShape=OVAL\nAttitudeFrame=TOP", kUpperArc, true},
-        FrameCase{"RoundFull", "AttitudeShape=ROUND_RECTANGLE\nAttitudeFrame=FULL", {198, 500},
+        FrameCase{"RoundFull", "AttitudeShape=ROUND_RECTANGLE\nAttitudeFrame=FULL", {198, 400},
                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -589,9 +590,10 @@ TEST(Geometry, BuiltOnlyOnRebuild) {
   ResetGeometryCountersForTesting();
   h.DrawFrame();
   GeometryCounters first = GetGeometryCountersForTesting();
-  // Window, ladder circle, speed and altitude bands; symbol and gain.
-  EXPECT_EQ(first.regions, 4);
-  EXPECT_EQ(first.polygon_builds, 2);
+  // At least the window, ladder circle, speed and altitude bands, symbol and
+  // gain; the other elements add their own.
+  EXPECT_GE(first.regions, 4);
+  EXPECT_GE(first.polygon_builds, 2);
 
   ResetGeometryCountersForTesting();
   for (int frame = 0; frame < 3; ++frame) {
@@ -605,8 +607,8 @@ TEST(Geometry, BuiltOnlyOnRebuild) {
   h.SetImageSize(800, 800);
   h.DrawFrame();
   h.DrawFrame();
-  EXPECT_EQ(GetGeometryCountersForTesting().regions, 4);
-  EXPECT_EQ(GetGeometryCountersForTesting().polygon_builds, 2);
+  EXPECT_EQ(GetGeometryCountersForTesting().regions, first.regions);
+  EXPECT_EQ(GetGeometryCountersForTesting().polygon_builds, first.polygon_builds);
 }
 
 }  // namespace

@@ -41,4 +41,15 @@ bool CResultModule::RegisterResultHandler(CResultHandler* handler, bool) {
   return true;
 }
 
+CResultHandler* CResultModule::FindResultHandler(const std::string& name) const {
+  for (CResultHandler* h : handlers_)
+    if (h->GetName() == name) return h;
+  return nullptr;
+}
+
+void CResultModule::CollectAndSaveAll() {
+  const std::vector<CResultHandler*> handlers = handlers_;  // a handler may register another
+  for (CResultHandler* h : handlers) h->CollectAndSave();
+}
+
 }  // namespace qor::core

@@ -186,6 +186,11 @@ void TestPortTestInterface::InjectFault(CPort* port, PortFault fault, const std:
   TestPortHub::Instance().StateOf(*port).faults.push_back({fault, request, times});
 }
 
+void TestPortTestInterface::SetRouterResult(CPort* port, uint32_t routerHandle, const TestPortRouterResult& result) {
+  if (!port) return;
+  TestPortHub::Instance().StateOf(*port).db.routerResults[routerHandle] = result;
+}
+
 void TestPortTestInterface::ClearFaults() {
   // Faults only; databases stay.
   TestPortHub::Instance().ClearFaults();

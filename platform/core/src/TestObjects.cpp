@@ -26,6 +26,17 @@ CMetaClass& CPort::GetMetaClassStatic() {
 }
 CMetaClass& CPort::GetMetaClass() const { return CScriptable::GetMetaClass(); }
 
+void CPort::OnPropertyModified(PropId id) {
+  if (id != PROP_ONLINE || GetOnline()) return;
+  // Collected first: a configuration's reaction may change the tree.
+  ScriptableVec configs;
+  for (CScriptable* device : GetObjects(ClassId(CEmulatedDevice::CLASS_ID),
+                                        RelationType(RELATION_DEVICE_PORT, RelationDir::SOURCE)))
+    device->GetObjects(configs, ClassId(CProtocolConfig::CLASS_ID));
+  for (CScriptable* c : configs)
+    if (auto* cfg = dynamic_cast<CProtocolConfig*>(c)) cfg->OnPortStateChangeOffline(cfg);
+}
+
 CMetaClass& CPhysicalPortGroup::GetMetaClassStatic() {
   static CMetaClass& c = HostClassBuilder(CLASS_ID, "PhysicalPortGroup", &CScriptable::GetMetaClassStatic(),
                                           &HostFactory<CPhysicalPortGroup>, &HostDeleter)

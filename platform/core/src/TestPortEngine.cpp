@@ -303,7 +303,8 @@ void PerformEvent(DbEditor& ed, const Message& req) {
   db.events.push_back(std::shared_ptr<const Tm_struct>(req.get_group(TMG_DEFAULT).clone()));
 }
 
-// One entry: a zeroed IS-IS result per configured router, nothing else.
+// One entry: an IS-IS result per configured router (what a test set for it,
+// else zeros), nothing else.
 void EndOfTestResults(const TestPortDatabase& db, Message& reply) {
   static const char* const kLists[] = {"bgpResults",   "isisResults",  "rsvpResults", "rsvpLspResults",
                                        "ripResults",   "ospfv2Results", "ospfv3Results", "ldpResults",
@@ -321,15 +322,24 @@ void EndOfTestResults(const TestPortDatabase& db, Message& reply) {
     auto* arr = new Tm_array;
     entry->add_member_and_own(list, arr);
     if (std::string(list) != "isisResults") continue;
+    static const TestPortRouterResult zero;
     for (const auto& router : db.Of(kTestPortRouterType)) {
+      auto set = db.routerResults.find(router.first);
+      const TestPortRouterResult& res = set == db.routerResults.end() ? zero : set->second;
       auto* rec = new Tm_struct;
       arr->add_member_and_own(rec);
       auto* rr = new Tm_struct;
       rec->add_member_and_own("RoutingResult", rr);
       rr->add_member("BllHandle", router.first);
-      rr->add_member("SecondaryHandle", uint32_t(0));
-      rr->add_member_and_own("States", new Tm_array);
-      for (const char* c : kCounters) rec->add_member(c, uint64_t(0));
+      rr->add_member("SecondaryHandle", res.secondaryHandle);
+      auto* states = new Tm_array;
+      for (uint16_t st : res.states) states->add_member(st);
+      rr->add_member_and_own("States", states);
+      size_t i = 0;
+      for (const char* c : kCounters) {
+        rec->add_member(c, i < res.counters.size() ? res.counters[i] : uint64_t(0));
+        ++i;
+      }
     }
   }
 }

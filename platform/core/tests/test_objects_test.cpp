@@ -1,6 +1,7 @@
 // Ports, emulated routers, interface stacks and network blocks of the core.
 #include <gtest/gtest.h>
 
+#include "qor/core/CoreObjects.h"
 #include "qor/core/NetworkBlock.h"
 #include "qor/core/NetworkInterface.h"
 #include "qor/core/Port.h"
@@ -145,6 +146,43 @@ TEST_F(CoreObjects, PortOnlineStateIsNoConfigurationChange) {
   EXPECT_FALSE(port->GetOnline());
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(port->GetObjectState(), STATE_CLEAN);
+}
+
+}  // namespace
+
+namespace {
+
+// A protocol configuration that records the offline notices it gets.
+class OfflineProbe : public qor::core::CProtocolConfig {
+ public:
+  static constexpr uint32_t CLASS_ID = 0x7E050000;
+  static CMetaClass& GetMetaClassStatic() {
+    static CMetaClass& c = HostClassBuilder(CLASS_ID, "OfflineProbe", &CProtocolConfig::GetMetaClassStatic(),
+                                            &HostFactory<OfflineProbe>, &HostDeleter)
+                               .Relation(0x7E050001, "ParentDevice", PARENT_CHILD, CEmulatedDevice::CLASS_ID,
+                                         CLASS_ID, 0, -1)
+                               .Build();
+    return c;
+  }
+  CMetaClass& GetMetaClass() const override { return GetMetaClassStatic(); }
+  void OnPortStateChangeOffline(CScriptable* self) override { notices.push_back(self); }
+  std::vector<CScriptable*> notices;
+};
+
+TEST_F(CoreObjects, PortGoingOfflineTellsTheConfigurationsOfItsDevices) {
+  OfflineProbe::GetMetaClassStatic();
+  auto* onPort = Make<OfflineProbe>(router);
+  CRouter* elsewhere = Make<CRouter>(project);
+  auto* offPort = Make<OfflineProbe>(elsewhere);
+  ASSERT_TRUE(onPort && offPort);
+  ASSERT_TRUE(router->AddObject(*port, RelationType(RELATION_DEVICE_PORT)));
+  port->SetOnline(true);  // no change
+  EXPECT_TRUE(onPort->notices.empty());
+  port->SetOnline(false);
+  EXPECT_EQ(onPort->notices, std::vector<CScriptable*>{static_cast<CScriptable*>(onPort)});
+  EXPECT_TRUE(offPort->notices.empty());
+  port->SetOnline(true);  // coming back online is no notice
+  EXPECT_EQ(onPort->notices.size(), 1u);
 }
 
 }  // namespace

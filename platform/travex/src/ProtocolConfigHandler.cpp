@@ -155,6 +155,18 @@ bool CProtocolAsyncResultsHandler::IsStateResultRegistered(CPort* port, uint32_t
 const std::vector<ProtocolHandlerCall>& ProtocolHandlerTestInterface::GetCalls() { return Calls(); }
 void ProtocolHandlerTestInterface::ClearCalls() { Calls().clear(); }
 
+void ProtocolHandlerTestInterface::DeliverStatistics(CPort* port, const ProtocolResultVecStruct& records) {
+  auto& h = CProtocolAsyncResultsHandler::Instance();
+  auto it = h.ports_.find(KeyOf(port));
+  const uint32_t flags = it == h.ports_.end() ? 0 : it->second.statsFlags;
+  const auto delegates = h.delegates_;  // a delegate may register another
+  for (const auto& [flag, delegate] : delegates) {
+    if (!(flags & flag) || !delegate) continue;
+    CScriptableCreator creator;
+    delegate(records, creator, 0.0);
+  }
+}
+
 void ProtocolHandlerTestInterface::SetReconfigHeld(CPort* port, bool held) {
   if (!port) return;
   auto& st = CProtocolConfigHandler::Instance().ports_[KeyOf(port)];

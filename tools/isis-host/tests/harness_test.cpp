@@ -53,8 +53,11 @@ TEST(IsisHost, DefaultScenarioShowsTheRegistration) {
   EXPECT_NE(r.out.find("commands of 0x0E003000"), std::string::npos);
   EXPECT_NE(r.out.find(": 9\n  0x0E011000"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("protocols: 1\n  Isis (Routing)"), std::string::npos);
-  EXPECT_NE(r.out.find("results handlers: 1\n  CIsisResultsHandler 0x00003000/0x0E01A000 0x01028000/0x0E01A000"),
-            std::string::npos);
+  // The result collector registers at load, the results handler at PluginRegister.
+  EXPECT_NE(r.out.find("results handlers: 2\n  IsisRslt 0x0E003000/0x0E00C000\n"
+                       "  CIsisResultsHandler 0x00003000/0x0E01A000 0x01028000/0x0E01A000"),
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("Project \"Project 1\""), std::string::npos);
   EXPECT_TRUE(std::ifstream(trace).good());  // the trace file exists
 }

@@ -245,7 +245,8 @@ class ProtocolConfigImpl {
   static std::string NameOf(const CScriptable* obj) { return obj ? obj->GetName() : std::string(); }
 
   // Logs the routing core's failure template on the user logger and throws the command error.
-  [[noreturn]] void FailCommand(uint64_t templateId, const std::string& text, const std::string& portName);
+  [[noreturn]] void FailCommand(uint64_t templateId, const std::string& text, const std::string& portName,
+                                int line);
   // The map of handles for an interface of `cls`, or null for a non-IP interface.
   PortHandleMaps* HandleMapFor(CScriptable* iface);
 
@@ -913,13 +914,13 @@ bool ProtocolConfigImpl<T, F, D>::RelinkInterfaces(unsigned bits, T* cfg, Script
     if (current.size() == 2) {
       result = true;
     } else {
+      PCI_DEBUG("Relinking Ipv6 primary interfaces for " << cfg->GetName());
       ScriptableVec primaries;
       router->GetObjects(primaries, ClassId(kIpv6IfClass), topLevel);
       // The bindings change only when the router offers its two primary
       // interfaces; a relink that fails part way restores what was bound.
       if (primaries.size() == 2) {
         for (CScriptable* i : current) cfg->RemoveObject(*i, uses);
-        PCI_DEBUG("Relinking Ipv6 primary interfaces for " << cfg->GetName());
         const bool first = cfg->AddObject(*primaries[0], uses);
         const bool second = first && cfg->AddObject(*primaries[1], uses);
         if (first && second) {
@@ -956,7 +957,7 @@ bool ProtocolConfigImpl<T, F, D>::SendOperationBuckets(ApplyContext& context, CP
     ResetInterfaceChange(bucket);
     if (status != 0)
       FailCommand(kConfigRefusedTemplate, "Failed to configure " + ProtocolName + " on port " + NameOf(port),
-                  NameOf(port));
+                  NameOf(port), __LINE__);
     sent = true;
   }
   MarkObjectsProcessed(context, processed, false);
@@ -997,7 +998,7 @@ void ProtocolConfigImpl<T, F, D>::DeleteProtocolObjects(CPort* port, OperationBu
   Message request;
   if (SendDeleteObjects(port, request, entries) != 0)
     FailCommand(kDeleteRefusedTemplate, "Failed to delete " + ProtocolName + " on port " + NameOf(port),
-                NameOf(port));
+                NameOf(port), __LINE__);
   handler.ReconfigStack(port, D);
 }
 
@@ -1035,19 +1036,20 @@ void ProtocolConfigImpl<T, F, D>::MarkObjectsProcessed(ApplyContext& context, co
 
 template <typename T, uint32_t F, int D>
 void ProtocolConfigImpl<T, F, D>::FailCommand(uint64_t templateId, const std::string& text,
-                                              const std::string& portName) {
+                                              const std::string& portName, int line) {
   qor::framework::BLLLogger* user = UserLog();
   if (user && user->IsEnabledFor(qor::framework::LOG_FATAL)) {
     qor::framework::ResourceFormatter formatter(templateId);
     formatter << ProtocolName << portName;
-    user->Fatal(formatter.ToString(), kProtocolConfigImplSource, __LINE__);
+    user->Fatal(formatter.ToString(), kProtocolConfigImplSource, line);
   }
   throw qor::framework::CCommandErrorException(text);
 }
 
 template <typename T, uint32_t F, int D>
 void ProtocolConfigImpl<T, F, D>::ReportConfigFailure(const std::string& portName) {
-  FailCommand(kConfigRefusedTemplate, "Failed to configure " + ProtocolName + " on port " + portName, portName);
+  FailCommand(kConfigRefusedTemplate, "Failed to configure " + ProtocolName + " on port " + portName, portName,
+              __LINE__);
 }
 
 // ---------------------------------------------------------------- later work

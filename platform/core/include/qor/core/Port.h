@@ -14,6 +14,9 @@ class CPort : public qor::framework::CScriptable {
 
   bool GetOnline() const { return GetBool(PROP_ONLINE); }
   void SetOnline(bool online) { Set(PROP_ONLINE, online); }
+  // Going offline is told to every protocol configuration of the devices
+  // placed on this port (OnPortStateChangeOffline), as the host does.
+  void OnPropertyModified(qor::framework::PropId id) override;
 
   // The channel that requests to this port's protocol engine go over.
   Messenger& GetMessenger() { return messenger_; }

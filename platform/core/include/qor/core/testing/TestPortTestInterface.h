@@ -39,12 +39,22 @@ struct TestPortInterface {
   std::shared_ptr<const Tm_struct> stack;
 };
 
+// What a port reports for one router at end of test: its protocol states and
+// its 18 IS-IS counters in record order (TxPtpHelloCount .. RxL2PsnpCount).
+struct TestPortRouterResult {
+  uint32_t secondaryHandle = 0;
+  std::vector<uint16_t> states;
+  std::vector<uint64_t> counters;  // missing counters are 0
+};
+
 // What a port holds. Objects by handle, per object type.
 struct TestPortDatabase {
   std::map<uint32_t, TestPortInterface> interfaces;
   std::map<uint32_t, std::map<uint32_t, TestPortObject>> objects;  // type -> handle -> object
   // Group 1 of every accepted "ngc_1.PerformEvent", in order.
   std::vector<std::shared_ptr<const Tm_struct>> events;
+  // End-of-test answers set by a test, by router handle (zeroed otherwise).
+  std::map<uint32_t, TestPortRouterResult> routerResults;
   // Indexes kept by the engine: the handle of each configured interface's
   // stack by its top interface, the children of each object.
   std::map<uint32_t, uint32_t> interfaceByBll;
@@ -71,6 +81,10 @@ class TestPortTestInterface {
   // Empty when the port's database equals what the project configures on
   // it; otherwise one line per difference.
   static std::vector<std::string> CompareWithProject(CPort* port);
+
+  // What the port answers for the router at end of test (only while the
+  // port holds that router; a router without one reports zeros).
+  static void SetRouterResult(CPort* port, uint32_t routerHandle, const TestPortRouterResult& result);
 
   static void InjectFault(CPort* port, PortFault fault, const std::string& request = "", int times = 1);
   static void ClearFaults();

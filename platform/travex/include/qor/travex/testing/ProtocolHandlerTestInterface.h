@@ -11,6 +11,8 @@ class CPort;
 
 namespace qor::travex {
 
+struct ProtocolResultVecStruct;
+
 struct ProtocolHandlerCall {
   std::string name;  // "ReconfigStack", "StartStack", "SetRegisterStateResult", ...
   qor::core::CPort* port = nullptr;
@@ -29,6 +31,9 @@ class ProtocolHandlerTestInterface {
   static void SetReconfigHeld(qor::core::CPort* port, bool held);
   // Makes the next stack-control calls answer this status (0: success again).
   static void SetControlStatus(int32_t status);
+  // The routing core's statistics notification: hands the records to the
+  // delegates of the flags the port is registered for with RegisterStatsResult.
+  static void DeliverStatistics(qor::core::CPort* port, const ProtocolResultVecStruct& records);
   // Forgets calls, registrations, estimates and switches.
   static void Reset();
 };

@@ -1,0 +1,48 @@
+// The speed tape's number rules, kept apart from the drawing so what the
+// tape shows for a speed can be checked without a surface.
+#pragma once
+
+#include <cstdint>
+
+#include "isis_display.h"
+
+// The scale cannot be laid out with a step below 1 knot (the tape divides by
+// it) or a visible range of 0 (the scale would be infinite): the moving part
+// of the tape is then not drawn.
+inline bool SpeedTapeMeasurable(const SpeedLayout& s) {
+  return s.step >= 1 && s.visible_range != 0;
+}
+
+// The speed the tape centres on: the airspeed, or SpeedMin when the airspeed
+// is not above it (a value that is not a number included). The simulator's
+// value is not validated, so it is held to the 32-bit range.
+double SpeedShown(const SpeedLayout& s, double airspeed);
+
+// Half the drawn range in knots: half the visible range plus two steps,
+// counted in whole steps.
+std::int64_t SpeedTapeHalfRange(const SpeedLayout& s);
+
+// The step multiple at or below the speed shown (toward zero).
+std::int64_t SpeedTapeBase(const SpeedLayout& s, double shown);
+
+struct SpeedTick {
+  std::int64_t value;  // knots
+  float length;        // signed: ticks point into the box from its edge
+  bool labelled;       // a multiple of 20 carries its number
+};
+
+// Calls visit(const SpeedTick&) for every tick from base - hs to base + hs
+// in steps of the step, leaving out speeds below SpeedMin.
+template <typename Visit>
+void ForEachSpeedTick(const SpeedLayout& s, double shown, Visit visit) {
+  if (!SpeedTapeMeasurable(s)) return;
+  const std::int64_t step = s.step;
+  const std::int64_t base = SpeedTapeBase(s, shown);
+  const std::int64_t hs = SpeedTapeHalfRange(s);
+  const float sign = (s.alignment & kAlignLeft) ? 1.0f : -1.0f;
+  for (std::int64_t v = base - hs; v <= base + hs; v += step) {
+    if (static_cast<double>(v) < s.min_speed) continue;
+    const bool big = v % 10 == 0 && step <= 10;
+    visit(SpeedTick{v, sign * (big ? s.big_tick : s.small_tick), v % 20 == 0});
+  }
+}
