@@ -9,13 +9,14 @@ namespace qor::isis {
 
 using namespace qor::framework;
 
-namespace {
 const MetaEnumerationInfo::Entry kEnumIsisIpVersion[] = {
     {"IPV4", 1}, {"IPV6", 2}, {"IPV4_AND_IPV6", 3}, {nullptr, 0}};
 const MetaEnumerationInfo::Entry kEnumIsisLevel[] = {
     {"LEVEL1", 1}, {"LEVEL2", 2}, {"LEVEL1_AND_2", 3}, {nullptr, 0}};
 const MetaEnumerationInfo::Entry kEnumIsisMetricMode[] = {
     {"NARROW", 1}, {"WIDE", 2}, {"NARROW_AND_WIDE", 3}, {nullptr, 0}};
+
+namespace {
 const MetaEnumerationInfo::Entry kEnumIsisRouterState[] = {
     {"NONE", 0}, {"IDLE", 1}, {"INIT", 2}, {"UP", 3}, {"GR", 4}, {"GR_HELPER", 5}, {nullptr, 0}};
 

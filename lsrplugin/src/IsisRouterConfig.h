@@ -7,9 +7,15 @@
 #include "MetaClassBuilder.h"
 #include "qor/common/IpAddress.h"
 #include "qor/common/MacAddress.h"
+#include "qor/framework/MetaInfo.h"
 #include "qor/travex/RoutingObjects.h"
 
 namespace qor::isis {
+
+// Enumerations the device-wizard parameters share with the router.
+extern const qor::framework::MetaEnumerationInfo::Entry kEnumIsisIpVersion[];
+extern const qor::framework::MetaEnumerationInfo::Entry kEnumIsisLevel[];
+extern const qor::framework::MetaEnumerationInfo::Entry kEnumIsisMetricMode[];
 
 class CIsisRouterConfig : public qor::travex::CRouterConfig {
  public:

@@ -1,9 +1,12 @@
 // The core's classes are known from the moment the library loads.
 #include "qor/core/CoreObjects.h"
+#include "qor/core/DeviceGen.h"
 #include "qor/core/NetworkBlock.h"
 #include "qor/core/NetworkInterface.h"
 #include "qor/core/Port.h"
+#include "qor/core/Relations.h"
 #include "qor/core/Router.h"
+#include "qor/framework/Command.h"
 
 namespace qor::core {
 namespace {
@@ -11,6 +14,7 @@ namespace {
   CProtocolConfig::GetMetaClassStatic();
   CResult::GetMetaClassStatic();
   CDeviceGenProtocolParams::GetMetaClassStatic();
+  CRouterGenParams::GetMetaClassStatic();
   CPort::GetMetaClassStatic();
   CPhysicalPortGroup::GetMetaClassStatic();
   CPortGroupMember::GetMetaClassStatic();
@@ -24,6 +28,10 @@ namespace {
   CNetworkBlock::GetMetaClassStatic();
   CIpv4NetworkBlock::GetMetaClassStatic();
   CIpv6NetworkBlock::GetMetaClassStatic();
+  // A port holds the devices placed on it.
+  qor::framework::CCommand::RegisterInputContainment(
+      qor::framework::ClassId(CPort::CLASS_ID),
+      qor::framework::RelationType(RELATION_DEVICE_PORT, qor::framework::RelationDir::SOURCE));
   return true;
 }();
 }  // namespace

@@ -45,4 +45,16 @@ std::vector<ValidationFinding> ValidatorRegistry::Validate(CProject& project) co
   return ctx.GetFindings();
 }
 
+std::vector<ValidationFinding> ValidatorRegistry::ValidateObject(CScriptable& object) const {
+  ValidationContext ctx;
+  ctx.SetCurrentObject(&object);
+  const std::vector<Validator> validators = validators_;
+  for (const Validator& v : validators) {
+    if (!v.GetValidateDelegate() || !object.IsTypeOf(v.GetOperatingLevelClassId())) continue;
+    ctx.SetCurrentValidator(v.GetName());
+    v.GetValidateDelegate()(ctx);
+  }
+  return ctx.GetFindings();
+}
+
 }  // namespace qor::core

@@ -17,19 +17,48 @@ CMetaClass& CCommand::GetMetaClassStatic() {
 
 CMetaClass& CCommand::GetMetaClass() const { return CScriptable::GetMetaClass(); }
 
+namespace {
+struct Containment {
+  ClassId containerClass;
+  RelationType linked;
+};
+std::vector<Containment>& Containments() {
+  static auto* v = new std::vector<Containment>();
+  return *v;
+}
+}  // namespace
+
+void CCommand::RegisterInputContainment(ClassId containerClass, RelationType linked) {
+  for (const auto& c : Containments())
+    if (c.containerClass == containerClass && c.linked.id == linked.id && c.linked.dir == linked.dir) return;
+  Containments().push_back({containerClass, linked});
+}
+
 void CCommand::ProcessInputHandleVec(ClassId cls, const std::vector<Handle>& handles, ScriptableVec& out) {
   std::unordered_set<const CScriptable*> seen(out.begin(), out.end());
+  auto take = [&](CScriptable* f) {
+    if (seen.insert(f).second) out.push_back(f);
+  };
   for (Handle h : handles) {
     CScriptable* obj = CHandleRegistry::Instance().Find(h);
     if (!obj || obj->IsDeleted()) continue;
     if (obj->IsTypeOf(cls)) {
-      if (seen.insert(obj).second) out.push_back(obj);
+      take(obj);
       continue;
     }
     ScriptableVec found;
     CScriptableLocator::Instance().GetObjects(found, cls, obj);
-    for (CScriptable* f : found)
-      if (seen.insert(f).second) out.push_back(f);
+    for (const auto& c : Containments()) {
+      if (!obj->IsTypeOf(c.containerClass)) continue;
+      ScriptableVec linked;
+      obj->GetObjects(linked, CScriptable::CLASS_ID, c.linked);
+      for (CScriptable* l : linked) {
+        if (l->IsDeleted()) continue;
+        if (l->IsTypeOf(cls)) found.push_back(l);
+        else CScriptableLocator::Instance().GetObjects(found, cls, l);
+      }
+    }
+    for (CScriptable* f : found) take(f);
   }
 }
 

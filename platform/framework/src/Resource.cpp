@@ -25,8 +25,11 @@ std::string ResourceFormatter::ToString() const {
   const std::string* tmpl = CResourceManager::Instance().GetStringResource(id_);
   if (!tmpl) {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "<missing resource 0x%016llX>", static_cast<unsigned long long>(id_));
-    return buf;
+    std::snprintf(buf, sizeof buf, "<missing resource 0x%016llX", static_cast<unsigned long long>(id_));
+    // The host owns some templates' texts; without them the arguments still show.
+    std::string out = buf;
+    for (size_t n = 0; n < args_.size(); ++n) out += (n == 0 ? ": " : ", ") + args_[n];
+    return out + ">";
   }
   std::string out;
   out.reserve(tmpl->size());

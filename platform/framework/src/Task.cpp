@@ -47,6 +47,11 @@ void TaskManagerTestInterface::ClearQueue() {
   CTaskManager::Instance().idleYields_ = 0;
 }
 
+CNotificationService& CNotificationService::Instance() {
+  static CNotificationService* instance = new CNotificationService();
+  return *instance;
+}
+
 CQorSystem& CQorSystem::Instance() {
   // Never destroyed: the plug-in and objects may use it during unload.
   static CQorSystem* instance = new CQorSystem();

@@ -4,6 +4,7 @@
 
 #include "qor/core/Port.h"
 #include "qor/framework/Task.h"
+#include "qor/travex/MplsResultsHandler.h"
 #include "qor/travex/RoutingApply.h"
 #include "qor/travex/testing/ProtocolHandlerTestInterface.h"
 
@@ -17,6 +18,12 @@ namespace {
 std::vector<ProtocolHandlerCall>& Calls() {
   static auto* calls = new std::vector<ProtocolHandlerCall>();
   return *calls;
+}
+
+// Test switch: a reconfiguration completes as soon as it starts.
+bool& ReconfigAtOnce() {
+  static bool atOnce = false;
+  return atOnce;
 }
 
 int32_t& ControlStatus() {
@@ -73,7 +80,9 @@ void CProtocolConfigHandler::ReconfigStack(CPort* port, int daemon) {
   Record("ReconfigStack", port, daemon, 0, 0);
   if (!port) return;
   Handle key = KeyOf(port);
-  ports_[key].reconfiguring = true;
+  PortState& st = ports_[key];
+  if (ReconfigAtOnce() && !st.held) return;
+  st.reconfiguring = true;
   // The stack finishes reconfiguring in the background; here at the next yield.
   CTaskManager::Instance().Post([this, key] {
     auto it = ports_.find(key);
@@ -150,6 +159,14 @@ bool CProtocolAsyncResultsHandler::IsStateResultRegistered(CPort* port, uint32_t
   return it != ports_.end() && (it->second.stateFlags & protocolFlag);
 }
 
+CMplsResultsHandler& CMplsResultsHandler::Instance() {
+  static auto* instance = new CMplsResultsHandler();
+  return *instance;
+}
+
+// This stand-in keeps no MPLS notifications: the call is only recorded.
+void CMplsResultsHandler::ClearNotify(CPort* port) { Record("ClearNotify", port, 0, 0, 0); }
+
 // ---- test interface
 
 const std::vector<ProtocolHandlerCall>& ProtocolHandlerTestInterface::GetCalls() { return Calls(); }
@@ -174,11 +191,14 @@ void ProtocolHandlerTestInterface::SetReconfigHeld(CPort* port, bool held) {
   if (!held) st.reconfiguring = false;
 }
 
+void ProtocolHandlerTestInterface::SetReconfigCompletesAtOnce(bool atOnce) { ReconfigAtOnce() = atOnce; }
+
 void ProtocolHandlerTestInterface::SetControlStatus(int32_t status) { ControlStatus() = status; }
 
 void ProtocolHandlerTestInterface::Reset() {
   Calls().clear();
   ControlStatus() = 0;
+  ReconfigAtOnce() = false;
   CProtocolConfigHandler::Instance().ports_.clear();
   CProtocolAsyncResultsHandler::Instance().ports_.clear();
 }

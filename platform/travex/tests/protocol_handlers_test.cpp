@@ -6,6 +6,7 @@
 #include "qor/core/Port.h"
 #include "qor/framework/Framework.h"
 #include "qor/framework/testing/FrameworkTestInterface.h"
+#include "qor/travex/MplsResultsHandler.h"
 #include "qor/travex/ProtocolConfigHandler.h"
 #include "qor/travex/RoutingApply.h"
 #include "qor/travex/testing/ProtocolHandlerTestInterface.h"
@@ -46,6 +47,28 @@ TEST_F(ProtocolHandlers, AReconfigurationCompletesAtTheNextYieldUnlessHeld) {
   EXPECT_FALSE(h.IsReconfigCompleted(port, 0));
   ProtocolHandlerTestInterface::SetReconfigHeld(port, false);
   EXPECT_TRUE(h.IsReconfigCompleted(port, 0));
+}
+
+TEST_F(ProtocolHandlers, AReconfigurationCanCompleteAtOnceButAHeldPortStaysHeld) {
+  auto& h = CProtocolConfigHandler::Instance();
+  ProtocolHandlerTestInterface::SetReconfigCompletesAtOnce(true);
+  h.ReconfigStack(port, 0);
+  EXPECT_TRUE(h.IsReconfigCompleted(port, 0));
+  ProtocolHandlerTestInterface::SetReconfigHeld(port, true);
+  h.ReconfigStack(port, 0);
+  CTaskManager::CtmYield(0, nullptr, false);
+  EXPECT_FALSE(h.IsReconfigCompleted(port, 0));
+  ProtocolHandlerTestInterface::Reset();  // also ends completing at once
+  h.ReconfigStack(port, 0);
+  EXPECT_FALSE(h.IsReconfigCompleted(port, 0));
+}
+
+TEST_F(ProtocolHandlers, ClearNotifyIsRecordedWithThePort) {
+  CMplsResultsHandler::Instance().ClearNotify(port);
+  const auto& calls = ProtocolHandlerTestInterface::GetCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].name, "ClearNotify");
+  EXPECT_EQ(calls[0].port, port);
 }
 
 TEST_F(ProtocolHandlers, EstimatesAndCallsAreKeptPerPort) {

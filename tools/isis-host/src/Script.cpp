@@ -6,12 +6,15 @@
 #include <sstream>
 
 #include "qor/core/Apply.h"
+#include "qor/core/Port.h"
 #include "qor/core/Protocol.h"
 #include "qor/core/ResultHandler.h"
+#include "qor/core/Validation.h"
 #include "qor/framework/Command.h"
 #include "qor/framework/Exceptions.h"
 #include "qor/framework/MetaClass.h"
 #include "qor/framework/Resource.h"
+#include "qor/framework/Task.h"
 
 namespace isishost {
 
@@ -50,6 +53,19 @@ nullable property without a value, lists as 1,2,3.
       Applies the project: the plug-in sends the changes since the last
       apply to the test ports. A failed apply stops the script and names
       what failed; nothing is committed then.
+  validate [<object>]
+      Runs the host's validators (each protocol's port, port-group and
+      project validators) on the whole project, or on the one port, port
+      group or project named, and prints each finding as 'error' or
+      'warning', the validator, the message and [where it was reported],
+      then 'validated: <n> errors, <n> warnings'. Nothing is applied.
+  offline <port>
+      Takes the test port offline: the plug-in tells the port to delete its
+      IS-IS router configurations (and its interfaces, once the port has
+      finished reconfiguring); the objects stay in the project.
+  online <port>
+      Brings the test port back online; nothing is sent until the next
+      apply.
   show <object>
       Prints the object's class, handle, state, parent, properties,
       children and other related objects.
@@ -125,6 +141,9 @@ void ScriptRunner::RunLine(const std::string& line) {
     else if (verb == "unrelate") Relate(words, false);
     else if (verb == "delete") Delete(words);
     else if (verb == "apply") Apply(words);
+    else if (verb == "validate") Validate(words);
+    else if (verb == "offline") SetPortOnline(words, false);
+    else if (verb == "online") SetPortOnline(words, true);
     else Fail("unknown command \"" + verb + "\" (see isis-host --help)");
   } catch (const CQorException& e) {
     Fail(e.what());
@@ -321,6 +340,42 @@ void ScriptRunner::Apply(const Args& a) {
     Fail(text);
   }
   out_ << "applied\n";
+}
+
+void ScriptRunner::Validate(const Args& a) {
+  if (a.size() > 2) Fail("usage: validate [<object>]");
+  auto& registry = qor::core::ValidatorRegistry::Instance();
+  std::vector<qor::core::ValidationFinding> findings;
+  if (a.size() == 2) {
+    CScriptable& obj = Resolve(a[1]);
+    if (!obj.IsTypeOf(ClassId(qor::core::CPort::CLASS_ID)) &&
+        !obj.IsTypeOf(ClassId(qor::core::CPhysicalPortGroup::CLASS_ID)) &&
+        !obj.IsTypeOf(ClassId(CProject::CLASS_ID)))
+      Fail(Describe(obj) + " is not a port, port group or project");
+    findings = registry.ValidateObject(obj);
+  } else {
+    findings = registry.Validate(*CProject::GetCurrentActiveInstance());
+  }
+  size_t errors = 0;
+  for (const qor::core::ValidationFinding& f : findings) {
+    const bool isError = f.kind == qor::core::ValidationFinding::ERROR;
+    if (isError) ++errors;
+    out_ << (isError ? "error " : "warning ") << f.validator << ": " << f.message << " [" << f.location << "]\n";
+  }
+  out_ << "validated: " << errors << " errors, " << findings.size() - errors << " warnings\n";
+}
+
+void ScriptRunner::SetPortOnline(const Args& a, bool online) {
+  const char* verb = online ? "online" : "offline";
+  if (a.size() != 2) Fail(std::string("usage: ") + verb + " <port>");
+  auto* port = dynamic_cast<qor::core::CPort*>(&Resolve(a[1]));
+  if (!port) Fail(Describe(Resolve(a[1])) + " is not a port");
+  if (port->GetOnline() == online) Fail(Describe(*port) + " is already " + verb);
+  port->SetOnline(online);
+  // Replies to what the port was told arrive before the next line, as after an apply.
+  CTaskManager& tm = CTaskManager::Instance();
+  for (int round = 0; round < 1000 && tm.GetPendingCount() > 0; ++round) CTaskManager::CtmYield(0, nullptr, false);
+  out_ << verb << " " << port->GetName() << "\n";
 }
 
 void ScriptRunner::Registered(const Args& a) {

@@ -27,6 +27,9 @@ class ScriptRunner {
 
   // The verbs, for --help and the README.
   static const char* HelpText();
+  // As the host does at start: the availability of its four protocol
+  // commands on a new protocol configuration (start and establish on).
+  static void RegisterHostProtocolCommands();
 
  private:
   using Args = std::vector<std::string>;
@@ -37,6 +40,9 @@ class ScriptRunner {
   void Relate(const Args& a, bool link);
   void Delete(const Args& a);
   void Apply(const Args& a);
+  void Validate(const Args& a);
+  void SetPortOnline(const Args& a, bool online);
+  void Control(const Args& a);
 
   qor::framework::CScriptable& Resolve(const std::string& ref);
   void Assign(qor::framework::CScriptable& obj, const std::string& assignment);

@@ -223,13 +223,45 @@ class ProtocolConfigImpl {
   // ---- event logging (switching each configuration's event log)
   void ApplyEventLogSubscriptions();
 
+  // ---- protocol control (ProtocolControl.h)
+  // Test port to the objects on it, in input order; only online ports (every
+  // port in simulation mode) get an entry.
+  using PortConfigListMap = std::map<CPort*, ScriptableVec>;
+  CScriptable* FindProtocolParent(CScriptable* obj);
+  void BuildPortCfgListMap(PortConfigListMap& map, const ScriptableVec& objects);
+  void GetScriptableCfgListFromHndList(ScriptableVec& out, const std::vector<uint32_t>& handles, ClassId cfgClass,
+                                       ClassId cmdClass);
+  bool GetPortCfgListMapFromHndList(PortConfigListMap& map, ScriptableVec& objects,
+                                    const std::vector<uint32_t>& handles, const std::string& commandName,
+                                    ClassId cfgClass, ClassId cmdClass);
+  bool IsControlCommandEnabled(const ScriptableVec& objects, const std::string& commandName, ClassId cmdClass);
+  bool SendProtocolControlMessage(CPort* port, const ScriptableVec& objects, int kind, uint32_t flags);
+  bool StartStopProtocolOnPort(CPort* port, const ScriptableVec& objects, bool start);
+  bool EstablishProtocolOnPort(CPort* port, const ScriptableVec& objects);
+  bool AdvertiseProtocolOnPort(CPort* port, const ScriptableVec& objects);
+  bool StartStopProtocols(const ScriptableVec& objects, bool start, const std::string& commandName);
+  bool EstablishProtocols(const ScriptableVec& objects);
+  bool AdvertiseProtocols(const ScriptableVec& objects);
+  void SetCommandPairStatus(const ScriptableVec& objects, bool value, ClassId commandA, ClassId commandB,
+                            bool refresh);
+  void SetCommandStatusOnConfigs(const ScriptableVec& objects, bool value, ClassId command, bool refresh);
+  void SetProtocolStarting(const ScriptableVec& objects, bool value);
+
   // ---- port offline
   void OnPortStatusChanged(CScriptable* obj, PropId prop);
+  // Deletes the port's router configurations and its interfaces (ProtocolConfigOffline.h).
+  void DeleteAllProtocolObjects(CPort* port);
 
-  // ---- validation
+  // ---- validation (ProtocolValidation.h)
   void OnValidatePort(ValidationContext& context);
   void OnValidatePortGroup(ValidationContext& context);
   void OnValidateProject(ValidationContext& context);
+  bool ValidateBfd(ValidationContext& context, CPort* port, T* config);
+  void CheckRouterGatewaysAndLinkLayer(ValidationContext& context, CPort* port, T* config);
+  qor::core::CIpv6If* GetIpv6If(T* config);
+  bool CheckRouterInterfaces(ValidationContext& context, T* config, unsigned ipVersionBits);
+  // Hands a finding to the context: location = source path + line, message = the template's text.
+  void AddFinding(ValidationContext& context, bool isError, int line, qor::framework::ResourceFormatter& message);
 
   const std::string& GetProtocolName() const { return ProtocolName; }
 
@@ -249,6 +281,11 @@ class ProtocolConfigImpl {
                                 int line);
   // The map of handles for an interface of `cls`, or null for a non-IP interface.
   PortHandleMaps* HandleMapFor(CScriptable* iface);
+  // A user-log line from a routing-core template and its arguments {1}, {2}, ...
+  template <typename... Args>
+  void UserLine(int level, uint64_t templateId, int line, const Args&... args);
+  // Yield, then let the object's emulated device show its new state.
+  void RefreshObject(CScriptable* obj);
 
  public:
   // ---- members, in declaration order
@@ -354,12 +391,6 @@ ProtocolConfigImpl<T, F, D>::~ProtocolConfigImpl() {
 }
 
 // ---------------------------------------------------------------- default hooks
-
-template <typename T, uint32_t F, int D>
-int32_t ProtocolConfigImpl<T, F, D>::GetMaxEventLog(const std::string& key, CPort* port) {
-  (void)port;
-  throw qor::framework::CQorLogicError("GetMaxEventLog for " + key + ": the capability lookup is not built");
-}
 
 template <typename T, uint32_t F, int D>
 int32_t ProtocolConfigImpl<T, F, D>::ReconfigTimeoutEstimate(ConfigList configs, ConfigList removed,
@@ -1054,44 +1085,10 @@ void ProtocolConfigImpl<T, F, D>::ReportConfigFailure(const std::string& portNam
 
 // ---------------------------------------------------------------- later work
 
-// Switching the configurations' event logging from the host's subscriptions
-// is not built yet; the apply calls it where it belongs.
-template <typename T, uint32_t F, int D>
-void ProtocolConfigImpl<T, F, D>::ApplyEventLogSubscriptions() {}
-
-template <typename T, uint32_t F, int D>
-void ProtocolConfigImpl<T, F, D>::OnPortStatusChanged(CScriptable* obj, PropId prop) {
-  (void)prop;
-  CPort* port = dynamic_cast<CPort*>(obj);
-  if (!port || port->GetOnline()) return;
-  PCI_DEBUG("Clear Vecs. PortStatus OffLine on port " << NameOf(port) << " protocol " << ProtocolName);
-  auto clearList = [&](auto& maps) {
-    auto it = maps.find(port);
-    if (it != maps.end()) it->second.clear();
-  };
-  clearList(HandlesToDelete);
-  clearList(PendingInterfaces);
-  clearList(Ipv4IfHandles);
-  clearList(Ipv6GlobalIfHandles);
-  clearList(Ipv6LinkLocalIfHandles);
-  clearList(RouterIdIfHandles);
-  // An offline port answers nothing more: it leaves the post-apply wait.
-  InterfaceReplyDone.erase(port);
-}
-
-// Validation checks are added with the validation frame; the validators are
-// registered now so the host knows them.
-template <typename T, uint32_t F, int D>
-void ProtocolConfigImpl<T, F, D>::OnValidatePort(ValidationContext& context) {
-  (void)context;
-}
-template <typename T, uint32_t F, int D>
-void ProtocolConfigImpl<T, F, D>::OnValidatePortGroup(ValidationContext& context) {
-  (void)context;
-}
-template <typename T, uint32_t F, int D>
-void ProtocolConfigImpl<T, F, D>::OnValidateProject(ValidationContext& context) {
-  (void)context;
-}
-
 }  // namespace qor::travex
+
+#include "ProtocolValidation.h"
+
+#include "ProtocolControl.h"
+#include "ProtocolEventLog.h"
+#include "ProtocolConfigOffline.h"

@@ -7,6 +7,8 @@
 
 namespace qor::core {
 
+class CDeviceGenProtoConfigurer;
+
 // What a protocol configuration tells the traffic wizard about one of its
 // traffic endpoints: the kind, the network blocks and the interface that
 // carries the traffic.
@@ -66,6 +68,9 @@ class CDeviceGenProtocolParams : public qor::framework::CScriptable {
   static constexpr uint32_t CLASS_ID = 0x01052000;
   static qor::framework::CMetaClass& GetMetaClassStatic();
   qor::framework::CMetaClass& GetMetaClass() const override;
+  // The device wizard's configurer of the protocol (qor/core/DeviceGen.h);
+  // the caller owns it. Null: the protocol takes no part.
+  virtual CDeviceGenProtoConfigurer* CreateConfigurer() { return nullptr; }
 
  protected:
   CDeviceGenProtocolParams() = default;

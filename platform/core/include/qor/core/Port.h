@@ -1,5 +1,6 @@
 #pragma once
 // Test ports: the project's ports that emulated devices run on.
+#include "qor/core/Capabilities.h"
 #include "qor/core/Messenger.h"
 #include "qor/framework/ClassBuilder.h"
 
@@ -18,8 +19,13 @@ class CPort : public qor::framework::CScriptable {
   // placed on this port (OnPortStateChangeOffline), as the host does.
   void OnPropertyModified(qor::framework::PropId id) override;
 
+  // The port's active PHY (its first PHY child), or null.
+  qor::framework::CScriptable* GetCurrentActivePhy() const;
+
   // The channel that requests to this port's protocol engine go over.
   Messenger& GetMessenger() { return messenger_; }
+  // Names this port's entries in the capability database.
+  RcmInterface GetRcmContext() const { return RcmInterface{GetObjectHandle()}; }
 
  protected:
   CPort() = default;

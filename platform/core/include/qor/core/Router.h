@@ -14,8 +14,16 @@ class CEmulatedDevice : public qor::framework::CScriptable {
   static qor::framework::CMetaClass& GetMetaClassStatic();
   qor::framework::CMetaClass& GetMetaClass() const override;
 
+  // Tells the host's views that the device's state (for example the
+  // availability of its commands) changed; counted, as no view runs here.
+  void Update() { ++updates_; }
+  uint64_t GetUpdateCount() const { return updates_; }
+
  protected:
   CEmulatedDevice() = default;
+
+ private:
+  uint64_t updates_ = 0;
 };
 
 class CRouter : public CEmulatedDevice {

@@ -74,6 +74,9 @@ class ValidatorRegistry {
   // project itself, or the objects of that class below it, in tree order)
   // and returns the findings.
   std::vector<ValidationFinding> Validate(qor::framework::CProject& project) const;
+  // Runs the validators whose level the object is of (a port, a port group
+  // or the project) on that object alone and returns the findings.
+  std::vector<ValidationFinding> ValidateObject(qor::framework::CScriptable& object) const;
 
  private:
   friend class ValidationTestInterface;

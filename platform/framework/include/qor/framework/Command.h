@@ -25,7 +25,12 @@ class CCommand : public CScriptable, public CRunnable {
   // object itself when it is of the class, else its descendants of the
   // class), each once, in handle order then tree order. Unknown handles
   // are skipped.
+  // Objects linked to a container over a registered relation count as
+  // contained too (after its descendants, with their own descendants).
   static void ProcessInputHandleVec(ClassId cls, const std::vector<Handle>& handles, ScriptableVec& out);
+  // Host libraries declare such containment, e.g. a port holds the devices
+  // placed on it. Registering the same pair twice keeps one.
+  static void RegisterInputContainment(ClassId containerClass, RelationType linked);
 
  protected:
   CCommand() = default;

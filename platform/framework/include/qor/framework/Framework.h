@@ -2,6 +2,7 @@
 // Everything of the object framework in one include.
 #include "qor/framework/ClassBuilder.h"
 #include "qor/framework/Command.h"
+#include "qor/framework/ConfigInfo.h"
 #include "qor/framework/DataStore.h"
 #include "qor/framework/Delegate.h"
 #include "qor/framework/Exceptions.h"

@@ -1,6 +1,10 @@
 #pragma once
-// Host-wide settings.
+// Host-wide settings and the host's change notifications.
+#include <vector>
+
 namespace qor::framework {
+
+class CScriptable;
 
 class CQorSystem {
  public:
@@ -11,6 +15,19 @@ class CQorSystem {
 
  private:
   bool simulation_ = false;
+};
+
+// Tells the host's views that an object changed behind their back (for
+// example a value that validation corrected). Kept in call order; nothing
+// here draws views, so the list is what a view would be told.
+class CNotificationService {
+ public:
+  static CNotificationService& Instance();
+  void RegisterCallback(CScriptable* object) { registered_.push_back(object); }
+  const std::vector<CScriptable*>& GetRegistered() const { return registered_; }
+
+ private:
+  std::vector<CScriptable*> registered_;
 };
 
 }  // namespace qor::framework

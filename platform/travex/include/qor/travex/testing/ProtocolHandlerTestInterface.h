@@ -24,11 +24,15 @@ struct ProtocolHandlerCall {
 
 class ProtocolHandlerTestInterface {
  public:
-  // Every call of CProtocolConfigHandler and CProtocolAsyncResultsHandler, in order.
+  // Every call of CProtocolConfigHandler, CProtocolAsyncResultsHandler and
+  // CMplsResultsHandler, in order.
   static const std::vector<ProtocolHandlerCall>& GetCalls();
   static void ClearCalls();
   // Keeps the port's reconfiguration unfinished (true) until released.
   static void SetReconfigHeld(qor::core::CPort* port, bool held);
+  // Makes every reconfiguration complete as soon as it starts (true), as a
+  // stack that reconfigures while the deletion is answered; held ports stay held.
+  static void SetReconfigCompletesAtOnce(bool atOnce);
   // Makes the next stack-control calls answer this status (0: success again).
   static void SetControlStatus(int32_t status);
   // The routing core's statistics notification: hands the records to the

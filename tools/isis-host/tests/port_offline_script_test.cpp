@@ -1,0 +1,82 @@
+// The offline and online verbs of isis-host with the real plug-in.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct HostRun {
+  int status;
+  std::string out;    // stdout and stderr
+  std::string trace;  // the port trace
+};
+
+HostRun Host(const std::string& script) {
+  const std::string base = ::testing::TempDir() + "port_offline_script_test_" + std::to_string(::getpid());
+  std::ofstream(base + ".isis") << script;
+  const std::string cmd =
+      std::string(ISIS_HOST_BIN) + " --trace " + base + ".jsonl " + base + ".isis 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int rc = pclose(p);
+  std::stringstream trace;
+  trace << std::ifstream(base + ".jsonl").rdbuf();
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out, trace.str()};
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+const char* const kConfig = R"(create Port p1
+create Router r1 RouterId=10.0.0.1
+relate r1 AffiliatedPort p1
+create EthIIIf eth1 under r1
+create Ipv4If ip4 under r1 Address=10.0.0.1 Gateway=10.0.0.2 PrefixLength=24
+relate ip4 StackedOn eth1
+relate r1 TopLevelIf ip4
+create IsisRouterConfig rc1 under r1 SystemId=00:00:00:00:10:01 Area1=490001
+relate rc1 UsesIf ip4
+create IsisLspConfig lsp1 under rc1 SystemId=00:00:00:00:20:01
+apply
+)";
+
+TEST(PortOfflineScript, OfflineDeletesTheRoutersOnThePortAndOnlineBringsItBack) {
+  const HostRun r = Host(std::string(kConfig) + "offline p1\nshow p1\nonline p1\nshow p1\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(Has(r.out, "offline p1\n")) << r.out;
+  EXPECT_TRUE(Has(r.out, "  Online = false\n")) << r.out;
+  EXPECT_TRUE(Has(r.out, "online p1\n")) << r.out;
+  EXPECT_TRUE(Has(r.out, "  Online = true\n")) << r.out;
+  EXPECT_TRUE(Has(r.trace, "\"direction\":\"request\",\"name\":\"ngc_1.DeleteObject\"")) << r.trace;
+  EXPECT_TRUE(Has(r.trace, "\"direction\":\"reply\",\"name\":\"ngc_1.DeleteObject\"")) << r.trace;
+  EXPECT_FALSE(Has(r.trace, "Failure")) << r.trace;
+}
+
+TEST(PortOfflineScript, BadUsesStopTheScript) {
+  struct Case {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"offline r1", "Router \"r1\" is not a port"},
+      {"online p1", "Port \"p1\" is already online"},
+      {"offline", "usage: offline <port>"},
+      {"online p1 p2", "usage: online <port>"},
+  };
+  for (const Case& c : cases) {
+    const HostRun r = Host(std::string(kConfig) + c.line + "\n");
+    EXPECT_EQ(r.status, 1) << c.line << "\n" << r.out;
+    EXPECT_TRUE(Has(r.out, c.message)) << c.line << "\n" << r.out;
+  }
+  const HostRun twice = Host(std::string(kConfig) + "offline p1\noffline p1\n");
+  EXPECT_EQ(twice.status, 1) << twice.out;
+  EXPECT_TRUE(Has(twice.out, ":13: Port \"p1\" is already offline")) << twice.out;
+}
+
+}  // namespace
