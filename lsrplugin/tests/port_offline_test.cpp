@@ -318,8 +318,9 @@ TEST_F(PortOfflineTest, InterfaceReplyAfterThePortWentOfflineIsUnmatched) {
   IsisProtocolConfigImpl& e = GetIsisProtocolConfigImpl();
   ASSERT_TRUE(e.ConfigureInterfaces({cfg}, {}, port));  // the reply is on its way
   ASSERT_EQ(e.PendingInterfaces[port].size(), 1u);
-  // The port never got the router, so it refuses the deletion.
-  EXPECT_THROW(port->SetOnline(false), CCommandErrorException);
+  port->SetOnline(false);
+  // The port never got the router, so it refuses its deletion.
+  EXPECT_THROW(e.OnPortStatusChanged(port, qor::travex::kPortOnlineProperty), CCommandErrorException);
   EXPECT_TRUE(e.PendingInterfaces.at(port).empty());
   CTaskManager::CtmYield(0, nullptr, false);
   const auto late = qor::core::ApplyTestInterface::TakeLateReplyErrors();

@@ -189,7 +189,6 @@ class ValidationTest : public ::testing::Test {
       if (e.level == level) out.push_back(e.text);
     return out;
   }
-  static void Commit() { ObjectTestInterface::CommitAll(); }
 };
 
 // ---- the frame, through the probe engine
@@ -224,7 +223,7 @@ TEST_F(ValidationTest, UnchangedConfigurationStillGetsThePhyAndGatewayChecksButN
   Router r = MakeRouter(p1, "r1");
   SetV4(r.ipv4, "10.0.0.2", "10.0.1.1", 24);
   r.cfg->SetEnableBfd(true);  // would be a BFD error if BFD were looked at
-  ASSERT_TRUE(ObjectTestInterface::CommitAll());
+  CObjectChangeTracker::Instance().Commit();
 
   ValidationContext ctx;
   ctx.SetCurrentObject(p1);
@@ -310,7 +309,9 @@ TEST_F(ValidationTest, BfdMustBeConfiguredAsEnabled) {
     CPort* p1 = MakePort("p1");
     Router r = MakeRouter(p1, "r1");
     r.cfg->SetEnableBfd(c.enabled);
-    if (c.present) ASSERT_TRUE(r.cfg->CreateBfdRouterConfig());
+    if (c.present) {
+      ASSERT_TRUE(r.cfg->CreateBfdRouterConfig());
+    }
     EXPECT_EQ(Findings(*p1, "ISISPort"), c.expected) << c.enabled << c.present;
   }
 }
@@ -348,7 +349,7 @@ TEST_F(ValidationTest, RouterBehindAnotherTakesItsGateway) {
 
   // A tunnel towards a router behind another is an error of its own.
   SetV4(r.ipv4, "10.0.0.2", "10.0.2.1", 24);
-  n.ipv4->SetGateway(CIpAddress("10.0.2.1"));
+  SetV4(n.ipv4, "10.0.2.2", "10.0.2.1", 24);
   auto* gre = Make(qor::core::CGreIf::CLASS_ID, r.router);
   r.ipv4->RemoveObject(*r.eth, RelationType(qor::core::RELATION_STACKED_ON));
   r.ipv4->AddObject(*gre, RelationType(qor::core::RELATION_STACKED_ON));
@@ -400,7 +401,7 @@ TEST_F(ValidationTest, SerialInterfacesMustMatchThePortsLinkLayer) {
     // Serial routers have no Ethernet: the gateway checks do not run.
     SetV4(r.ipv4, "10.0.0.2", "10.0.1.1", 24);
     r.eth->MarkDelete(true, true);
-    ASSERT_TRUE(ObjectTestInterface::CommitAll());
+    CObjectChangeTracker::Instance().Commit();
     auto* serial = Make(c.ifClass, r.router);
     r.ipv4->AddObject(*serial, RelationType(qor::core::RELATION_STACKED_ON));
     if (c.phy == PLAIN) Make(qor::core::CPhy::CLASS_ID, p1);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "qor/core/Apply.h"
+#include "qor/core/CoreObjects.h"
 #include "qor/core/Port.h"
 #include "qor/core/Protocol.h"
 #include "qor/core/ResultHandler.h"
@@ -66,6 +67,17 @@ nullable property without a value, lists as 1,2,3.
   online <port>
       Brings the test port back online; nothing is sent until the next
       apply.
+  start <object> [...]  /  stop <object> [...]
+      Starts or stops the protocol. A protocol configuration (e.g. an
+      IsisRouterConfig) is controlled by itself and 'start rc1: true' (or
+      false when nothing was done) is printed; any other object (a port, a
+      router, the project) is handed to every registered protocol, which
+      controls the configurations below it, and 'start <names>: done' is
+      printed. A refused control call stops the script with its text
+      ('start failed: start ISIS failed.').
+  establish <config>  /  advertise <config>
+      Establishes or advertises the protocol of one protocol configuration
+      and prints 'establish rc1: true' or false.
   show <object>
       Prints the object's class, handle, state, parent, properties,
       children and other related objects.
@@ -144,6 +156,7 @@ void ScriptRunner::RunLine(const std::string& line) {
     else if (verb == "validate") Validate(words);
     else if (verb == "offline") SetPortOnline(words, false);
     else if (verb == "online") SetPortOnline(words, true);
+    else if (verb == "start" || verb == "stop" || verb == "establish" || verb == "advertise") Control(words);
     else Fail("unknown command \"" + verb + "\" (see isis-host --help)");
   } catch (const CQorException& e) {
     Fail(e.what());
@@ -320,6 +333,55 @@ void ScriptRunner::Relate(const Args& a, bool link) {
   } else if (!src.RemoveObject(dst, t)) {
     Fail(Describe(src) + " and " + Describe(dst) + " are not related by " + rel);
   }
+}
+
+void ScriptRunner::RegisterHostProtocolCommands() {
+  auto& status = CCommandStatusManager::Instance();
+  const ClassId config(qor::core::CProtocolConfig::CLASS_ID);
+  status.RegisterCommand(config, ClassId(0x010A9000), true);   // start
+  status.RegisterCommand(config, ClassId(0x010AA000), false);  // stop
+  status.RegisterCommand(config, ClassId(0x06012000), true);   // establish
+  status.RegisterCommand(config, ClassId(0x06013000), false);  // advertise
+}
+
+void ScriptRunner::Control(const Args& a) {
+  const std::string& verb = a[0];
+  const bool startStop = verb == "start" || verb == "stop";
+  if (a.size() < 2 || (!startStop && a.size() != 2))
+    Fail("usage: " + verb + (startStop ? " <object> [...]" : " <config>"));
+  std::vector<CScriptable*> objs;
+  for (size_t i = 1; i < a.size(); ++i) objs.push_back(&Resolve(a[i]));
+  for (CScriptable* obj : objs)
+    if (!startStop && !dynamic_cast<qor::core::CProtocolConfig*>(obj))
+      Fail(Describe(*obj) + " is not a protocol configuration");
+  try {
+    std::vector<Handle> others;
+    std::string names;
+    for (size_t i = 0; i < objs.size(); ++i) {
+      CScriptable* obj = objs[i];
+      auto* cfg = dynamic_cast<qor::core::CProtocolConfig*>(obj);
+      if (!cfg) {
+        others.push_back(obj->GetObjectHandle());
+        names += (names.empty() ? "" : " ") + a[i + 1];
+        continue;
+      }
+      bool done = false;
+      if (verb == "start") done = cfg->StartProtocol();
+      else if (verb == "stop") done = cfg->StopProtocol();
+      else if (verb == "establish") done = cfg->EstablishProtocol();
+      else done = cfg->AdvertiseProtocol();
+      out_ << verb << " " << cfg->GetName() << ": " << (done ? "true" : "false") << "\n";
+    }
+    if (!others.empty()) {
+      for (qor::core::CProtocol* p : qor::core::CProtocolModule::Instance().GetProtocols())
+        p->StartStopProtocol(verb == "start", others);
+      out_ << verb << " " << names << ": done\n";
+    }
+  } catch (const CQorException& e) {
+    Fail(verb + " failed: " + e.what());
+  }
+  CTaskManager& tm = CTaskManager::Instance();
+  for (int round = 0; round < 1000 && tm.GetPendingCount() > 0; ++round) CTaskManager::CtmYield(0, nullptr, false);
 }
 
 void ScriptRunner::Delete(const Args& a) {

@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
     std::cerr << "isis-host: " << plugin << " does not export PluginRegister and PluginUnregister\n";
     return 1;
   }
+  isishost::ScriptRunner::RegisterHostProtocolCommands();
   const int rc = reg();
   if (rc != 0) {
     std::cerr << "isis-host: PluginRegister returned " << rc << "\n";

@@ -109,3 +109,35 @@ TEST(IsisScripts, RefusedValuesAndLinksStopTheScript) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IsisScripts, ValidatePrintsTheFindingsOfEachLevel) {
+  const HostRun r = Host("", R"(create Port p1
+create Router r1 RouterId=10.0.0.1
+relate r1 AffiliatedPort p1
+create EthIIIf eth1 under r1
+create Ipv4If ip4 under r1 Address=10.0.0.2 Gateway=10.0.1.1 PrefixLength=24
+relate ip4 StackedOn eth1
+relate r1 TopLevelIf ip4
+create IsisRouterConfig rc1 under r1 EnableBfd=true
+relate rc1 UsesIf ip4
+validate p1
+set ip4 Gateway=10.0.0.1
+set rc1 EnableBfd=false
+validate
+validate ip4
+)");
+  EXPECT_EQ(r.status, 1) << r.out;
+  for (const char* line : {
+           "error ISISPort: <missing resource 0x0000000006000024: r1, p1> [../../travex/bll/include\\ProtocolConfigImpl",
+           "error ISISPort: <missing resource 0x0000000006000016: r1, p1, 10.0.0.2, 10.0.1.1> [",
+           "validated: 2 errors, 0 warnings\n",
+           "validated: 0 errors, 0 warnings\n",
+           ":14: Ipv4If \"ip4\" is not a port, port group or project",
+       }) {
+    EXPECT_TRUE(Has(r, line)) << line << "\n---\n" << r.out;
+  }
+}
+
+}  // namespace
