@@ -390,10 +390,9 @@ TEST_F(ProtocolControlTest, HandleResolution) {
     const uint32_t h = router->GetObjectHandle();
     router->MarkDelete();
     ScriptableVec out;
-    if (CHandleRegistry::Instance().Find(h)) {
-      e.GetScriptableCfgListFromHndList(out, {h}, ClassId(kRouterCfg), ClassId(0));
-      EXPECT_TRUE(out.empty());
-    }
+    ASSERT_NE(CHandleRegistry::Instance().Find(h), nullptr);  // visible until the next apply
+    e.GetScriptableCfgListFromHndList(out, {h}, ClassId(kRouterCfg), ClassId(0));
+    EXPECT_TRUE(out.empty());
   }
   {  // an unknown handle is a broken invariant
     ScriptableVec out;
