@@ -115,32 +115,34 @@ void FillTeParams(const qor::travex::CTeParams& te, ngc_1_bll::IsisTeParams& p) 
   p.TeUnRsvrBandwidth7 = te.GetTeUnRsvrBandwidth7();
 }
 
-void FillIpv4NetworkBlock(const qor::core::CIpv4NetworkBlock& block, ngc_1_bll::Ipv4NetworkBlock& record) {
+namespace {
+
+// IPv4 and IPv6 blocks differ only in their address types.
+template <typename Block, typename Record, typename Address>
+void FillNetworkBlock(const Block& block, Record& record) {
   record.NetworkBlock.NetworkCount = block.GetNetworkCount();
   record.NetworkBlock.AddrIncrement = block.GetAddrIncrement();
   record.StartIpList.clear();
   const auto& starts = block.GetStartIpList().GetValues();
   record.StartIpList.reserve(starts.size());
   for (size_t i = 0; i < starts.size(); ++i) {
-    ngc_1_bll::Ipv4Address_t a;
+    Address a;
     Copy(starts[i], a);
     record.StartIpList.push_back(a);
   }
   record.PrefixLength = block.GetPrefixLength();
 }
 
+}  // namespace
+
+void FillIpv4NetworkBlock(const qor::core::CIpv4NetworkBlock& block, ngc_1_bll::Ipv4NetworkBlock& record) {
+  FillNetworkBlock<qor::core::CIpv4NetworkBlock, ngc_1_bll::Ipv4NetworkBlock, ngc_1_bll::Ipv4Address_t>(block,
+                                                                                                       record);
+}
+
 void FillIpv6NetworkBlock(const qor::core::CIpv6NetworkBlock& block, ngc_1_bll::Ipv6NetworkBlock& record) {
-  record.NetworkBlock.NetworkCount = block.GetNetworkCount();
-  record.NetworkBlock.AddrIncrement = block.GetAddrIncrement();
-  record.StartIpList.clear();
-  const auto& starts = block.GetStartIpList().GetValues();
-  record.StartIpList.reserve(starts.size());
-  for (size_t i = 0; i < starts.size(); ++i) {
-    ngc_1_bll::Ipv6Address_t a;
-    Copy(starts[i], a);
-    record.StartIpList.push_back(a);
-  }
-  record.PrefixLength = block.GetPrefixLength();
+  FillNetworkBlock<qor::core::CIpv6NetworkBlock, ngc_1_bll::Ipv6NetworkBlock, ngc_1_bll::Ipv6Address_t>(block,
+                                                                                                       record);
 }
 
 }  // namespace qor::isis
