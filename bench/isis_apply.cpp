@@ -4,13 +4,14 @@
 // the apply after 1% of the route blocks changed sends only those.
 // Counter "us_per_object" should stay flat as R grows.
 //
-// bench-links: lsrplugin qor_core qor_travex qor_framework qor_common
+// bench-links: lsrplugin lsrplugin_test_support qor_core qor_travex qor_framework qor_common
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "IsisProtocolConfigImpl.h"
 #include "IsisRouterConfig.h"
+#include "engine_state.h"
 #include "qor/core/Apply.h"
 #include "qor/core/NetworkInterface.h"
 #include "qor/core/Port.h"
@@ -46,16 +47,7 @@ void Quiet() {
 }
 
 void Reset() {
-  IsisProtocolConfigImpl& e = GetIsisProtocolConfigImpl();
-  e.StatusDelegatePorts.clear();
-  e.LastHandleLists.clear();
-  e.HandlesToDelete.clear();
-  e.PendingInterfaces.clear();
-  e.Ipv4IfHandles.clear();
-  e.Ipv6GlobalIfHandles.clear();
-  e.Ipv6LinkLocalIfHandles.clear();
-  e.RouterIdIfHandles.clear();
-  e.InterfaceReplyDone.clear();
+  isis_test::ForgetAllPorts();
   qor::core::TestPortTestInterface::Reset();
   ObjectTestInterface::DestroyAllObjects();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "IsisProtocolConfigImpl.h"
+#include "engine_state.h"
 #include "IsisRouterConfig.h"
 #include "qor/core/Apply.h"
 #include "qor/core/NetworkBlock.h"
@@ -58,16 +59,7 @@ class ApplyTest : public ::testing::Test {
   void TearDown() override { Reset(); }
 
   static void Reset() {
-    IsisProtocolConfigImpl& e = GetIsisProtocolConfigImpl();
-    e.StatusDelegatePorts.clear();
-    e.LastHandleLists.clear();
-    e.HandlesToDelete.clear();
-    e.PendingInterfaces.clear();
-    e.Ipv4IfHandles.clear();
-    e.Ipv6GlobalIfHandles.clear();
-    e.Ipv6LinkLocalIfHandles.clear();
-    e.RouterIdIfHandles.clear();
-    e.InterfaceReplyDone.clear();
+    isis_test::ForgetAllPorts();
     TestPortTestInterface::Reset();
     ProtocolHandlerTestInterface::Reset();
     TaskManagerTestInterface::ClearQueue();

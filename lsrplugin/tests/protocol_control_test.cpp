@@ -9,6 +9,7 @@
 
 #include "IsisLspConfig.h"
 #include "IsisProtocolConfigImpl.h"
+#include "engine_state.h"
 #include "IsisRouteParams.h"
 #include "IsisRouterConfig.h"
 #include "qor/core/Apply.h"
@@ -66,16 +67,7 @@ class ProtocolControlTest : public ::testing::Test {
   void TearDown() override { Reset(); }
 
   static void Reset() {
-    IsisProtocolConfigImpl& e = GetIsisProtocolConfigImpl();
-    e.StatusDelegatePorts.clear();
-    e.LastHandleLists.clear();
-    e.HandlesToDelete.clear();
-    e.PendingInterfaces.clear();
-    e.Ipv4IfHandles.clear();
-    e.Ipv6GlobalIfHandles.clear();
-    e.Ipv6LinkLocalIfHandles.clear();
-    e.RouterIdIfHandles.clear();
-    e.InterfaceReplyDone.clear();
+    isis_test::ForgetAllPorts();
     CQorSystem::Instance().SetInSimulationMode(false);
     qor::core::CEventMessageResultHandler::Instance().Clear();
     RcmTestInterface::Reset();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "IsisProtocolConfigImpl.h"
+#include "engine_state.h"
 #include "IsisProtocolResultImpl.h"
 #include "IsisRouterConfig.h"
 #include "IsisRouterResults.h"
@@ -103,16 +104,7 @@ class ResultsTest : public ::testing::Test {
     }
     ObjectTestInterface::DestroyAllObjects();
     Handler().UpdateSubscription();
-    IsisProtocolConfigImpl& e = GetIsisProtocolConfigImpl();
-    e.StatusDelegatePorts.clear();
-    e.LastHandleLists.clear();
-    e.HandlesToDelete.clear();
-    e.PendingInterfaces.clear();
-    e.Ipv4IfHandles.clear();
-    e.Ipv6GlobalIfHandles.clear();
-    e.Ipv6LinkLocalIfHandles.clear();
-    e.RouterIdIfHandles.clear();
-    e.InterfaceReplyDone.clear();
+    isis_test::ForgetAllPorts();
     TestPortTestInterface::Reset();
     ProtocolHandlerTestInterface::Reset();
     TaskManagerTestInterface::ClearQueue();
