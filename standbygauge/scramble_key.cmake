@@ -1,5 +1,5 @@
 # The key the configuration data file is scrambled with: a build setting, so
-# the gauge and tools/isis-bin always agree and the code holds no key. Thirty
+# the gauge and tools/gauge-bin always agree and the code holds no key. Thirty
 # bytes written as 60 hex digits; no byte may be 00 (the key ends at its NUL).
 set(STANDBYGAUGE_SCRAMBLE_KEY
     "5AC3178E42F109B66D2E93D871A43BE0551C8F67C9027EB34AF6289DE513"

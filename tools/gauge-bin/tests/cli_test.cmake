@@ -1,0 +1,47 @@
+# Drives the gauge-bin program: pack, unpack, and its refusals.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+set(ini "[PFD]\r\nAttitudeShape=ROUND\r\nLabel=Alt_ft\r\n")
+file(WRITE ${WORK_DIR}/in.ini "${ini}")
+
+function(run expected_rc)
+  execute_process(COMMAND ${GAUGE_BIN} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL expected_rc)
+    message(FATAL_ERROR "gauge-bin ${ARGN}: exit ${rc}, expected ${expected_rc}\n${out}${err}")
+  endif()
+  set(last_out "${out}" PARENT_SCOPE)
+  set(last_err "${err}" PARENT_SCOPE)
+endfunction()
+
+run(0 --help)
+if(NOT last_out MATCHES "pack" OR NOT last_out MATCHES "unpack")
+  message(FATAL_ERROR "--help does not describe the commands:\n${last_out}")
+endif()
+run(2)
+run(2 squash ${WORK_DIR}/in.ini ${WORK_DIR}/out.bin)
+
+run(0 pack ${WORK_DIR}/in.ini ${WORK_DIR}/Isis.bin)
+file(SIZE ${WORK_DIR}/Isis.bin size)
+string(LENGTH "${ini}" ini_length)
+math(EXPR expected_size "${ini_length} + 2")
+if(NOT size EQUAL expected_size)
+  message(FATAL_ERROR "data file is ${size} bytes, expected ${expected_size}")
+endif()
+file(READ ${WORK_DIR}/Isis.bin scrambled)
+if(scrambled MATCHES "AttitudeShape")
+  message(FATAL_ERROR "data file holds plain text")
+endif()
+
+run(0 unpack ${WORK_DIR}/Isis.bin ${WORK_DIR}/back.ini)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/in.ini ${WORK_DIR}/back.ini
+                RESULT_VARIABLE differs)
+if(differs)
+  message(FATAL_ERROR "unpacked text differs from the packed one")
+endif()
+
+# A text file is no data file: its check byte does not match.
+run(1 unpack ${WORK_DIR}/in.ini ${WORK_DIR}/bad.ini)
+if(NOT last_err MATCHES "check byte")
+  message(FATAL_ERROR "no reason given:\n${last_err}")
+endif()
+run(1 pack ${WORK_DIR}/missing.ini ${WORK_DIR}/x.bin)
