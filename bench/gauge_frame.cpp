@@ -31,28 +31,24 @@ Fn Next(const char* name) {
 }  // namespace
 
 // The drawing and clipping calls, forwarded to the library unless skipped.
-#define FORWARD_DRAWING(name, params, args)                               \
-  extern "C" GpStatus name params {                                       \
-    static auto next = Next<decltype(&name)>(#name);                      \
-    return g_skip_gdiplus ? Ok : next args;                               \
+#define FORWARD_DRAWING(name, params, args)          \
+  extern "C" GpStatus name params {                  \
+    static auto next = Next<decltype(&name)>(#name); \
+    return g_skip_gdiplus ? Ok : next args;          \
   }
 
 FORWARD_DRAWING(GdipSetClipRegion, (GpGraphics * g, GpRegion* r, CombineMode m), (g, r, m))
 FORWARD_DRAWING(GdipResetClip, (GpGraphics * g), (g))
 FORWARD_DRAWING(GdipGraphicsClear, (GpGraphics * g, ARGB c), (g, c))
-FORWARD_DRAWING(GdipDrawLine, (GpGraphics * g, GpPen* p, REAL a, REAL b, REAL c, REAL d),
-                (g, p, a, b, c, d))
+FORWARD_DRAWING(GdipDrawLine, (GpGraphics * g, GpPen* p, REAL a, REAL b, REAL c, REAL d), (g, p, a, b, c, d))
 FORWARD_DRAWING(GdipDrawRectangle, (GpGraphics * g, GpPen* p, REAL a, REAL b, REAL c, REAL d),
                 (g, p, a, b, c, d))
 FORWARD_DRAWING(GdipFillRectangle, (GpGraphics * g, GpBrush* p, REAL a, REAL b, REAL c, REAL d),
                 (g, p, a, b, c, d))
-FORWARD_DRAWING(GdipDrawPolygon, (GpGraphics * g, GpPen* p, const GpPointF* pts, INT n),
-                (g, p, pts, n))
-FORWARD_DRAWING(GdipFillPolygon,
-                (GpGraphics * g, GpBrush* b, const GpPointF* pts, INT n, GpFillMode m),
+FORWARD_DRAWING(GdipDrawPolygon, (GpGraphics * g, GpPen* p, const GpPointF* pts, INT n), (g, p, pts, n))
+FORWARD_DRAWING(GdipFillPolygon, (GpGraphics * g, GpBrush* b, const GpPointF* pts, INT n, GpFillMode m),
                 (g, b, pts, n, m))
-FORWARD_DRAWING(GdipDrawArc,
-                (GpGraphics * g, GpPen* p, REAL a, REAL b, REAL c, REAL d, REAL e, REAL f),
+FORWARD_DRAWING(GdipDrawArc, (GpGraphics * g, GpPen* p, REAL a, REAL b, REAL c, REAL d, REAL e, REAL f),
                 (g, p, a, b, c, d, e, f))
 FORWARD_DRAWING(GdipDrawEllipse, (GpGraphics * g, GpPen* p, REAL a, REAL b, REAL c, REAL d),
                 (g, p, a, b, c, d))

@@ -98,8 +98,9 @@ void BM_FirstApply(benchmark::State& state) {
     Apply(state);
   }
   state.counters["objects"] = static_cast<double>(objects);
-  state.counters["us_per_object"] = benchmark::Counter(
-      static_cast<double>(objects) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["us_per_object"] =
+      benchmark::Counter(static_cast<double>(objects) * 1e-6,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   Reset();
 }
 
@@ -117,13 +118,19 @@ void BM_ApplyAfterOnePercentChange(benchmark::State& state) {
     Apply(state);
   }
   state.counters["objects"] = static_cast<double>(objects);
-  state.counters["us_per_object"] = benchmark::Counter(
-      static_cast<double>(objects) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["us_per_object"] =
+      benchmark::Counter(static_cast<double>(objects) * 1e-6,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   Reset();
 }
 
 BENCHMARK(BM_FirstApply)->Arg(100)->Arg(1000)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ApplyAfterOnePercentChange)->Arg(100)->Arg(1000)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyAfterOnePercentChange)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

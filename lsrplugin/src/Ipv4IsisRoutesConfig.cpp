@@ -23,8 +23,8 @@ CMetaClass& CIpv4IsisRoutesConfig::GetMetaClass() const { return GetMetaClassSta
 
 meta::ClassDesc CIpv4IsisRoutesConfig::InitStaticMetaClass() {
   using meta::Prop;
-  meta::ClassDesc d(CLASS_ID, "Ipv4IsisRoutesConfig", "IsisRouteParams", &CIsisRouteParams::GetMetaClassStatic,
-                    &meta::Factory<CIpv4IsisRoutesConfig>);
+  meta::ClassDesc d(CLASS_ID, "Ipv4IsisRoutesConfig", "IsisRouteParams",
+                    &CIsisRouteParams::GetMetaClassStatic, &meta::Factory<CIpv4IsisRoutesConfig>);
   d.enums = {{"EnumIsisMetricType", kEnumIsisMetricType}};
   d.props = {
       Prop(PROP_METRIC_TYPE, "MetricType", "u8", "INTERNAL", "Metric Type").Enum("EnumIsisMetricType"),

@@ -17,8 +17,8 @@ CMetaClass& CIpv6IsisRoutesConfig::GetMetaClassStatic() {
 CMetaClass& CIpv6IsisRoutesConfig::GetMetaClass() const { return GetMetaClassStatic(); }
 
 meta::ClassDesc CIpv6IsisRoutesConfig::InitStaticMetaClass() {
-  meta::ClassDesc d(CLASS_ID, "Ipv6IsisRoutesConfig", "IsisRouteParams", &CIsisRouteParams::GetMetaClassStatic,
-                    &meta::Factory<CIpv6IsisRoutesConfig>);
+  meta::ClassDesc d(CLASS_ID, "Ipv6IsisRoutesConfig", "IsisRouteParams",
+                    &CIsisRouteParams::GetMetaClassStatic, &meta::Factory<CIpv6IsisRoutesConfig>);
   d.relations = {
       meta::ParentChild(REL_PARENT_ISIS_ROUTE_PARAMS, "ParentIsisRouteParams", "IsisLspConfig",
                         CIsisLspConfig::CLASS_ID, "Ipv6IsisRoutesConfig", CLASS_ID, 0, -1),

@@ -28,13 +28,17 @@ meta::ClassDesc BaseDesc(uint32_t id, const char* name, ScriptableFactory factor
   d.canCreate = false;
   d.idlMapped = "na";
   d.ilMapped = "na";
-  d.props = {meta::Prop(listId, listName, "handle", "0", listDisplayName).List(0, -1).Category("input").Notify("none")};
+  d.props = {meta::Prop(listId, listName, "handle", "0", listDisplayName)
+                 .List(0, -1)
+                 .Category("input")
+                 .Notify("none")};
   d.attributes = {&AttrRequireApplyToIL};
   return d;
 }
 
 meta::ClassDesc CommandDesc(uint32_t id, const char* name, const char* base, CMetaClass& (*parent)(),
-                            ScriptableFactory factory, const char* displayName, meta::AttributeGetter description) {
+                            ScriptableFactory factory, const char* displayName,
+                            meta::AttributeGetter description) {
   meta::ClassDesc d(id, name, base, parent, factory);
   d.displayName = displayName;
   d.idlMapped = "na";
@@ -57,19 +61,19 @@ template class CIsisCommandBase<0x0E00E000, 0x0E00E002>;
 template class CIsisCommandBase<0x0E00F000, 0x0E00F002>;
 template class CIsisCommandBase<0x0E010000, 0x0E010002>;
 
-#define ISIS_DEFINE_META(Name)                                          \
-  CMetaClass& Name::GetMetaClassStatic() {                              \
-    static meta::BuiltMetaClass built(InitStaticMetaClass());           \
-    return built.Get();                                                 \
-  }                                                                     \
+#define ISIS_DEFINE_META(Name)                                \
+  CMetaClass& Name::GetMetaClassStatic() {                    \
+    static meta::BuiltMetaClass built(InitStaticMetaClass()); \
+    return built.Get();                                       \
+  }                                                           \
   CMetaClass& Name::GetMetaClass() const { return GetMetaClassStatic(); }
 
 // ---- the four bases ------------------------------------------------------------
 
 ISIS_DEFINE_META(CIsisCommand)
 meta::ClassDesc CIsisCommand::InitStaticMetaClass() {
-  return BaseDesc(CLASS_ID, "IsisCommand", &meta::AbstractFactory<CIsisCommand>, PROP_ROUTER_LIST, "RouterList",
-                  "Isis Router Handle List");
+  return BaseDesc(CLASS_ID, "IsisCommand", &meta::AbstractFactory<CIsisCommand>, PROP_ROUTER_LIST,
+                  "RouterList", "Isis Router Handle List");
 }
 
 ISIS_DEFINE_META(CIsisLspCommand)
@@ -98,17 +102,17 @@ constexpr const char* CIsisLspCommandBaseName = "IsisLspCommand";
 constexpr const char* CIsisLspNeighborCommandBaseName = "IsisLspNeighborCommand";
 constexpr const char* CIsisIpRouteCommandBaseName = "IsisIpRouteCommand";
 
-#define ISIS_DEFINE_COMMAND(Name, Base, Text, Display, Description)                               \
-  namespace {                                                                                     \
-  const CMetaAttribute& DescriptionOf##Name() {                                                 \
-    static const AttributeCommandDescription a(Description);                                      \
-    return a;                                                                                     \
-  }                                                                                               \
-  }                                                                                               \
-  ISIS_DEFINE_META(Name)                                                                          \
-  meta::ClassDesc Name::InitStaticMetaClass() {                                                   \
+#define ISIS_DEFINE_COMMAND(Name, Base, Text, Display, Description)                                     \
+  namespace {                                                                                           \
+  const CMetaAttribute& DescriptionOf##Name() {                                                         \
+    static const AttributeCommandDescription a(Description);                                            \
+    return a;                                                                                           \
+  }                                                                                                     \
+  }                                                                                                     \
+  ISIS_DEFINE_META(Name)                                                                                \
+  meta::ClassDesc Name::InitStaticMetaClass() {                                                         \
     return CommandDesc(CLASS_ID, Text, Base##BaseName, &Base::GetMetaClassStatic, &meta::Factory<Name>, \
-                       Display, &DescriptionOf##Name);                                          \
+                       Display, &DescriptionOf##Name);                                                  \
   }
 
 ISIS_DEFINE_COMMAND(CIsisStopHellosCommand, CIsisCommand, "IsisStopHellosCommand", "Stop Hellos",
@@ -117,18 +121,18 @@ ISIS_DEFINE_COMMAND(CIsisResumeHellosCommand, CIsisCommand, "IsisResumeHellosCom
                     "Resume sending hellos for the selected ISIS routers.")
 ISIS_DEFINE_COMMAND(CIsisSetOverloadBitCommand, CIsisCommand, "IsisSetOverloadBitCommand", "Set Overload Bit",
                     "Set overload bit for the selected ISIS routers.")
-ISIS_DEFINE_COMMAND(CIsisClearOverloadBitCommand, CIsisCommand, "IsisClearOverloadBitCommand", "Clear Overload Bit",
-                    "Clear overload bit for the selected ISIS routers.")
+ISIS_DEFINE_COMMAND(CIsisClearOverloadBitCommand, CIsisCommand, "IsisClearOverloadBitCommand",
+                    "Clear Overload Bit", "Clear overload bit for the selected ISIS routers.")
 ISIS_DEFINE_COMMAND(CIsisZeroAgeLspCommand, CIsisLspCommand, "IsisZeroAgeLspCommand", "Zero Age LSPs",
                     "Zero out the age for the selected ISIS LSPs.")
 ISIS_DEFINE_COMMAND(CIsisRemoveLspNeighborCommand, CIsisLspNeighborCommand, "IsisRemoveLspNeighborCommand",
                     "Remove LSP Neighbors", "Remove the neighbor for the selected ISIS neighbors.")
-ISIS_DEFINE_COMMAND(CIsisReadvertiseLspsCommand, CIsisCommand, "IsisReadvertiseLspsCommand", "Readvertise LSPs",
-                    "Readvertise the LSPs for the selected ISIS LSPs.")
+ISIS_DEFINE_COMMAND(CIsisReadvertiseLspsCommand, CIsisCommand, "IsisReadvertiseLspsCommand",
+                    "Readvertise LSPs", "Readvertise the LSPs for the selected ISIS LSPs.")
 ISIS_DEFINE_COMMAND(CIsisWithdrawIpRoutesCommand, CIsisIpRouteCommand, "IsisWithdrawIpRoutesCommand",
                     "Withdraw Routes", "Withdraw IP Routes for the selected ISIS IP routes.")
-ISIS_DEFINE_COMMAND(CIsisRestartIsisRouterCommand, CIsisCommand, "IsisRestartIsisRouterCommand", "Restart Router",
-                    "Perform a graceful restart for the selected ISIS routers.")
+ISIS_DEFINE_COMMAND(CIsisRestartIsisRouterCommand, CIsisCommand, "IsisRestartIsisRouterCommand",
+                    "Restart Router", "Perform a graceful restart for the selected ISIS routers.")
 
 namespace load {
 void IsisCommand() { CIsisCommand::GetMetaClassStatic(); }

@@ -84,19 +84,19 @@ class CIsisIpRouteCommand : public CIsisCommandBase<0x0E010000, 0x0E010002> {
   static meta::ClassDesc InitStaticMetaClass();
 };
 
-#define ISIS_DECLARE_COMMAND(Name, Base, Id)                                  \
-  class Name : public Base {                                                  \
-   public:                                                                    \
-    static constexpr uint32_t CLASS_ID = Id;                                  \
-    static qor::framework::CMetaClass& GetMetaClassStatic();                  \
-    qor::framework::CMetaClass& GetMetaClass() const override;                \
-                                                                              \
-   protected:                                                                 \
-    Name() = default;                                                         \
-    friend struct meta::Access;                                               \
-                                                                              \
-   private:                                                                   \
-    static meta::ClassDesc InitStaticMetaClass();                             \
+#define ISIS_DECLARE_COMMAND(Name, Base, Id)                   \
+  class Name : public Base {                                   \
+   public:                                                     \
+    static constexpr uint32_t CLASS_ID = Id;                   \
+    static qor::framework::CMetaClass& GetMetaClassStatic();   \
+    qor::framework::CMetaClass& GetMetaClass() const override; \
+                                                               \
+   protected:                                                  \
+    Name() = default;                                          \
+    friend struct meta::Access;                                \
+                                                               \
+   private:                                                    \
+    static meta::ClassDesc InitStaticMetaClass();              \
   };
 
 ISIS_DECLARE_COMMAND(CIsisStopHellosCommand, CIsisCommand, 0x0E011000)

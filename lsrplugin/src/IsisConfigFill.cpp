@@ -136,13 +136,13 @@ void FillNetworkBlock(const Block& block, Record& record) {
 }  // namespace
 
 void FillIpv4NetworkBlock(const qor::core::CIpv4NetworkBlock& block, ngc_1_bll::Ipv4NetworkBlock& record) {
-  FillNetworkBlock<qor::core::CIpv4NetworkBlock, ngc_1_bll::Ipv4NetworkBlock, ngc_1_bll::Ipv4Address_t>(block,
-                                                                                                       record);
+  FillNetworkBlock<qor::core::CIpv4NetworkBlock, ngc_1_bll::Ipv4NetworkBlock, ngc_1_bll::Ipv4Address_t>(
+      block, record);
 }
 
 void FillIpv6NetworkBlock(const qor::core::CIpv6NetworkBlock& block, ngc_1_bll::Ipv6NetworkBlock& record) {
-  FillNetworkBlock<qor::core::CIpv6NetworkBlock, ngc_1_bll::Ipv6NetworkBlock, ngc_1_bll::Ipv6Address_t>(block,
-                                                                                                       record);
+  FillNetworkBlock<qor::core::CIpv6NetworkBlock, ngc_1_bll::Ipv6NetworkBlock, ngc_1_bll::Ipv6Address_t>(
+      block, record);
 }
 
 }  // namespace qor::isis

@@ -95,8 +95,8 @@ void InsertTotals(ConfigInfoVec& rows, const std::string& category, const Counts
 
 Counts CountsOf(const CScriptable& cfg) {
   Counts c;
-  IsisConfigInfoProvider::GetLspAndIpCnt(cfg.GetObjectHandle(), c.ipv4Internal, c.ipv4External, c.ipv6Internal,
-                                         c.ipv6External, c.lsp);
+  IsisConfigInfoProvider::GetLspAndIpCnt(cfg.GetObjectHandle(), c.ipv4Internal, c.ipv4External,
+                                         c.ipv6Internal, c.ipv6External, c.lsp);
   return c;
 }
 
@@ -150,8 +150,8 @@ void IsisConfigInfoProvider::CollectConfigInfo(const std::vector<Handle>& inputH
       uint32_t portCount = 0;
       for (CScriptable* p : Find(qor::core::CPort::CLASS_ID, inputHandles)) {
         auto* port = dynamic_cast<qor::core::CPort*>(p);
-        CONFIG_INFO_ASSERT(port, "Internal Error: Port not found while collecting Project level IsisConfigInfo",
-                           "port");
+        CONFIG_INFO_ASSERT(
+            port, "Internal Error: Port not found while collecting Project level IsisConfigInfo", "port");
         if (!Find(CIsisRouterConfig::CLASS_ID, {port->GetObjectHandle()}).empty()) ++portCount;
       }
       if (portCount != 0) AddRow(rows, rows.begin(), baseCategory, "Ports ", portCount);
@@ -162,19 +162,20 @@ void IsisConfigInfoProvider::CollectConfigInfo(const std::vector<Handle>& inputH
   SortByHandle(ports);
   for (CScriptable* p : ports) {
     auto* port = dynamic_cast<qor::core::CPort*>(p);
-    CONFIG_INFO_ASSERT(port, "Internal Error: Port not found while collecting Port level IsisConfigInfo", "port");
+    CONFIG_INFO_ASSERT(port, "Internal Error: Port not found while collecting Port level IsisConfigInfo",
+                       "port");
     const std::string portCategory = ConfigInfo::GetPortCategory(*port, kProtocol);
     Counts totals;
     uint32_t routerCount = 0;
     for (CScriptable* r : Find(CIsisRouterConfig::CLASS_ID, {port->GetObjectHandle()})) {
       auto* isisR = dynamic_cast<CIsisRouterConfig*>(r);
-      CONFIG_INFO_ASSERT(isisR,
-                         "Internal Error: IsisRouterConfig not found while collecting Port level IsisConfigInfo",
-                         "isisR");
+      CONFIG_INFO_ASSERT(
+          isisR, "Internal Error: IsisRouterConfig not found while collecting Port level IsisConfigInfo",
+          "isisR");
       auto* rtr = dynamic_cast<qor::core::CRouter*>(isisR->GetParent());
-      CONFIG_INFO_ASSERT(rtr,
-                         "Internal Error: Unable to get Router from IsisRouterConfig in port level IsisConfigInfo",
-                         "rtr");
+      CONFIG_INFO_ASSERT(
+          rtr, "Internal Error: Unable to get Router from IsisRouterConfig in port level IsisConfigInfo",
+          "rtr");
       const Counts c = CountsOf(*isisR);
       AppendRouterRows(rows, ConfigInfo::GetInstanceCategory(*rtr, portCategory, ""), c);
       totals += c;
@@ -185,19 +186,20 @@ void IsisConfigInfoProvider::CollectConfigInfo(const std::vector<Handle>& inputH
 }
 
 void IsisConfigInfoProvider::GetLspAndIpCnt(Handle routerCfg, uint32_t& ipv4Internal, uint32_t& ipv4External,
-                                            uint32_t& ipv6Internal, uint32_t& ipv6External, uint32_t& lspCount) {
+                                            uint32_t& ipv6Internal, uint32_t& ipv6External,
+                                            uint32_t& lspCount) {
   auto* isisR = dynamic_cast<CIsisRouterConfig*>(CHandleRegistry::Instance().Get(routerCfg));
-  CONFIG_INFO_ASSERT(isisR,
-                     "Internal Error: IsisRouterConfig not found while collecting IsisConfigInfo in GetLspAndIpCnt",
-                     "isisR");
+  CONFIG_INFO_ASSERT(
+      isisR, "Internal Error: IsisRouterConfig not found while collecting IsisConfigInfo in GetLspAndIpCnt",
+      "isisR");
   ScriptableVec lsps;
   isisR->GetObjects(lsps, ClassId(CIsisLspConfig::CLASS_ID), RelationType::ParentChild());
   if (lsps.empty()) return;
   for (CScriptable* l : lsps) {
     auto* lspCfg = dynamic_cast<CIsisLspConfig*>(l);
-    CONFIG_INFO_ASSERT(lspCfg,
-                       "Internal Error: IsisLspConfig not found while collecting IsisConfigInfo in GetLspAndIpCnt",
-                       "lspCfg");
+    CONFIG_INFO_ASSERT(
+        lspCfg, "Internal Error: IsisLspConfig not found while collecting IsisConfigInfo in GetLspAndIpCnt",
+        "lspCfg");
     const std::pair<uint32_t, std::pair<uint32_t*, uint32_t*>> families[] = {
         {CIpv4IsisRoutesConfig::CLASS_ID, {&ipv4Internal, &ipv4External}},
         {CIpv6IsisRoutesConfig::CLASS_ID, {&ipv6Internal, &ipv6External}}};
@@ -216,9 +218,10 @@ void IsisConfigInfoProvider::SeparateIntExtRt(const ScriptableVec& blocks, Scrip
                                               ScriptableVec& external) {
   for (CScriptable* b : blocks) {
     auto* isisRoutes = dynamic_cast<CIsisRouteParams*>(b);
-    CONFIG_INFO_ASSERT(isisRoutes,
-                       "In IsisConfigInfoProvider::SeparateIntExtRt unable to typecast from iterator to IsisRoutesParam",
-                       "isisRoutes");
+    CONFIG_INFO_ASSERT(
+        isisRoutes,
+        "In IsisConfigInfoProvider::SeparateIntExtRt unable to typecast from iterator to IsisRoutesParam",
+        "isisRoutes");
     if (isisRoutes->GetRouteType() == CIsisRouteParams::INTERNAL)
       internal.push_back(b);
     else if (isisRoutes->GetRouteType() == CIsisRouteParams::EXTERNAL)

@@ -18,7 +18,8 @@ class IsisConfigInfoProvider : public qor::framework::ConfigInfoProviderBase {
   static void GetLspAndIpCnt(qor::framework::Handle routerCfg, uint32_t& ipv4Internal, uint32_t& ipv4External,
                              uint32_t& ipv6Internal, uint32_t& ipv6External, uint32_t& lspCount);
   // Sorts IS-IS route blocks by their route type; other types go nowhere.
-  static void SeparateIntExtRt(const qor::framework::ScriptableVec& blocks, qor::framework::ScriptableVec& internal,
+  static void SeparateIntExtRt(const qor::framework::ScriptableVec& blocks,
+                               qor::framework::ScriptableVec& internal,
                                qor::framework::ScriptableVec& external);
 };
 

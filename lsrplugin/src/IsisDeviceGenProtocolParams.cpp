@@ -38,9 +38,9 @@ meta::ClassDesc CIsisDeviceGenProtocolParams::InitStaticMetaClass() {
       Prop(PROP_ENABLE_GRACEFUL_RESTART, "EnableGracefulRestart", "bool", "false", "Enable Graceful Restart"),
       Prop(PROP_ENABLE_BFD, "EnableBfd", "bool", "false", "Enable BFD"),
   };
-  d.relations = {meta::ParentChild(REL_PARENT_ROUTER_GEN_PARAMS, "ParentRouterGenParams", "core.RouterGenParams",
-                                   qor::core::CRouterGenParams::CLASS_ID, "IsisDeviceGenProtocolParams", CLASS_ID,
-                                   0, -1)};
+  d.relations = {meta::ParentChild(REL_PARENT_ROUTER_GEN_PARAMS, "ParentRouterGenParams",
+                                   "core.RouterGenParams", qor::core::CRouterGenParams::CLASS_ID,
+                                   "IsisDeviceGenProtocolParams", CLASS_ID, 0, -1)};
   return d;
 }
 
@@ -70,8 +70,8 @@ void CIsisDeviceGenProtoConfigurer::InitializeProperties(qor::core::CDeviceGen&,
 }
 
 qor::framework::CScriptable* CIsisDeviceGenProtoConfigurer::CreateProtocolConfig(
-    qor::core::CDeviceGen& gen, qor::core::CDeviceGenProtocolParams* params, qor::framework::CScriptable* device,
-    qor::framework::CScriptable*) {
+    qor::core::CDeviceGen& gen, qor::core::CDeviceGenProtocolParams* params,
+    qor::framework::CScriptable* device, qor::framework::CScriptable*) {
   using qor::isis::CIsisDeviceGenProtocolParams;
   using qor::isis::CIsisRouterConfig;
   auto& p = IsisParams(params);

@@ -37,8 +37,9 @@ meta::ClassDesc CIsisLspConfig::InitStaticMetaClass() {
       Prop(PROP_CHECK_SUM, "CheckSum", "u8", "GOOD", "Checksum").Enum("EnumLspCheckSum"),
       Prop(PROP_TE_ROUTER_ID, "TeRouterId", "ip", "null", "TE Router ID").Nullable(),
   };
-  d.relations = {meta::ParentChild(REL_PARENT_ISIS_ROUTER_CONFIG, "ParentIsisRouterConfig", "IsisRouterConfig",
-                                   CIsisRouterConfig::CLASS_ID, "IsisLspConfig", CLASS_ID, 0, -1)};
+  d.relations = {meta::ParentChild(REL_PARENT_ISIS_ROUTER_CONFIG, "ParentIsisRouterConfig",
+                                   "IsisRouterConfig", CIsisRouterConfig::CLASS_ID, "IsisLspConfig", CLASS_ID,
+                                   0, -1)};
   return d;
 }
 

@@ -19,16 +19,18 @@ CMetaClass& CIsisLspNeighborConfig::GetMetaClass() const { return GetMetaClassSt
 meta::ClassDesc CIsisLspNeighborConfig::InitStaticMetaClass() {
   using meta::Prop;
   meta::ClassDesc d(CLASS_ID, "IsisLspNeighborConfig", "routing.travex.ChildObjectConfig",
-                    &qor::travex::CChildObjectConfig::GetMetaClassStatic, &meta::Factory<CIsisLspNeighborConfig>);
+                    &qor::travex::CChildObjectConfig::GetMetaClassStatic,
+                    &meta::Factory<CIsisLspNeighborConfig>);
   d.props = {
       Prop(PROP_NEIGHBOR_SYSTEM_ID, "NeighborSystemId", "mac", "00:00:00:00:00:00", "Neighbor System ID"),
-      Prop(PROP_NEIGHBOR_PSEUDONODE_ID, "NeighborPseudonodeId", "u8", "0", "Pseudonode System ID").Range(0, 255),
+      Prop(PROP_NEIGHBOR_PSEUDONODE_ID, "NeighborPseudonodeId", "u8", "0", "Pseudonode System ID")
+          .Range(0, 255),
       Prop(PROP_METRIC, "Metric", "u8", "1", "Narrow Metric").Range(0, 63),
       Prop(PROP_WIDE_METRIC, "WideMetric", "u32", "1", "Wide Metric").Range(0, 16777214),
   };
   d.relations = {
-      meta::ParentChild(REL_PARENT_ISIS_LSP_CONFIG, "ParentIsisLspConfig", "IsisLspConfig", CIsisLspConfig::CLASS_ID,
-                        "IsisLspNeighborConfig", CLASS_ID, 0, -1),
+      meta::ParentChild(REL_PARENT_ISIS_LSP_CONFIG, "ParentIsisLspConfig", "IsisLspConfig",
+                        CIsisLspConfig::CLASS_ID, "IsisLspNeighborConfig", CLASS_ID, 0, -1),
       meta::ParentChild(REL_CHILD_TE_PARAMS, "ChildTeParams", "IsisLspNeighborConfig", CLASS_ID,
                         "routing.travex.TeParams", qor::travex::CTeParams::CLASS_ID, 1, 1),
   };

@@ -49,14 +49,14 @@ constexpr uint32_t kWithdrawIpRoutesCommand = 0x0E018000;
 
 constexpr qor::framework::PropId kLspTeRouterId = 0x0E00400A;
 
-#define ISIS_LOG(level, method, file, streamExpr)                            \
-  do {                                                                       \
-    ::qor::framework::BLLLogger* isisLogger_ = DevLogger();                  \
-    if (isisLogger_ && isisLogger_->IsEnabledFor(level)) {                   \
-      std::ostringstream isisText_;                                          \
-      isisText_ << streamExpr;                                               \
-      isisLogger_->method(isisText_.str(), file, __LINE__);                  \
-    }                                                                        \
+#define ISIS_LOG(level, method, file, streamExpr)           \
+  do {                                                      \
+    ::qor::framework::BLLLogger* isisLogger_ = DevLogger(); \
+    if (isisLogger_ && isisLogger_->IsEnabledFor(level)) {  \
+      std::ostringstream isisText_;                         \
+      isisText_ << streamExpr;                              \
+      isisLogger_->method(isisText_.str(), file, __LINE__); \
+    }                                                       \
   } while (0)
 #define WRITER_DEBUG(streamExpr) ISIS_LOG(::qor::framework::LOG_DEBUG, Debug, kWriterSource, streamExpr)
 #define FILL_DEBUG(streamExpr) ISIS_LOG(::qor::framework::LOG_DEBUG, Debug, __FILE__, streamExpr)
@@ -85,10 +85,11 @@ class Trace {
 
 void SetStatus(const CScriptable* obj, uint32_t command, bool enabled) {
   qor::framework::CCommandStatusManager::Instance().SetCommandStatus(obj->GetObjectHandle(), ClassId(command),
-                                                                      enabled);
+                                                                     enabled);
 }
 
-void PutInto(qor::travex::OperationBuckets& buckets, qor::travex::OperationType op, uint32_t cls, CScriptable* obj) {
+void PutInto(qor::travex::OperationBuckets& buckets, qor::travex::OperationType op, uint32_t cls,
+             CScriptable* obj) {
   buckets[op][static_cast<int32_t>(cls)].insert(obj);
 }
 
@@ -153,8 +154,8 @@ std::vector<ClassId> IsisProtocolConfigImpl::GetConfigClassOrder() {
 
 // The IS-IS port and port-group checks come with the validation of IS-IS
 // configurations; until then nothing is reported.
-void IsisProtocolConfigImpl::DoValidatePort(ValidationContext& context, CPort* port, const ConfigList& configs,
-                                            const ConfigList& removed) {
+void IsisProtocolConfigImpl::DoValidatePort(ValidationContext& context, CPort* port,
+                                            const ConfigList& configs, const ConfigList& removed) {
   (void)context;
   (void)port;
   (void)configs;
@@ -201,8 +202,8 @@ bool IsisProtocolConfigImpl::WritePrtclCfg(OperationBuckets& buckets, Scriptable
   WRITER_ASSERT(te2, "Level 2 TE Params not found while writing ISIS config.", "teParamsLevel2");
 
   int state = router->GetObjectState();
-  if (state == qor::framework::STATE_CLEAN &&
-      (te1->GetObjectState() != qor::framework::STATE_CLEAN || te2->GetObjectState() != qor::framework::STATE_CLEAN))
+  if (state == qor::framework::STATE_CLEAN && (te1->GetObjectState() != qor::framework::STATE_CLEAN ||
+                                               te2->GetObjectState() != qor::framework::STATE_CLEAN))
     state = qor::framework::STATE_MODIFIED;
   else if (ifChange != 0 && state != qor::framework::STATE_NEW)
     state = qor::framework::STATE_MODIFIED;
@@ -220,8 +221,8 @@ bool IsisProtocolConfigImpl::WritePrtclCfg(OperationBuckets& buckets, Scriptable
   return true;
 }
 
-bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVec& processed, CScriptable* lsp,
-                                         CIsisRouterConfig* router) {
+bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVec& processed,
+                                         CScriptable* lsp, CIsisRouterConfig* router) {
   Trace trace("WriteLspCfg");
   struct ChildKind {
     uint32_t cls;
@@ -230,8 +231,10 @@ bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVe
     bool IsisProtocolConfigImpl::*flag;
   };
   const ChildKind kinds[] = {
-      {kIpv4RouteClass, "Invalid IPv4 route while writing LSP config.", "ipv4cfg", &IsisProtocolConfigImpl::NoRoutesFlag},
-      {kIpv6RouteClass, "Invalid IPv6 route while writing LSP config.", "ipv6cfg", &IsisProtocolConfigImpl::NoRoutesFlag},
+      {kIpv4RouteClass, "Invalid IPv4 route while writing LSP config.", "ipv4cfg",
+       &IsisProtocolConfigImpl::NoRoutesFlag},
+      {kIpv6RouteClass, "Invalid IPv6 route while writing LSP config.", "ipv6cfg",
+       &IsisProtocolConfigImpl::NoRoutesFlag},
       {kNeighborClass, "Invalid LSP neighbor while writing LSP config.", "neighbor",
        &IsisProtocolConfigImpl::NoNeighborsFlag},
   };
@@ -254,7 +257,8 @@ bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVe
   }
 
   const int state = lsp->GetObjectState();
-  WRITER_ASSERT(state != qor::framework::STATE_DELETED, "Trying to access a deleted ISIS LSP while writing config.",
+  WRITER_ASSERT(state != qor::framework::STATE_DELETED,
+                "Trying to access a deleted ISIS LSP while writing config.",
                 "state != CScriptable::STATE_DELETED");
   if (state == qor::framework::STATE_NEW) {
     if (router->GetRouterState() != CIsisRouterConfig::NONE) {
@@ -280,7 +284,8 @@ int ChildState(CScriptable* obj, CScriptable* attached, const qor::isis::CIsisRo
     if (attached->GetObjectState() != qor::framework::STATE_CLEAN || router->GetIsRtrChildAttrDirty())
       state = qor::framework::STATE_MODIFIED;
   } else {
-    WRITER_ASSERT(state != qor::framework::STATE_DELETED, deletedMessage, "state != CScriptable::STATE_DELETED");
+    WRITER_ASSERT(state != qor::framework::STATE_DELETED, deletedMessage,
+                  "state != CScriptable::STATE_DELETED");
   }
   return state;
 }
@@ -295,12 +300,14 @@ void PutChild(qor::travex::OperationBuckets& buckets, ScriptableVec& processed, 
 }  // namespace
 
 bool IsisProtocolConfigImpl::WriteIpv4RoutesCfg(OperationBuckets& buckets, ScriptableVec& processed,
-                                                CScriptable* block, CScriptable* lsp, CIsisRouterConfig* router) {
+                                                CScriptable* block, CScriptable* lsp,
+                                                CIsisRouterConfig* router) {
   (void)lsp;
   Trace trace("WriteIpv4RoutesCfg");
   CScriptable* net = block->GetObject(ClassId(kIpv4NetworkBlockClass), RelationType::ParentChild());
   WRITER_ASSERT(net, "Unable to find IPv4 Network block while writing IPv4 route config.", "netblck");
-  const int state = ChildState(block, net, router, "Trying to access a deleted ISIS IPv4 route while writing config.");
+  const int state =
+      ChildState(block, net, router, "Trying to access a deleted ISIS IPv4 route while writing config.");
   if (state == qor::framework::STATE_NEW && router->GetRouterState() != CIsisRouterConfig::NONE) {
     SetStatus(block, kWithdrawIpRoutesCommand, true);
     SetStatus(router, kWithdrawIpRoutesCommand, true);
@@ -310,12 +317,14 @@ bool IsisProtocolConfigImpl::WriteIpv4RoutesCfg(OperationBuckets& buckets, Scrip
 }
 
 bool IsisProtocolConfigImpl::WriteIpv6RoutesCfg(OperationBuckets& buckets, ScriptableVec& processed,
-                                                CScriptable* block, CScriptable* lsp, CIsisRouterConfig* router) {
+                                                CScriptable* block, CScriptable* lsp,
+                                                CIsisRouterConfig* router) {
   (void)lsp;
   Trace trace("WriteIpv6RoutesCfg");
   CScriptable* net = block->GetObject(ClassId(kIpv6NetworkBlockClass), RelationType::ParentChild());
   WRITER_ASSERT(net, "Unable to find IPv6 Network block while writing IPv6 route config.", "netblck");
-  const int state = ChildState(block, net, router, "Trying to access a deleted ISIS IPv6 route while writing config.");
+  const int state =
+      ChildState(block, net, router, "Trying to access a deleted ISIS IPv6 route while writing config.");
   if (state == qor::framework::STATE_NEW && router->GetRouterState() != CIsisRouterConfig::NONE) {
     SetStatus(block, kWithdrawIpRoutesCommand, true);
     SetStatus(router, kWithdrawIpRoutesCommand, true);
@@ -402,7 +411,8 @@ void FillRouterRecord(CScriptable* obj, ngc_1_bll::IsisRouterObject& record) {
 std::vector<uint32_t> HandlesAbove(CScriptable* obj, int levels) {
   std::vector<uint32_t> handles;
   CScriptable* p = obj->GetParent();
-  for (int i = 0; i < levels && p; ++i, p = p->GetParent()) handles.insert(handles.begin(), p->GetObjectHandle());
+  for (int i = 0; i < levels && p; ++i, p = p->GetParent())
+    handles.insert(handles.begin(), p->GetObjectHandle());
   return handles;
 }
 }  // namespace
@@ -455,7 +465,8 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
         case kIpv4RouteClass: {
           FILL_DEBUG("Writing ISIS v4 route config to idi format.");
           ngc_1_bll::IsisIpv4RouteObject record;
-          if (auto* net = dynamic_cast<qor::core::CIpv4NetworkBlock*>(obj->GetObject(ClassId(kIpv4NetworkBlockClass))))
+          if (auto* net = dynamic_cast<qor::core::CIpv4NetworkBlock*>(
+                  obj->GetObject(ClassId(kIpv4NetworkBlockClass))))
             qor::isis::FillIpv4NetworkBlock(*net, record.prefixInfo);
           qor::isis::FillRouteInfo(*obj, record.routeInfo);
           record.routeInfo.IsisRouteParams.RouteParams.BlockId = obj->GetObjectHandle();
@@ -466,7 +477,8 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
         case kIpv6RouteClass: {
           FILL_DEBUG("Writing ISIS v6 route config to idl format.");
           ngc_1_bll::IsisIpv6RouteObject record;
-          if (auto* net = dynamic_cast<qor::core::CIpv6NetworkBlock*>(obj->GetObject(ClassId(kIpv6NetworkBlockClass))))
+          if (auto* net = dynamic_cast<qor::core::CIpv6NetworkBlock*>(
+                  obj->GetObject(ClassId(kIpv6NetworkBlockClass))))
             qor::isis::FillIpv6NetworkBlock(*net, record.prefixInfo);
           qor::isis::FillIsisRouteParams(*obj, record.routeInfo.IsisRouteParams);
           record.routeInfo.IsisRouteParams.RouteParams.BlockId = obj->GetObjectHandle();
@@ -482,10 +494,10 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
   }
 
   Message request;
-  ngc_1_bll::create_req_ConfigureIsisObjects(request, routers, lsps, neighbors, ipv4Routes, ipv6Routes, op == ADD,
-                                             true);
+  ngc_1_bll::create_req_ConfigureIsisObjects(request, routers, lsps, neighbors, ipv4Routes, ipv6Routes,
+                                             op == ADD, true);
   const int16_t status = qor::core::CRpcManager::SendAsyncMessage(port->GetMessenger(), request,
-                                                                             ConfigIsisReplyDelegate, port, 0);
+                                                                  ConfigIsisReplyDelegate, port, 0);
   // A request that did not leave gets no reply: that is a failed configuration.
   if (status < 0) {
     FILL_ERROR("Failed to send ISIS configuration on port " << port->GetName());
@@ -523,7 +535,8 @@ std::vector<uint8_t> IsisProtocolConfigImpl::ParseArea(const std::string& area) 
   return bytes;
 }
 
-void IsisProtocolConfigImpl::ParseResponseConfigIsis(uint16_t value, const Message& reply, void* userContext) {
+void IsisProtocolConfigImpl::ParseResponseConfigIsis(uint16_t value, const Message& reply,
+                                                     void* userContext) {
   (void)value;
   qor::framework::CTaskManager::CtmYield(0, nullptr, false);
   CPort* port = PortOfContext(userContext);
@@ -566,7 +579,9 @@ namespace {
 
 void IsisProtocolConfigImpl::StopHellos(qor::framework::CCommand*) { CommandNotBuilt("StopHellos"); }
 void IsisProtocolConfigImpl::ResumeHellos(qor::framework::CCommand*) { CommandNotBuilt("ResumeHellos"); }
-void IsisProtocolConfigImpl::IsisSetOverloadBit(qor::framework::CCommand*) { CommandNotBuilt("IsisSetOverloadBit"); }
+void IsisProtocolConfigImpl::IsisSetOverloadBit(qor::framework::CCommand*) {
+  CommandNotBuilt("IsisSetOverloadBit");
+}
 void IsisProtocolConfigImpl::IsisClearOverloadBit(qor::framework::CCommand*) {
   CommandNotBuilt("IsisClearOverloadBit");
 }
@@ -574,7 +589,9 @@ void IsisProtocolConfigImpl::IsisZeroAgeLsp(qor::framework::CCommand*) { Command
 void IsisProtocolConfigImpl::IsisRemoveLspNeighbor(qor::framework::CCommand*) {
   CommandNotBuilt("IsisRemoveLspNeighbor");
 }
-void IsisProtocolConfigImpl::IsisReadvertiseLsps(qor::framework::CCommand*) { CommandNotBuilt("IsisReadvertiseLsps"); }
+void IsisProtocolConfigImpl::IsisReadvertiseLsps(qor::framework::CCommand*) {
+  CommandNotBuilt("IsisReadvertiseLsps");
+}
 void IsisProtocolConfigImpl::IsisWithdrawIpRoutes(qor::framework::CCommand*) {
   CommandNotBuilt("IsisWithdrawIpRoutes");
 }

@@ -10,8 +10,7 @@
 #include "IsisRouterConfig.h"
 #include "ProtocolConfigImpl.h"
 
-class IsisProtocolConfigImpl
-    : public qor::travex::ProtocolConfigImpl<qor::isis::CIsisRouterConfig, 8, 0> {
+class IsisProtocolConfigImpl : public qor::travex::ProtocolConfigImpl<qor::isis::CIsisRouterConfig, 8, 0> {
  public:
   using Base = qor::travex::ProtocolConfigImpl<qor::isis::CIsisRouterConfig, 8, 0>;
   using CIsisRouterConfig = qor::isis::CIsisRouterConfig;
@@ -34,11 +33,12 @@ class IsisProtocolConfigImpl
                            const ConfigList& removed) override;
 
   // ---- writer
-  bool WriteLspCfg(OperationBuckets& buckets, ScriptableVec& processed, CScriptable* lsp, CIsisRouterConfig* router);
-  bool WriteIpv4RoutesCfg(OperationBuckets& buckets, ScriptableVec& processed, CScriptable* block, CScriptable* lsp,
-                          CIsisRouterConfig* router);
-  bool WriteIpv6RoutesCfg(OperationBuckets& buckets, ScriptableVec& processed, CScriptable* block, CScriptable* lsp,
-                          CIsisRouterConfig* router);
+  bool WriteLspCfg(OperationBuckets& buckets, ScriptableVec& processed, CScriptable* lsp,
+                   CIsisRouterConfig* router);
+  bool WriteIpv4RoutesCfg(OperationBuckets& buckets, ScriptableVec& processed, CScriptable* block,
+                          CScriptable* lsp, CIsisRouterConfig* router);
+  bool WriteIpv6RoutesCfg(OperationBuckets& buckets, ScriptableVec& processed, CScriptable* block,
+                          CScriptable* lsp, CIsisRouterConfig* router);
   bool WriteIsisLspNeighborCfg(OperationBuckets& buckets, ScriptableVec& processed, CScriptable* neighbor,
                                CScriptable* lsp, CIsisRouterConfig* router);
 

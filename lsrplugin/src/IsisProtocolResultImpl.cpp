@@ -6,14 +6,14 @@
 
 ISIS_DEFINE_DEV_LOGGER()
 
-#define RSLT_LOG(level, method, streamExpr)                             \
-  do {                                                                  \
-    ::qor::framework::BLLLogger* rsltLogger_ = DevLogger();             \
-    if (rsltLogger_ && rsltLogger_->IsEnabledFor(level)) {              \
-      std::ostringstream rsltText_;                                     \
-      rsltText_ << streamExpr;                                          \
-      rsltLogger_->method(rsltText_.str(), __FILE__, __LINE__);         \
-    }                                                                   \
+#define RSLT_LOG(level, method, streamExpr)                     \
+  do {                                                          \
+    ::qor::framework::BLLLogger* rsltLogger_ = DevLogger();     \
+    if (rsltLogger_ && rsltLogger_->IsEnabledFor(level)) {      \
+      std::ostringstream rsltText_;                             \
+      rsltText_ << streamExpr;                                  \
+      rsltLogger_->method(rsltText_.str(), __FILE__, __LINE__); \
+    }                                                           \
   } while (0)
 
 using namespace qor::framework;
@@ -29,7 +29,8 @@ IsisProtocolResultImpl& GetIsisProtocolResultImpl() {
   return collector;
 }
 
-IsisProtocolResultImpl::IsisProtocolResultImpl() : ProtocolResultImpl("IsisRslt", qor::isis::kDevLoggerCategory) {}
+IsisProtocolResultImpl::IsisProtocolResultImpl()
+    : ProtocolResultImpl("IsisRslt", qor::isis::kDevLoggerCategory) {}
 
 IsisProtocolResultImpl::~IsisProtocolResultImpl() = default;
 
@@ -44,8 +45,8 @@ int IsisProtocolResultImpl::ProcessResults(const qor::travex::ProtocolResultVecS
         continue;
       }
       RSLT_LOG(LOG_DEBUG, Debug,
-                     "Retrieving result for ISIS router " << router->GetName() << " Handle "
-                                                          << static_cast<unsigned>(record.RoutingResult.BllHandle));
+               "Retrieving result for ISIS router " << router->GetName() << " Handle "
+                                                    << static_cast<unsigned>(record.RoutingResult.BllHandle));
       if (router->GetObjectState() == STATE_DELETED) {
         RSLT_LOG(LOG_WARN, Warn, "Received result for deleted ISIS router");
         return 0;

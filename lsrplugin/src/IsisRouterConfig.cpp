@@ -69,7 +69,8 @@ meta::ClassDesc CIsisRouterConfig::InitStaticMetaClass() {
       Prop(PROP_PSN_INTERVAL, "PsnInterval", "u16", "2", "PSN Interval (sec)").Range(1, 20),
       Prop(PROP_FLOOD_DELAY, "FloodDelay", "u16", "33", "Flood Delay (ms)").Range(33, 3000),
       Prop(PROP_LSP_REFRESH_TIME, "LspRefreshTime", "u16", "900", "LSP Refresh Time (sec)").Range(1, 65535),
-      Prop(PROP_RETRANSMISSION_INTERVAL, "RetransmissionInterval", "u16", "5", "Retransmission Interval (sec)")
+      Prop(PROP_RETRANSMISSION_INTERVAL, "RetransmissionInterval", "u16", "5",
+           "Retransmission Interval (sec)")
           .Range(1, 100),
       Prop(PROP_LSP_SIZE, "LspSize", "u16", "1492", "LSP Size").Range(100, 1492),
       Prop(PROP_TE_ROUTER_ID, "TeRouterId", "ip", "null", "TE Router ID").Nullable(),
@@ -80,7 +81,9 @@ meta::ClassDesc CIsisRouterConfig::InitStaticMetaClass() {
       Prop(PROP_L2_WIDE_METRIC, "L2WideMetric", "u32", "1", "L2 Wide Metric").Range(0, 16777214),
       Prop(PROP_ENABLE_GRACEFUL_RESTART, "EnableGracefulRestart", "bool", "false", "Enable Graceful Restart"),
       Prop(PROP_T1_TIMER, "T1Timer", "u16", "3", "T1 Timer (sec)").Range(0, 65535),
-      Prop(PROP_REMAINING_TIME, "RemainingTime", "u16", "null", "Remaining Time (sec)").Range(0, 65535).Nullable(),
+      Prop(PROP_REMAINING_TIME, "RemainingTime", "u16", "null", "Remaining Time (sec)")
+          .Range(0, 65535)
+          .Nullable(),
       Prop(PROP_ENABLE_EVENT_LOG, "EnableEventLog", "bool", "false", "Enable Event Log").Internal(),
       Prop(PROP_ENABLE_BFD, "EnableBfd", "bool", "false", "Enable BFD"),
       Prop(PROP_ROUTER_STATE, "RouterState", "u16", "NONE", "Router State")

@@ -33,14 +33,14 @@ constexpr qor::framework::RelationTypeId kRouterPortRelation = 0x01000003;
 constexpr qor::framework::RelationTypeId kUsesIfRelation = 0x01000005;
 constexpr qor::framework::RelationTypeId kStackedOnRelation = 0x01000007;
 
-#define CONTROL_LOG(method, level, streamExpr)                              \
-  do {                                                                      \
-    ::qor::framework::BLLLogger* isisLogger_ = DevLogger();                 \
-    if (isisLogger_ && isisLogger_->IsEnabledFor(level)) {                  \
-      std::ostringstream isisText_;                                         \
-      isisText_ << streamExpr;                                              \
-      isisLogger_->method(isisText_.str(), kRouterSource, __LINE__);        \
-    }                                                                       \
+#define CONTROL_LOG(method, level, streamExpr)                       \
+  do {                                                               \
+    ::qor::framework::BLLLogger* isisLogger_ = DevLogger();          \
+    if (isisLogger_ && isisLogger_->IsEnabledFor(level)) {           \
+      std::ostringstream isisText_;                                  \
+      isisText_ << streamExpr;                                       \
+      isisLogger_->method(isisText_.str(), kRouterSource, __LINE__); \
+    }                                                                \
   } while (0)
 #define CONTROL_DEBUG(streamExpr) CONTROL_LOG(Debug, ::qor::framework::LOG_DEBUG, streamExpr)
 #define CONTROL_ERROR(streamExpr) CONTROL_LOG(Error, ::qor::framework::LOG_ERROR, streamExpr)
@@ -56,7 +56,8 @@ bool CIsisRouterConfig::StartProtocol() {
 }
 
 bool CIsisRouterConfig::StopProtocol() {
-  if (!GetIsisProtocolConfigImpl().StartStopProtocols(ScriptableVec{this}, false, std::string())) return false;
+  if (!GetIsisProtocolConfigImpl().StartStopProtocols(ScriptableVec{this}, false, std::string()))
+    return false;
   SetCommandStatusOnStartStopProtocol(false);
   return true;
 }
@@ -67,7 +68,9 @@ bool CIsisRouterConfig::EstablishProtocol() {
   return true;
 }
 
-bool CIsisRouterConfig::AdvertiseProtocol() { return GetIsisProtocolConfigImpl().AdvertiseProtocols(ScriptableVec{this}); }
+bool CIsisRouterConfig::AdvertiseProtocol() {
+  return GetIsisProtocolConfigImpl().AdvertiseProtocols(ScriptableVec{this});
+}
 
 bool CIsisRouterConfig::StartStopMultipleRouters(bool start, const ScriptableVec& objects) {
   // A mixed list is refused before any port is asked.
@@ -76,7 +79,8 @@ bool CIsisRouterConfig::StartStopMultipleRouters(bool start, const ScriptableVec
     TRAVEX_ASSERT(isis, "Invalid protocol in isis:StartStopMultipleRouters", "isis", kRouterSource);
   }
   if (!GetIsisProtocolConfigImpl().StartStopProtocols(objects, start, std::string())) return false;
-  for (CScriptable* obj : objects) static_cast<CIsisRouterConfig*>(obj)->SetCommandStatusOnStartStopProtocol(start);
+  for (CScriptable* obj : objects)
+    static_cast<CIsisRouterConfig*>(obj)->SetCommandStatusOnStartStopProtocol(start);
   return true;
 }
 
@@ -114,8 +118,10 @@ void CIsisRouterConfig::GetAssociatedEndpoints(std::vector<qor::core::ProtocolCo
   }
   // The upper-most interface: climb the stack while an interface sits on this one.
   CScriptable* upper = usesIf;
-  for (CScriptable* above = upper->GetObject(ClassId(kNetworkIfClass), RelationType(kStackedOnRelation).ReverseDir());
-       above; above = above->GetObject(ClassId(kNetworkIfClass), RelationType(kStackedOnRelation).ReverseDir()))
+  for (CScriptable* above =
+           upper->GetObject(ClassId(kNetworkIfClass), RelationType(kStackedOnRelation).ReverseDir());
+       above;
+       above = above->GetObject(ClassId(kNetworkIfClass), RelationType(kStackedOnRelation).ReverseDir()))
     upper = above;
   if (!upper) {
     const std::string text = "Failed to find UpperMostInterface for hnd(" + std::to_string(handle) + ")";

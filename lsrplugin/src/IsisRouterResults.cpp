@@ -57,8 +57,8 @@ meta::ClassDesc CIsisRouterResults::InitStaticMetaClass() {
   d.relations = {
       meta::ParentChild(REL_PARENT_ISIS_ROUTER_CONFIG, "ParentIsisRouterConfig", "IsisRouterConfig", router,
                         "IsisRouterResults", CLASS_ID, 0, -1),
-      meta::ResultChild(REL_RESULT_PARENT_ISIS_ROUTER_CONFIG, "ResultParentIsisRouterConfig", "IsisRouterConfig",
-                        router, "IsisRouterResults", CLASS_ID, 0, -1),
+      meta::ResultChild(REL_RESULT_PARENT_ISIS_ROUTER_CONFIG, "ResultParentIsisRouterConfig",
+                        "IsisRouterConfig", router, "IsisRouterResults", CLASS_ID, 0, -1),
   };
   return d;
 }

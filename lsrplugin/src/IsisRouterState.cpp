@@ -3,13 +3,13 @@
 // blocks under it.
 #include <sstream>
 
+#include "BllAssert.h"
 #include "IsisLogging.h"
 #include "IsisLspConfig.h"
 #include "IsisLspNeighborConfig.h"
 #include "IsisRouteParams.h"
 #include "IsisRouterConfig.h"
 #include "IsisStateSummary.h"
-#include "BllAssert.h"
 #include "qor/core/Router.h"
 #include "qor/framework/Command.h"
 
@@ -32,14 +32,14 @@ constexpr const char* kLspSource = ".\\src\\IsisLspConfig";
 constexpr const char* kNeighborSource = ".\\src\\IsisLspNeighborConfig";
 constexpr const char* kRouteSource = ".\\src\\IsisRouteParams";
 
-#define STATE_DEBUG(file, streamExpr)                                        \
-  do {                                                                       \
-    ::qor::framework::BLLLogger* isisLogger_ = DevLogger();                  \
+#define STATE_DEBUG(file, streamExpr)                                            \
+  do {                                                                           \
+    ::qor::framework::BLLLogger* isisLogger_ = DevLogger();                      \
     if (isisLogger_ && isisLogger_->IsEnabledFor(::qor::framework::LOG_DEBUG)) { \
-      std::ostringstream isisText_;                                          \
-      isisText_ << streamExpr;                                               \
-      isisLogger_->Debug(isisText_.str(), file, __LINE__);                   \
-    }                                                                        \
+      std::ostringstream isisText_;                                              \
+      isisText_ << streamExpr;                                                   \
+      isisLogger_->Debug(isisText_.str(), file, __LINE__);                       \
+    }                                                                            \
   } while (0)
 #define STATE_ASSERT(cond, message, expression, file) TRAVEX_ASSERT(cond, message, expression, file)
 
@@ -60,11 +60,12 @@ constexpr uint32_t kHostEstablish = 0x06012000;
 constexpr uint32_t kHostAdvertise = 0x06013000;
 
 void SetStatus(const CScriptable* obj, uint32_t command, bool on) {
-  qor::framework::CCommandStatusManager::Instance().SetCommandStatus(obj->GetObjectHandle(), ClassId(command), on);
+  qor::framework::CCommandStatusManager::Instance().SetCommandStatus(obj->GetObjectHandle(), ClassId(command),
+                                                                     on);
 }
 bool GetStatus(const CScriptable* obj, uint32_t command) {
   return qor::framework::CCommandStatusManager::Instance().GetCommandStatus(obj->GetObjectHandle(),
-                                                                             ClassId(command));
+                                                                            ClassId(command));
 }
 
 // What a walk over a router's children met.
@@ -85,8 +86,9 @@ constexpr WalkMessages kCommandWalk{"Invalid LSP for update router command state
                                     "Invalid LSP neighbor for update router command state.",
                                     "Invalid IPv4 router for update router command state.",
                                     "Invalid IPv6 router for update router command state."};
-constexpr WalkMessages kStateWalk{"Invalid LSP for update router state.", "Invalid LSP neighbor update router state.",
-                                  "Invalid IPv4 route update router state.", "Invalid IPv6 route update router state."};
+constexpr WalkMessages kStateWalk{
+    "Invalid LSP for update router state.", "Invalid LSP neighbor update router state.",
+    "Invalid IPv4 route update router state.", "Invalid IPv6 route update router state."};
 
 // Sets the child commands of one LSP and of everything under it: the LSP's
 // zero-age, each neighbour's remove, then each IPv4 and each IPv6 block's
@@ -115,7 +117,8 @@ void SetLspChildren(CScriptable* lspObj, bool on, const WalkMessages& msgs, Chil
 
 ChildrenMet SetAllChildren(CIsisRouterConfig* rtr, bool on, const WalkMessages& msgs) {
   ChildrenMet met;
-  for (CScriptable* lsp : rtr->GetObjects(ClassId(CIsisLspConfig::CLASS_ID))) SetLspChildren(lsp, on, msgs, met);
+  for (CScriptable* lsp : rtr->GetObjects(ClassId(CIsisLspConfig::CLASS_ID)))
+    SetLspChildren(lsp, on, msgs, met);
   return met;
 }
 
@@ -142,7 +145,8 @@ bool CIsisRouterConfig::OnInit() {
   const auto* gr = FindMetaProperty(PROP_ENABLE_GRACEFUL_RESTART);
   STATE_ASSERT(gr, "Unable to find property when registering ISIS router graceful restart delegate.", "prop",
                kRouterSource);
-  gr->RegisterOnModified(this, PropertyChangeDelegate(this, &CIsisRouterConfig::OnUpdateEnableGracefulRestart));
+  gr->RegisterOnModified(this,
+                         PropertyChangeDelegate(this, &CIsisRouterConfig::OnUpdateEnableGracefulRestart));
   const auto* metric = FindMetaProperty(PROP_METRIC_MODE);
   STATE_ASSERT(metric, "Unable to find property when registering ISIS router metric type delegate.", "prop",
                kRouterSource);
@@ -186,7 +190,8 @@ CIsisRouterConfig::~CIsisRouterConfig() {
   if (const auto* p = FindMetaProperty(PROP_ROUTER_STATE))
     p->UnregisterOnModified(this, PropertyChangeDelegate(this, &CIsisRouterConfig::OnUpdateState));
   if (const auto* p = FindMetaProperty(PROP_ENABLE_GRACEFUL_RESTART))
-    p->UnregisterOnModified(this, PropertyChangeDelegate(this, &CIsisRouterConfig::OnUpdateEnableGracefulRestart));
+    p->UnregisterOnModified(this,
+                            PropertyChangeDelegate(this, &CIsisRouterConfig::OnUpdateEnableGracefulRestart));
   if (const auto* p = FindMetaProperty(PROP_METRIC_MODE))
     p->UnregisterOnModified(this, PropertyChangeDelegate(this, &CIsisRouterConfig::OnUpdateMetricMode));
 }
@@ -206,7 +211,8 @@ void CIsisRouterConfig::OnPortStateChangeOffline(CScriptable* s) {
 
 void CIsisRouterConfig::SetCommandStatusOnStartStopProtocol(bool start) {
   if (GetRouterState() == NONE) {
-    STATE_DEBUG(kRouterSource, "Can't reset command state on ISIS router " << GetName() << " with state set to NONE.");
+    STATE_DEBUG(kRouterSource,
+                "Can't reset command state on ISIS router " << GetName() << " with state set to NONE.");
     return;
   }
   STATE_DEBUG(kRouterSource, "Resetting command state on ISIS router " << GetName());
@@ -235,7 +241,8 @@ void CIsisRouterConfig::SetProtoState(std::vector<uint16_t> states) {
 }
 
 void CIsisRouterConfig::UpdateCommandStatus(uint32_t cmd) {
-  STATE_DEBUG(kRouterSource, "Updating command state on ISIS router " << GetName() << " performing command " << cmd);
+  STATE_DEBUG(kRouterSource,
+              "Updating command state on ISIS router " << GetName() << " performing command " << cmd);
   switch (cmd) {
     case kStopHellos:
       SetStatus(this, kResumeHellos, true);
@@ -317,8 +324,8 @@ void CIsisRouterConfig::OnUpdateState(CScriptable* s, PropId) {
     }
     return;
   }
-  for (uint32_t cmd : {kStopHellos, kResumeHellos, kSetOverloadBit, kClearOverloadBit, kReadvertiseLsps, kZeroAgeLsp,
-                       kRemoveLspNeighbor, kWithdrawIpRoutes})
+  for (uint32_t cmd : {kStopHellos, kResumeHellos, kSetOverloadBit, kClearOverloadBit, kReadvertiseLsps,
+                       kZeroAgeLsp, kRemoveLspNeighbor, kWithdrawIpRoutes})
     SetStatus(this, cmd, false);
   SetAllChildren(this, false, kStateWalk);
 }
@@ -326,7 +333,8 @@ void CIsisRouterConfig::OnUpdateState(CScriptable* s, PropId) {
 // ---- the children's commands -------------------------------------------------------
 
 void CIsisLspConfig::UpdateCommandStatus(uint32_t cmd) {
-  STATE_DEBUG(kLspSource, "Updating command state on ISIS LSP " << GetName() << " performing command " << cmd);
+  STATE_DEBUG(kLspSource,
+              "Updating command state on ISIS LSP " << GetName() << " performing command " << cmd);
   auto* rtr = dynamic_cast<CIsisRouterConfig*>(GetParent());
   STATE_ASSERT(rtr, "Invalid ISIS router while updating route command status.", "isisRtr", kLspSource);
   if (cmd != kZeroAgeLsp) {
@@ -339,8 +347,8 @@ void CIsisLspConfig::UpdateCommandStatus(uint32_t cmd) {
   SetStatus(rtr, kReadvertiseLsps, true);
   SetStatus(rtr, kZeroAgeLsp, false);
   for (CScriptable* sibling : rtr->GetObjects(ClassId(CIsisLspConfig::CLASS_ID))) {
-    STATE_ASSERT(dynamic_cast<CIsisLspConfig*>(sibling), "Invalid ISIS Route for update router command state.",
-                 "lsp", kLspSource);
+    STATE_ASSERT(dynamic_cast<CIsisLspConfig*>(sibling),
+                 "Invalid ISIS Route for update router command state.", "lsp", kLspSource);
     if (GetStatus(sibling, kZeroAgeLsp)) {
       SetStatus(rtr, kZeroAgeLsp, true);
       break;
@@ -375,7 +383,8 @@ void CIsisLspNeighborConfig::UpdateCommandStatus(uint32_t cmd) {
 }
 
 void CIsisRouteParams::UpdateCommandStatus(uint32_t cmd) {
-  STATE_DEBUG(kRouteSource, "Updating command state on ISIS route " << GetName() << " performing command " << cmd);
+  STATE_DEBUG(kRouteSource,
+              "Updating command state on ISIS route " << GetName() << " performing command " << cmd);
   auto* lsp = dynamic_cast<CIsisLspConfig*>(GetParent());
   STATE_ASSERT(lsp, "Invalid ISIS LSP while updating route command status.", "lsp", kRouteSource);
   auto* rtr = dynamic_cast<CIsisRouterConfig*>(lsp->GetParent());
@@ -390,8 +399,8 @@ void CIsisRouteParams::UpdateCommandStatus(uint32_t cmd) {
   SetStatus(rtr, kReadvertiseLsps, true);
   SetStatus(rtr, kWithdrawIpRoutes, false);
   for (CScriptable* sibling : lsp->GetObjects(ClassId(CIsisRouteParams::CLASS_ID))) {
-    STATE_ASSERT(dynamic_cast<CIsisRouteParams*>(sibling), "Invalid ISIS Route for update router command state.",
-                 "route", kRouteSource);
+    STATE_ASSERT(dynamic_cast<CIsisRouteParams*>(sibling),
+                 "Invalid ISIS Route for update router command state.", "route", kRouteSource);
     if (GetStatus(sibling, kWithdrawIpRoutes)) {
       SetStatus(rtr, kWithdrawIpRoutes, true);
       break;

@@ -35,7 +35,8 @@ constexpr RelationType kRouterToPort{qor::core::RELATION_DEVICE_PORT, RelationDi
 qor::core::CPort* PortOf(const CIsisRouterConfig* cfg) {
   auto* router = dynamic_cast<qor::core::CRouter*>(cfg->GetParent());
   if (!router) return nullptr;
-  return dynamic_cast<qor::core::CPort*>(router->GetObject(ClassId(qor::core::CPort::CLASS_ID), kRouterToPort));
+  return dynamic_cast<qor::core::CPort*>(
+      router->GetObject(ClassId(qor::core::CPort::CLASS_ID), kRouterToPort));
 }
 
 CIsisStateSummary* SummaryOf(const CScriptable* owner) {
@@ -43,18 +44,27 @@ CIsisStateSummary* SummaryOf(const CScriptable* owner) {
   return dynamic_cast<CIsisStateSummary*>(owner->GetObject(ClassId(CIsisStateSummary::CLASS_ID)));
 }
 
-CIsisStateSummary* ProjectSummary() { return SummaryOf(qor::framework::CProject::GetCurrentActiveInstance()); }
+CIsisStateSummary* ProjectSummary() {
+  return SummaryOf(qor::framework::CProject::GetCurrentActiveInstance());
+}
 
 // The state row of a state, or 0 for a state outside the enumeration.
 qor::framework::PropId StateRow(uint16_t state) {
   switch (state) {
-    case CIsisRouterConfig::NONE: return qor::travex::CRoutingStateSummary::PROP_NOT_STARTED_COUNT;
-    case CIsisRouterConfig::IDLE: return CIsisStateSummary::PROP_IDLE_COUNT;
-    case CIsisRouterConfig::INIT: return CIsisStateSummary::PROP_INIT_COUNT;
-    case CIsisRouterConfig::UP: return CIsisStateSummary::PROP_UP_COUNT;
-    case CIsisRouterConfig::GR: return CIsisStateSummary::PROP_GR_COUNT;
-    case CIsisRouterConfig::GR_HELPER: return CIsisStateSummary::PROP_GR_HELPER_COUNT;
-    default: return 0;
+    case CIsisRouterConfig::NONE:
+      return qor::travex::CRoutingStateSummary::PROP_NOT_STARTED_COUNT;
+    case CIsisRouterConfig::IDLE:
+      return CIsisStateSummary::PROP_IDLE_COUNT;
+    case CIsisRouterConfig::INIT:
+      return CIsisStateSummary::PROP_INIT_COUNT;
+    case CIsisRouterConfig::UP:
+      return CIsisStateSummary::PROP_UP_COUNT;
+    case CIsisRouterConfig::GR:
+      return CIsisStateSummary::PROP_GR_COUNT;
+    case CIsisRouterConfig::GR_HELPER:
+      return CIsisStateSummary::PROP_GR_HELPER_COUNT;
+    default:
+      return 0;
   }
 }
 
@@ -96,8 +106,8 @@ void CIsisRouterConfig::CreateAndUpdatePortSummaryResult() {
   CIsisStateSummary* summary = SummaryOf(port);
   if (!summary) {
     qor::framework::CScriptableCreator creator;
-    summary =
-        dynamic_cast<CIsisStateSummary*>(creator.Create(ClassId(CIsisStateSummary::CLASS_ID), port, true, true, 0));
+    summary = dynamic_cast<CIsisStateSummary*>(
+        creator.Create(ClassId(CIsisStateSummary::CLASS_ID), port, true, true, 0));
     TRAVEX_ASSERT(summary, "Unable to create ISISStateSummary", "isisStateSummary", kSummarySource);
     port->AddObject(*summary, RelationType::ResultChild());
   }

@@ -18,7 +18,8 @@ CMetaClass& CIsisStateSummary::GetMetaClass() const { return GetMetaClassStatic(
 
 meta::ClassDesc CIsisStateSummary::InitStaticMetaClass() {
   meta::ClassDesc d(CLASS_ID, "IsisStateSummary", "routing.travex.RoutingStateSummary",
-                    &qor::travex::CRoutingStateSummary::GetMetaClassStatic, &meta::Factory<CIsisStateSummary>);
+                    &qor::travex::CRoutingStateSummary::GetMetaClassStatic,
+                    &meta::Factory<CIsisStateSummary>);
   d.idlMapped = "na";
   d.ilMapped = "na";
   auto count = [](PropId id, const char* name, const char* display) {

@@ -20,9 +20,9 @@ namespace qor::isis {
 
 struct LoadStep {
   int number;
-  const char* what;    // the class or engine built by the step
-  uint32_t classId;    // 0 for steps that build no class
-  void (*run)();       // null when not built into this library
+  const char* what;  // the class or engine built by the step
+  uint32_t classId;  // 0 for steps that build no class
+  void (*run)();     // null when not built into this library
 };
 
 // The table in load order.

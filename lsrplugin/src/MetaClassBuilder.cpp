@@ -30,12 +30,17 @@ NotifyMode ParseNotify(const std::string& n) {
 
 std::unique_ptr<PropValidatorImpl> MakeRange(PropType type, uint64_t lo, uint64_t hi) {
   switch (type) {
-    case PropType::U8: return std::make_unique<NumericValidator<uint8_t>>(uint8_t(lo), uint8_t(hi));
-    case PropType::U16: return std::make_unique<NumericValidator<uint16_t>>(uint16_t(lo), uint16_t(hi));
+    case PropType::U8:
+      return std::make_unique<NumericValidator<uint8_t>>(uint8_t(lo), uint8_t(hi));
+    case PropType::U16:
+      return std::make_unique<NumericValidator<uint16_t>>(uint16_t(lo), uint16_t(hi));
     case PropType::U32:
-    case PropType::HANDLE: return std::make_unique<NumericValidator<uint32_t>>(uint32_t(lo), uint32_t(hi));
-    case PropType::U64: return std::make_unique<NumericValidator<uint64_t>>(lo, hi);
-    default: throw CQorLogicError("Numeric range on a property that is not a number");
+    case PropType::HANDLE:
+      return std::make_unique<NumericValidator<uint32_t>>(uint32_t(lo), uint32_t(hi));
+    case PropType::U64:
+      return std::make_unique<NumericValidator<uint64_t>>(lo, hi);
+    default:
+      throw CQorLogicError("Numeric range on a property that is not a number");
   }
 }
 
@@ -44,7 +49,8 @@ MetaPropertyInfo Describe(const ClassDesc& cls, const PropertyDesc& p) {
   info.id = p.id;
   info.name = p.name;
   info.typeName = p.type;
-  if (!PropTypeFromName(p.type, info.type)) throw CQorLogicError("Unknown type \"" + p.type + "\" of " + p.name);
+  if (!PropTypeFromName(p.type, info.type))
+    throw CQorLogicError("Unknown type \"" + p.type + "\" of " + p.name);
   info.description = "";
   info.minOccurs = p.minOccurs;
   info.maxOccurs = p.maxOccurs;

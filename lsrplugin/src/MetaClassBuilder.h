@@ -66,18 +66,59 @@ struct PropertyDesc {
   std::string notify = "periodic";  // "periodic", "queued" or "none"
   bool mapped = true;               // "idlMapped" and "ilMapped"
 
-  PropertyDesc& Enum(const char* e) { enumName = e; return *this; }
-  PropertyDesc& Range(uint64_t lo, uint64_t hi) { check = Check::RANGE; min = lo; max = hi; return *this; }
-  PropertyDesc& RegExp(const char* expr, const char* msg) { check = Check::REGEX; regex = expr; message = msg; return *this; }
-  PropertyDesc& List(int lo, int hi) { minOccurs = lo; maxOccurs = hi; return *this; }
-  PropertyDesc& Category(const char* c) { category = c; return *this; }
-  PropertyDesc& Hex() { format = "hex"; return *this; }
-  PropertyDesc& Internal() { isInternal = true; return *this; }
-  PropertyDesc& NoSave() { noSave = true; return *this; }
-  PropertyDesc& ReadOnly() { isReadOnly = true; return *this; }
-  PropertyDesc& Nullable() { nullable = true; return *this; }
-  PropertyDesc& Notify(const char* n) { notify = n; return *this; }
-  PropertyDesc& NotMapped() { mapped = false; return *this; }
+  PropertyDesc& Enum(const char* e) {
+    enumName = e;
+    return *this;
+  }
+  PropertyDesc& Range(uint64_t lo, uint64_t hi) {
+    check = Check::RANGE;
+    min = lo;
+    max = hi;
+    return *this;
+  }
+  PropertyDesc& RegExp(const char* expr, const char* msg) {
+    check = Check::REGEX;
+    regex = expr;
+    message = msg;
+    return *this;
+  }
+  PropertyDesc& List(int lo, int hi) {
+    minOccurs = lo;
+    maxOccurs = hi;
+    return *this;
+  }
+  PropertyDesc& Category(const char* c) {
+    category = c;
+    return *this;
+  }
+  PropertyDesc& Hex() {
+    format = "hex";
+    return *this;
+  }
+  PropertyDesc& Internal() {
+    isInternal = true;
+    return *this;
+  }
+  PropertyDesc& NoSave() {
+    noSave = true;
+    return *this;
+  }
+  PropertyDesc& ReadOnly() {
+    isReadOnly = true;
+    return *this;
+  }
+  PropertyDesc& Nullable() {
+    nullable = true;
+    return *this;
+  }
+  PropertyDesc& Notify(const char* n) {
+    notify = n;
+    return *this;
+  }
+  PropertyDesc& NotMapped() {
+    mapped = false;
+    return *this;
+  }
 };
 
 inline PropertyDesc Prop(PropId id, const char* name, const char* type, const char* defaultText,

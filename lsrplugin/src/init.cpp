@@ -18,10 +18,12 @@ const std::vector<MessageTemplate>& GetMessageTemplates() {
       {0x0E000002, "LSP {1} level must be equal to the ISIS router {2} level on port {3}."},
       {0x0E000003, "LSP {1} with non-zero pseudonode cannot have routes on ISIS router {2} and port {3}."},
       {0x0E000004,
-       "ISIS LSP {1} on ISIS router {2} port {3} level {4} and pseudonode {5} have duplicated System IDs {6}."},
+       "ISIS LSP {1} on ISIS router {2} port {3} level {4} and pseudonode {5} have duplicated System IDs "
+       "{6}."},
       {0x0E000005, "ISIS Routers on port group with ports: {1} have duplicated IPv4 Network Addresses {2}."},
       {0x0E000006, "ISIS Routers on port group with ports: {1} have duplicated IPv6 Network Addresses {2}."},
-      {0x0E000007, "ISIS router {1} and LSP {2} with system ID {3} must have identical TE router IDs on port {4}."},
+      {0x0E000007,
+       "ISIS router {1} and LSP {2} with system ID {3} must have identical TE router IDs on port {4}."},
       {0x0E000008, "ISIS IPv4 router {1} cannot have IPv6 routes on port {2}."},
       {0x0E000009, "ISIS IPv6 router {1} cannot have IPv4 routes on port {2}."},
       {0x0E00000A, "{1} on port {2}."},
@@ -34,7 +36,8 @@ const std::vector<MessageTemplate>& GetMessageTemplates() {
       {0x0E000011, "Graceful restart was not performed on ISIS router {1} on port {2}."},
       {0x0E000012, "ISIS Routers on port group with ports: {1} have duplicated Link-Local Addresses {2}."},
       {0x0E000013, "ISIS Routers on port group with ports: {1} have duplicated MAC Addresses {2}."},
-      {0x0E000014, "Metric mode for ISIS IPv6 router {1} with IPv6 routes cannont be set to Narrow on port {2}."},
+      {0x0E000014,
+       "Metric mode for ISIS IPv6 router {1} with IPv6 routes cannont be set to Narrow on port {2}."},
       {0x0E000016,
        "{1}'s lsp size {2} on {3} too small to carry all the information for {4}. \n"
        "Please increase the lsp size or delete some routes/neighbors from the lsp."},
@@ -55,7 +58,8 @@ const std::vector<MessageTemplate>& GetMessageTemplates() {
 extern "C" __attribute__((visibility("default"))) int PluginRegister() {
   using namespace qor::framework;
   using namespace qor::isis;
-  for (const MessageTemplate& t : GetMessageTemplates()) CResourceManager::Instance().AddStringResource(t.id, t.text);
+  for (const MessageTemplate& t : GetMessageTemplates())
+    CResourceManager::Instance().AddStringResource(t.id, t.text);
   if (BLLLogger* log = DevLogger(); log && log->IsEnabledFor(LOG_INFO)) {
     log->Info("Registering Isis", __FILE__, __LINE__);
   }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "IsisProtocolConfigImpl.h"
-#include "engine_state.h"
 #include "IsisRouterConfig.h"
+#include "engine_state.h"
 #include "qor/core/Apply.h"
 #include "qor/core/NetworkBlock.h"
 #include "qor/core/NetworkInterface.h"
@@ -153,8 +153,9 @@ class ApplyTest : public ::testing::Test {
         const Tm_struct& c = s.get_member_struct("neighborInfo").get_member_struct("ChildObjectConfig");
         out[c.get_member_uint32("BlockId")] = u32s(c.get_member_array("ParentIdList"));
       } else {
-        const Tm_struct& c =
-            s.get_member_struct("routeInfo").get_member_struct("IsisRouteParams").get_member_struct("RouteParams");
+        const Tm_struct& c = s.get_member_struct("routeInfo")
+                                 .get_member_struct("IsisRouteParams")
+                                 .get_member_struct("RouteParams");
         out[c.get_member_uint32("BlockId")] = u32s(c.get_member_array("ParentIdList"));
       }
     }
@@ -219,15 +220,18 @@ TEST_F(ApplyTest, FirstApplySendsInterfacesThenOneAddMessageWithParentLists) {
 
   auto result = Apply();
   ASSERT_TRUE(result.ok()) << ErrorsOf(result);
-  EXPECT_EQ(RequestNames(), (std::vector<std::string>{"ngc_1.ConfigInterfaces", "ngc_1.ConfigureIsisObjects"}));
-  ASSERT_EQ(Requests("ngc_1.ConfigInterfaces")[0]->message.get_member_array(1, "ifStackList").get_member_count(), 2);
+  EXPECT_EQ(RequestNames(),
+            (std::vector<std::string>{"ngc_1.ConfigInterfaces", "ngc_1.ConfigureIsisObjects"}));
+  ASSERT_EQ(
+      Requests("ngc_1.ConfigInterfaces")[0]->message.get_member_array(1, "ifStackList").get_member_count(),
+      2);
 
   const Message& add = Requests("ngc_1.ConfigureIsisObjects")[0]->message;
   EXPECT_TRUE(add.get_member_bool(1, "isAdd"));
   using Map = std::map<uint32_t, std::vector<uint32_t>>;
   const uint32_t ca = a.cfg->GetObjectHandle();
-  EXPECT_EQ(Records(add, "routers"),
-            (Map{{ca, {a.router->GetObjectHandle()}}, {b.cfg->GetObjectHandle(), {b.router->GetObjectHandle()}}}));
+  EXPECT_EQ(Records(add, "routers"), (Map{{ca, {a.router->GetObjectHandle()}},
+                                          {b.cfg->GetObjectHandle(), {b.router->GetObjectHandle()}}}));
   EXPECT_EQ(Records(add, "lsps"), (Map{{lsp->GetObjectHandle(), {ca}}}));
   EXPECT_EQ(Records(add, "lspNeighbors"), (Map{{neighbor->GetObjectHandle(), {ca, lsp->GetObjectHandle()}}}));
   EXPECT_EQ(Records(add, "lspV4Routes"), (Map{{route->GetObjectHandle(), {ca, lsp->GetObjectHandle()}}}));
@@ -353,7 +357,8 @@ TEST_F(ApplyTest, ChangedInterfaceResendsStackAndRouterAndKeepsTheHandleInUse) {
   auto result = Apply();
   ASSERT_TRUE(result.ok()) << ErrorsOf(result);
   // The port hands back the same handle for the same interface: nothing to delete.
-  EXPECT_EQ(RequestNames(), (std::vector<std::string>{"ngc_1.ConfigInterfaces", "ngc_1.ConfigureIsisObjects"}));
+  EXPECT_EQ(RequestNames(),
+            (std::vector<std::string>{"ngc_1.ConfigInterfaces", "ngc_1.ConfigureIsisObjects"}));
   EXPECT_EQ(GetIsisProtocolConfigImpl().Ipv4IfHandles[port].at(a.cfg).Handle, handle);
   const Message& modify = Requests("ngc_1.ConfigureIsisObjects")[0]->message;
   EXPECT_FALSE(modify.get_member_bool(1, "isAdd"));
@@ -443,7 +448,8 @@ TEST_F(ApplyTest, RefusedConfigurationIsACommandError) {
   LoggerTestInterface::ClearEntries();
   auto result = Apply();
   EXPECT_TRUE(HasError(result, "Failed to configure ISIS on port Port 1")) << ErrorsOf(result);
-  EXPECT_EQ(RequestNames(), (std::vector<std::string>{"ngc_1.ConfigInterfaces", "ngc_1.ConfigureIsisObjects"}));
+  EXPECT_EQ(RequestNames(),
+            (std::vector<std::string>{"ngc_1.ConfigInterfaces", "ngc_1.ConfigureIsisObjects"}));
   EXPECT_EQ(UserFatalLines(), (std::vector<std::string>{"refused config: ISIS on Port 1"}));
 
   result = Apply();
@@ -490,7 +496,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "Error while sending async configure interface message", true},
         ReplyFaultCase{"ConfigReplyNotAReply", PortFault::WRONG_MESSAGE_TYPE, "ngc_1.ConfigureIsisObjects",
                        "Invalid response type in parse_response for configuring ISIS", false},
-        ReplyFaultCase{"ConfigReplyWithoutContext", PortFault::MISSING_USER_CONTEXT, "ngc_1.ConfigureIsisObjects",
+        ReplyFaultCase{"ConfigReplyWithoutContext", PortFault::MISSING_USER_CONTEXT,
+                       "ngc_1.ConfigureIsisObjects",
                        "Invalid userContext in parse_response for configuring ISIS", false},
         ReplyFaultCase{"ConfigSendFails", PortFault::SEND_FAILS, "ngc_1.ConfigureIsisObjects",
                        "Failed to configure ISIS on port Port 1", true}),
@@ -645,7 +652,8 @@ TEST_F(ApplyTest, InterfaceChangeFlagsFollowTheChangedInterface) {
     // The link-local interface went out with prefix length 128.
     EXPECT_EQ(linkLocal->GetPrefixLength(), 128);
 
-    if (c.eth) dynamic_cast<qor::core::CEthIIIf*>(r.eth)->SetSourceMac(qor::common::CMacAddress("00:10:94:00:00:09"));
+    if (c.eth)
+      dynamic_cast<qor::core::CEthIIIf*>(r.eth)->SetSourceMac(qor::common::CMacAddress("00:10:94:00:00:09"));
     if (c.ipv4) dynamic_cast<qor::core::CIpv4If*>(r.ipv4)->SetAddress(qor::common::CIpAddress("192.0.2.9"));
     if (c.global) global->SetAddress(qor::common::CIpv6Address("2001:db8::9"));
     if (c.linkLocal) linkLocal->SetAddress(qor::common::CIpv6Address("fe80::9"));
@@ -653,7 +661,8 @@ TEST_F(ApplyTest, InterfaceChangeFlagsFollowTheChangedInterface) {
     ASSERT_TRUE(result.ok()) << ErrorsOf(result);
     auto configs = Requests("ngc_1.ConfigureIsisObjects");
     ASSERT_EQ(configs.size(), 1u);
-    const Tm_struct& rc = configs[0]->message.get_member_array(1, "routers")
+    const Tm_struct& rc = configs[0]
+                              ->message.get_member_array(1, "routers")
                               .get_member_struct(0)
                               .get_member_struct("routerInfo")
                               .get_member_struct("RouterConfig");
@@ -699,7 +708,8 @@ TEST_F(ApplyTest, DeletionEntriesRunInClassOrderWithTheirParentLists) {
   engine.DeleteProtocolObjects(port, bucket, handler);
   auto deletes = Requests("ngc_1.DeleteObject");
   ASSERT_EQ(deletes.size(), 1u);
-  EXPECT_EQ(DeleteEntries(deletes[0]->message), (std::vector<DeleteEntry>{{kLsp, {ca}, {la}}, {kRouterCfg, {}, {ca}}}));
+  EXPECT_EQ(DeleteEntries(deletes[0]->message),
+            (std::vector<DeleteEntry>{{kLsp, {ca}, {la}}, {kRouterCfg, {}, {ca}}}));
   EXPECT_TRUE(TestPortTestInterface::GetDatabase(port).Of(kRouterCfg).count(ca) == 0);
 
   // The port keeps the full parent lists, so it refuses the shortened ones.
@@ -725,7 +735,8 @@ TEST_F(ApplyTest, InterfaceDeletionFaultsEndInTheirErrors) {
   const Case cases[] = {
       {PortFault::SEND_FAILS, "Error while sending async delete interface message", true},
       {PortFault::WRONG_MESSAGE_TYPE, "Error in async delete interfaces response", false},
-      {PortFault::MISSING_USER_CONTEXT, "Invalid userContext in parse_response for configuring interfaces", false},
+      {PortFault::MISSING_USER_CONTEXT, "Invalid userContext in parse_response for configuring interfaces",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);

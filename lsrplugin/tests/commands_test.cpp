@@ -36,8 +36,8 @@ const CommandRow kCommands[] = {
      "Remove LSP Neighbors", "Remove the neighbor for the selected ISIS neighbors."},
     {0x0E017000, "IsisReadvertiseLspsCommand", 0x0E00D000, "IsisCommand", 0x0E00D002, "Readvertise LSPs",
      "Readvertise the LSPs for the selected ISIS LSPs."},
-    {0x0E018000, "IsisWithdrawIpRoutesCommand", 0x0E010000, "IsisIpRouteCommand", 0x0E010002, "Withdraw Routes",
-     "Withdraw IP Routes for the selected ISIS IP routes."},
+    {0x0E018000, "IsisWithdrawIpRoutesCommand", 0x0E010000, "IsisIpRouteCommand", 0x0E010002,
+     "Withdraw Routes", "Withdraw IP Routes for the selected ISIS IP routes."},
     {0x0E019000, "IsisRestartIsisRouterCommand", 0x0E00D000, "IsisCommand", 0x0E00D002, "Restart Router",
      "Perform a graceful restart for the selected ISIS routers."},
 };

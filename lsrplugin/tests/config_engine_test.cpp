@@ -68,7 +68,8 @@ TEST(ConfigEngineLoad, RegistersApplyHandlersValidatorsAndCommandHandlers) {
   };
   const ExpectedValidator expected[] = {
       {"ISISPort", CPort::CLASS_ID, ValidateDelegate(base, &Base::OnValidatePort)},
-      {"ISISPortGroup", qor::core::CPhysicalPortGroup::CLASS_ID, ValidateDelegate(base, &Base::OnValidatePortGroup)},
+      {"ISISPortGroup", qor::core::CPhysicalPortGroup::CLASS_ID,
+       ValidateDelegate(base, &Base::OnValidatePortGroup)},
       {"ISISProject", CProject::CLASS_ID, ValidateDelegate(base, &Base::OnValidateProject)},
   };
   std::vector<const qor::core::Validator*> validators;
@@ -89,7 +90,8 @@ TEST(ConfigEngineLoad, RegistersApplyHandlersValidatorsAndCommandHandlers) {
 
   // The reply and status delegates are bound on the engine.
   EXPECT_TRUE(Engine().ConfigIfReplyDelegate == qor::core::ReplyDelegate(base, &Base::ParseResponseConfigIf));
-  EXPECT_TRUE(Engine().DeleteIfReplyDelegate == qor::core::ReplyDelegate(base, &Base::ParseResponseDeleteConfigIf));
+  EXPECT_TRUE(Engine().DeleteIfReplyDelegate ==
+              qor::core::ReplyDelegate(base, &Base::ParseResponseDeleteConfigIf));
   EXPECT_TRUE(Engine().PortStatusDelegate == PropertyChangeDelegate(base, &Base::OnPortStatusChanged));
   EXPECT_TRUE(Engine().ConfigIsisReplyDelegate ==
               qor::core::ReplyDelegate(&Engine(), &IsisProtocolConfigImpl::ParseResponseConfigIsis));
@@ -167,7 +169,9 @@ class ProbeEngine : public qor::travex::ProtocolConfigImpl<CIsisRouterConfig, 8,
   bool WritePrtclCfg(qor::travex::OperationBuckets&, ScriptableVec&, CIsisRouterConfig*, uint8_t) override {
     return false;
   }
-  int32_t AddModifyCfgObject(qor::travex::OperationType, qor::travex::OperationBucket&, CPort*) override { return 0; }
+  int32_t AddModifyCfgObject(qor::travex::OperationType, qor::travex::OperationBucket&, CPort*) override {
+    return 0;
+  }
   void DoValidatePort(ValidationContext&, CPort*, const ConfigList&, const ConfigList&) override {}
   void DoValidatePortGroup(ValidationContext&, CScriptable*, const ConfigList&, const ConfigList&) override {}
 };
@@ -307,7 +311,9 @@ class RelinkTest : public ConfigEngineTest {
     if (bound) cfg->AddObject(*i, RelationType(qor::core::RELATION_USES_IF));
     return i;
   }
-  ScriptableVec Bound(uint32_t cls) const { return cfg->GetObjects(ClassId(cls), RelationType(qor::core::RELATION_USES_IF)); }
+  ScriptableVec Bound(uint32_t cls) const {
+    return cfg->GetObjects(ClassId(cls), RelationType(qor::core::RELATION_USES_IF));
+  }
   CScriptable* router = nullptr;
   CIsisRouterConfig* cfg = nullptr;
 };

@@ -91,17 +91,18 @@ TEST_F(ConfigInfoTest, RouterCountsNetworksByRouteType) {
   MakeBlock(lsp, kIpv4Route, 1, 10);
   MakeBlock(lsp, kIpv4Route, 2, 5);
   const std::string cat = RouterCategory(cfg, "");
-  EXPECT_EQ(Collect({cfg->GetObjectHandle()}),
-            Rows({Row(cat, "LSP", 1), Row(cat, "Internal IPv4 Routes", 10), Row(cat, "External IPv4 Routes", 5)}));
+  EXPECT_EQ(Collect({cfg->GetObjectHandle()}), Rows({Row(cat, "LSP", 1), Row(cat, "Internal IPv4 Routes", 10),
+                                                     Row(cat, "External IPv4 Routes", 5)}));
 
   // A second LSP with IPv6 blocks, two internal ones adding up.
   CScriptable* lsp2 = Make(kLsp, cfg);
   MakeBlock(lsp2, kIpv6Route, 1, 4);
   MakeBlock(lsp2, kIpv6Route, 1, 6);
   MakeBlock(lsp2, kIpv6Route, 2, 7);
-  EXPECT_EQ(Collect({cfg->GetObjectHandle()}),
-            Rows({Row(cat, "LSP", 2), Row(cat, "Internal IPv4 Routes", 10), Row(cat, "External IPv4 Routes", 5),
-                  Row(cat, "Internal IPv6 Routes", 10), Row(cat, "External IPv6 Routes", 7)}));
+  EXPECT_EQ(
+      Collect({cfg->GetObjectHandle()}),
+      Rows({Row(cat, "LSP", 2), Row(cat, "Internal IPv4 Routes", 10), Row(cat, "External IPv4 Routes", 5),
+            Row(cat, "Internal IPv6 Routes", 10), Row(cat, "External IPv6 Routes", 7)}));
 }
 
 TEST_F(ConfigInfoTest, GetLspAndIpCntAddsToTheCallersCounters) {
@@ -126,9 +127,10 @@ TEST_F(ConfigInfoTest, RouterModeGivesRouterRowsInHandleOrder) {
   CScriptable* b = MakeRouterCfg(nullptr);
   MakeBlock(Make(kLsp, a), kIpv4Route, 1, 2);
   MakeBlock(Make(kLsp, b), kIpv4Route, 2, 3);
-  EXPECT_EQ(Collect({b->GetObjectHandle(), empty->GetObjectHandle(), a->GetObjectHandle()}),
-            Rows({Row(RouterCategory(a, ""), "LSP", 1), Row(RouterCategory(a, ""), "Internal IPv4 Routes", 2),
-                  Row(RouterCategory(b, ""), "LSP", 1), Row(RouterCategory(b, ""), "External IPv4 Routes", 3)}));
+  EXPECT_EQ(
+      Collect({b->GetObjectHandle(), empty->GetObjectHandle(), a->GetObjectHandle()}),
+      Rows({Row(RouterCategory(a, ""), "LSP", 1), Row(RouterCategory(a, ""), "Internal IPv4 Routes", 2),
+            Row(RouterCategory(b, ""), "LSP", 1), Row(RouterCategory(b, ""), "External IPv4 Routes", 3)}));
   EXPECT_EQ(RouterCategory(a, ""), "Router 1");
 }
 
@@ -150,12 +152,13 @@ TEST_F(ConfigInfoTest, ProjectModePutsTotalsFirst) {
   const std::string proj = ConfigInfo::GetProjectCategory("ISIS");
   EXPECT_EQ(proj, "Project/ISIS");
   const std::string ca = RouterCategory(a, proj), cb = RouterCategory(b, proj);
-  EXPECT_EQ(Collect({Project()->GetObjectHandle()}),
-            Rows({Row(proj, "Ports ", 1), Row(proj, "Routers", 3), Row(proj, "LSP", 3),
-                  Row(proj, "Internal IPv4 Routes", 10), Row(proj, "External IPv4 Routes", 5),
-                  Row(proj, "Internal IPv6 Routes", 2), Row(proj, "External IPv6 Routes", 1),
-                  Row(ca, "LSP", 1), Row(ca, "Internal IPv4 Routes", 10), Row(ca, "External IPv4 Routes", 5),
-                  Row(cb, "LSP", 2), Row(cb, "Internal IPv6 Routes", 2), Row(cb, "External IPv6 Routes", 1)}));
+  EXPECT_EQ(
+      Collect({Project()->GetObjectHandle()}),
+      Rows({Row(proj, "Ports ", 1), Row(proj, "Routers", 3), Row(proj, "LSP", 3),
+            Row(proj, "Internal IPv4 Routes", 10), Row(proj, "External IPv4 Routes", 5),
+            Row(proj, "Internal IPv6 Routes", 2), Row(proj, "External IPv6 Routes", 1), Row(ca, "LSP", 1),
+            Row(ca, "Internal IPv4 Routes", 10), Row(ca, "External IPv4 Routes", 5), Row(cb, "LSP", 2),
+            Row(cb, "Internal IPv6 Routes", 2), Row(cb, "External IPv6 Routes", 1)}));
 }
 
 TEST_F(ConfigInfoTest, ProjectWithoutIsisGivesNoRow) {
@@ -174,14 +177,15 @@ TEST_F(ConfigInfoTest, PortModeGivesEachPortsTotalsLastPortFirst) {
   MakeBlock(Make(kLsp, a), kIpv4Route, 1, 10);
   MakeBlock(Make(kLsp, b), kIpv4Route, 2, 4);
 
-  const std::string c1 = ConfigInfo::GetPortCategory(*p1, "ISIS"), c2 = ConfigInfo::GetPortCategory(*p2, "ISIS");
+  const std::string c1 = ConfigInfo::GetPortCategory(*p1, "ISIS"),
+                    c2 = ConfigInfo::GetPortCategory(*p2, "ISIS");
   const std::string ca = RouterCategory(a, c1), cb = RouterCategory(b, c2);
   (void)c;
-  EXPECT_EQ(Collect({p2->GetObjectHandle(), p1->GetObjectHandle()}),
-            Rows({Row(c2, "Routers", 2), Row(c2, "LSP", 1), Row(c2, "External IPv4 Routes", 4),
-                  Row(c1, "Routers", 1), Row(c1, "LSP", 1), Row(c1, "Internal IPv4 Routes", 10),
-                  Row(ca, "LSP", 1), Row(ca, "Internal IPv4 Routes", 10),
-                  Row(cb, "LSP", 1), Row(cb, "External IPv4 Routes", 4)}));
+  EXPECT_EQ(
+      Collect({p2->GetObjectHandle(), p1->GetObjectHandle()}),
+      Rows({Row(c2, "Routers", 2), Row(c2, "LSP", 1), Row(c2, "External IPv4 Routes", 4),
+            Row(c1, "Routers", 1), Row(c1, "LSP", 1), Row(c1, "Internal IPv4 Routes", 10), Row(ca, "LSP", 1),
+            Row(ca, "Internal IPv4 Routes", 10), Row(cb, "LSP", 1), Row(cb, "External IPv4 Routes", 4)}));
   EXPECT_EQ(c1, p1->GetName() + "/ISIS");
 }
 
@@ -209,7 +213,8 @@ TEST_F(ConfigInfoTest, RouterConfigurationNotUnderARouterIsALogicError) {
               std::string::npos)
         << e.what();
   }
-  EXPECT_EQ(rows, Rows({Row(RouterCategory(good, ""), "LSP", 1), Row(RouterCategory(good, ""), "Internal IPv4 Routes", 1)}))
+  EXPECT_EQ(rows, Rows({Row(RouterCategory(good, ""), "LSP", 1),
+                        Row(RouterCategory(good, ""), "Internal IPv4 Routes", 1)}))
       << "the router before it in handle order keeps its rows";
 }
 

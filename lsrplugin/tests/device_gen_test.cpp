@@ -12,10 +12,10 @@
 #include "qor/core/Port.h"
 #include "qor/core/Relations.h"
 #include "qor/core/Router.h"
-#include "qor/travex/RoutingObjects.h"
 #include "qor/framework/Exceptions.h"
 #include "qor/framework/MetaClass.h"
 #include "qor/framework/testing/FrameworkTestInterface.h"
+#include "qor/travex/RoutingObjects.h"
 #include "qor/travex/testing/RoutingTestInterface.h"
 
 namespace {
@@ -40,12 +40,11 @@ class DeviceGenTest : public ::testing::Test {
   void SetUp() override {
     ObjectTestInterface::DestroyAllObjects();
     qor::travex::RoutingTestInterface::SetCreateBfdRouterConfigFails(false);
-    template_ = dynamic_cast<CRouterGenParams*>(
-        CScriptableCreator().Create(ClassId(CRouterGenParams::CLASS_ID), CProject::GetCurrentActiveInstance(), true,
-                                    true, 0));
+    template_ = dynamic_cast<CRouterGenParams*>(CScriptableCreator().Create(
+        ClassId(CRouterGenParams::CLASS_ID), CProject::GetCurrentActiveInstance(), true, true, 0));
     ASSERT_NE(template_, nullptr);
-    params_ = dynamic_cast<CIsisDeviceGenProtocolParams*>(
-        CScriptableCreator().Create(ClassId(CIsisDeviceGenProtocolParams::CLASS_ID), template_, true, true, 0));
+    params_ = dynamic_cast<CIsisDeviceGenProtocolParams*>(CScriptableCreator().Create(
+        ClassId(CIsisDeviceGenProtocolParams::CLASS_ID), template_, true, true, 0));
     ASSERT_NE(params_, nullptr);
   }
   void TearDown() override {
@@ -106,9 +105,8 @@ TEST_F(DeviceGenTest, SettingsAreCopiedFromTheParameters) {
   params_->Set(CIsisDeviceGenProtocolParams::PROP_AREA, std::string("49000aBcDe"));
   params_->Set(CIsisDeviceGenProtocolParams::PROP_ENABLE_GRACEFUL_RESTART, true);
   params_->Set(CIsisDeviceGenProtocolParams::PROP_ENABLE_BFD, true);
-  qor::core::CPort* port = dynamic_cast<qor::core::CPort*>(
-      CScriptableCreator().Create(ClassId(qor::core::CPort::CLASS_ID), CProject::GetCurrentActiveInstance(), true,
-                                  true, 0));
+  qor::core::CPort* port = dynamic_cast<qor::core::CPort*>(CScriptableCreator().Create(
+      ClassId(qor::core::CPort::CLASS_ID), CProject::GetCurrentActiveInstance(), true, true, 0));
   const auto cfgs = Generate(2, port);
   ASSERT_EQ(cfgs.size(), 2u);
   for (const CIsisRouterConfig* c : cfgs) {
@@ -162,7 +160,8 @@ TEST_F(DeviceGenTest, AreaIsCheckedByTheHostsPropertyValidation) {
       }
     }
   }
-  EXPECT_THROW(params_->Set(CIsisDeviceGenProtocolParams::PROP_AREA, std::string("00000g")), CQorInvalidArgument);
+  EXPECT_THROW(params_->Set(CIsisDeviceGenProtocolParams::PROP_AREA, std::string("00000g")),
+               CQorInvalidArgument);
 }
 
 // The stepper over a MAC property: the value is the start plus the step
@@ -202,9 +201,10 @@ TEST(DeviceGenStepperTest, StepperWithoutPropertyIsALogicError) {
     DeviceGenStepper<CMacAddress> s(nullptr, CMacAddress());
     ADD_FAILURE() << "no error";
   } catch (const CQorLogicError& e) {
-    EXPECT_NE(std::string(e.what()).find("Assertion Failed: invalid prop parameter Expression: prop != 0 File: "
-                                         "framework\\bll\\core\\include\\DeviceGen Line: "),
-              std::string::npos)
+    EXPECT_NE(
+        std::string(e.what()).find("Assertion Failed: invalid prop parameter Expression: prop != 0 File: "
+                                   "framework\\bll\\core\\include\\DeviceGen Line: "),
+        std::string::npos)
         << e.what();
   }
 }

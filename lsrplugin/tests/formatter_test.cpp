@@ -19,7 +19,9 @@ TEST_F(FormatterTest, FillsCommandFailedTemplate) {
   ResourceFormatter f(qor::isis::msg::kCommandOnPortFailed);
   f << "Stop Hellos" << std::string("P1");
   EXPECT_EQ(f.ToString(), "Stop Hellos on port P1 failed.");
-  EXPECT_EQ((ResourceFormatter(0x0E00000B) << "Resume Hellos" << "P2").ToString(),
+  EXPECT_EQ((ResourceFormatter(0x0E00000B) << "Resume Hellos"
+                                           << "P2")
+                .ToString(),
             "Resume Hellos on port P2 complete.");
 }
 
@@ -57,8 +59,9 @@ TEST_F(FormatterTest, ValueKinds) {
   const uint8_t level = 2;  // an 8-bit value prints as a number
   f << none << std::string("r1") << int32_t{-5} << level << uint32_t{4294967295u} << "x";
   EXPECT_EQ(f.GetArguments(), (std::vector<std::string>{"", "r1", "-5", "2", "4294967295", "x"}));
-  EXPECT_EQ(f.ToString(),
-            "ISIS LSP  on ISIS router r1 port -5 level 2 and pseudonode 4294967295 have duplicated System IDs x.");
+  EXPECT_EQ(
+      f.ToString(),
+      "ISIS LSP  on ISIS router r1 port -5 level 2 and pseudonode 4294967295 have duplicated System IDs x.");
 }
 
 }  // namespace

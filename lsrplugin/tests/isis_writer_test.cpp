@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "IsisProtocolConfigImpl.h"
-#include "engine_state.h"
 #include "IsisRouterConfig.h"
+#include "engine_state.h"
 #include "qor/core/Apply.h"
 #include "qor/core/NetworkBlock.h"
 #include "qor/core/NetworkInterface.h"
@@ -135,7 +135,8 @@ class IsisWriterTest : public ::testing::Test {
   static std::vector<const Message*> ConfigRequests() {
     std::vector<const Message*> out;
     for (const MessageRecord& m : TestPortTestInterface::GetTraffic())
-      if (m.isRequest && m.message.get_request_name() == "ngc_1.ConfigureIsisObjects") out.push_back(&m.message);
+      if (m.isRequest && m.message.get_request_name() == "ngc_1.ConfigureIsisObjects")
+        out.push_back(&m.message);
     return out;
   }
 
@@ -155,7 +156,8 @@ class IsisWriterTest : public ::testing::Test {
     return set != bucket->second.end() && set->second.count(obj) == 1;
   }
 
-  static ScriptableVec Write(qor::travex::OperationBuckets& buckets, CIsisRouterConfig* cfg, uint8_t flags = 0) {
+  static ScriptableVec Write(qor::travex::OperationBuckets& buckets, CIsisRouterConfig* cfg,
+                             uint8_t flags = 0) {
     ScriptableVec processed;
     qor::travex::InitOperationBuckets(buckets);
     EXPECT_TRUE(GetIsisProtocolConfigImpl().WritePrtclCfg(buckets, processed, cfg, flags));
@@ -294,7 +296,8 @@ TEST_F(IsisWriterTest, RouterDecision) {
     Reset();
     Router r = MakeRouter(MakePort("Port 1"), 0x0A000001);
     if (c.committed) Commit();
-    if (c.changedTe) dynamic_cast<qor::travex::CTeParams*>(r.cfg->GetObject(ClassId(c.changedTe)))->SetTeGroup(7);
+    if (c.changedTe)
+      dynamic_cast<qor::travex::CTeParams*>(r.cfg->GetObject(ClassId(c.changedTe)))->SetTeGroup(7);
     qor::travex::OperationBuckets buckets;
     ScriptableVec processed = Write(buckets, r.cfg, c.flags);
     EXPECT_EQ(In(buckets, ADD, kRouterCfg, r.cfg), c.bucket == ADD) << c.name;
@@ -340,8 +343,9 @@ TEST_F(IsisWriterTest, DirtyRouterResendsUnchangedBlocksAndNeighboursButNotLsps)
   EXPECT_TRUE(In(buckets, MODIFY, kNeighbor, nb));
   EXPECT_FALSE(In(buckets, MODIFY, kLsp, lsp));
   EXPECT_FALSE(In(buckets, MODIFY, kRouterCfg, r.cfg));
-  EXPECT_EQ(processed, (ScriptableVec{v4, v4->GetObject(ClassId(kIpv4Net)), v6, v6->GetObject(ClassId(kIpv6Net)), nb,
-                                      nb->GetObject(ClassId(kNeighborTe))}));
+  EXPECT_EQ(processed,
+            (ScriptableVec{v4, v4->GetObject(ClassId(kIpv4Net)), v6, v6->GetObject(ClassId(kIpv6Net)), nb,
+                           nb->GetObject(ClassId(kNeighborTe))}));
 }
 
 TEST_F(IsisWriterTest, ChangedNeighbourTeParamsResendTheNeighbour) {
@@ -386,10 +390,11 @@ TEST_F(IsisWriterTest, MissingTeParamsIsABrokenInvariantWithoutAnEndTrace) {
     FAIL() << "no broken invariant";
   } catch (const CQorLogicError& e) {
     const std::string text = e.what();
-    EXPECT_EQ(text.rfind("Assertion Failed: Level 2 TE Params not found while writing ISIS config. Expression: "
-                         "teParamsLevel2 File: .\\src\\IsisRouterConfig Line: ",
-                         0),
-              0u)
+    EXPECT_EQ(
+        text.rfind("Assertion Failed: Level 2 TE Params not found while writing ISIS config. Expression: "
+                   "teParamsLevel2 File: .\\src\\IsisRouterConfig Line: ",
+                   0),
+        0u)
         << text;
   }
   std::vector<std::string> traces;
@@ -438,7 +443,8 @@ TEST_F(IsisWriterTest, DirtyFlagSurvivesAFailedSend) {
 // A refused configuration leaves the port without the children the dirty
 // flag resent: the next apply must resend them.
 TEST_F(IsisWriterTest, DirtyFlagSurvivesARefusedConfiguration) {
-  for (qor::core::PortFault fault : {qor::core::PortFault::REFUSE, qor::core::PortFault::WRONG_MESSAGE_TYPE}) {
+  for (qor::core::PortFault fault :
+       {qor::core::PortFault::REFUSE, qor::core::PortFault::WRONG_MESSAGE_TYPE}) {
     SCOPED_TRACE(static_cast<int>(fault));
     Reset();
     ports_.clear();
@@ -488,7 +494,8 @@ TEST_F(IsisWriterTest, AcceptedConfigurationOnlyLogs) {
     if (e.text.rfind("ParseResponseConfigIsis()", 0) == 0) lines.push_back(e.text);
   EXPECT_EQ(lines, (std::vector<std::string>{"ParseResponseConfigIsis() on port Port 1",
                                              "ParseResponseConfigIsis() on port Port 1 End"}));
-  for (const LogEntry& e : LoggerTestInterface::GetEntries("user.ISIS")) EXPECT_NE(e.level, LOG_FATAL) << e.text;
+  for (const LogEntry& e : LoggerTestInterface::GetEntries("user.ISIS"))
+    EXPECT_NE(e.level, LOG_FATAL) << e.text;
 }
 
 // ---- filling
@@ -592,7 +599,8 @@ TEST_F(IsisWriterTest, RouterRecordCarriesEveryProperty) {
   EXPECT_EQ(l1.get_member_uint32("TeRsvrBandwidth"), 33u);
   for (unsigned i = 0; i < 8; ++i)
     EXPECT_EQ(l1.get_member_uint32("TeUnRsvrBandwidth" + std::to_string(i)), 40u + i) << i;
-  EXPECT_EQ(rec.get_member_struct("level2TeInfo").get_member_struct("TeParams").get_member_uint32("TeGroup"), 51u);
+  EXPECT_EQ(rec.get_member_struct("level2TeInfo").get_member_struct("TeParams").get_member_uint32("TeGroup"),
+            51u);
 
   // A modify bucket holding only the router: one router record, four empty
   // lists; the TE router id, once set, travels as one element.

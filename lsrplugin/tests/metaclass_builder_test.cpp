@@ -70,15 +70,19 @@ class CTestBlock : public CTestParams {
         meta::Prop(0x7F002003, "Area", "string", "000001", "Area").RegExp("^[a-fA-F0-9]{6,28}$", "Area bad"),
         meta::Prop(0x7F002004, "Te", "ip", "null", "TE Router ID").Nullable(),
         meta::Prop(0x7F002005, "Tags", "u32", "0", "Admin Tag").List(0, 10),
-        meta::Prop(0x7F002006, "State", "u16", "0", "State").Category("state").NoSave().ReadOnly().Notify("queued"),
+        meta::Prop(0x7F002006, "State", "u16", "0", "State")
+            .Category("state")
+            .NoSave()
+            .ReadOnly()
+            .Notify("queued"),
         meta::Prop(0x7F002007, "Seq", "u32", "0x1", "Sequence Number").Hex(),
         meta::Prop(0x7F002008, "Sys", "mac", "00:00:00:00:00:01", "System ID").NotMapped(),
     };
     d.relations = {
-        meta::ParentChild(0x7F002002, "ChildTe", "TestBlock", 0x7F002000, "routing.travex.TeParams", 0x06006000, 1,
-                          1),
-        meta::ParentChild(0x7F002001, "ParentProject", "framework.Project", 0x00003000, "TestBlock", 0x7F002000, 0,
-                          -1),
+        meta::ParentChild(0x7F002002, "ChildTe", "TestBlock", 0x7F002000, "routing.travex.TeParams",
+                          0x06006000, 1, 1),
+        meta::ParentChild(0x7F002001, "ParentProject", "framework.Project", 0x00003000, "TestBlock",
+                          0x7F002000, 0, -1),
     };
     d.attributes = {&AttrCategory, &AttrRequireApply};
     return d;
@@ -107,12 +111,11 @@ TEST(MetaClassBuilder, ChildFetchRegistersParentFirstAndOnlyOnce) {
 
 TEST(MetaClassBuilder, DescriptionsCarryTheTagTables) {
   const CMetaClass& block = CTestBlock::GetMetaClassStatic();
-  const TagInfo expectedClassTags = {{"profile", "isis"},        {"displayName", "Test Block"},
-                                     {"name", "TestBlock"},      {"isReadOnly", "false"},
-                                     {"isInternal", "false"},    {"noSave", "false"},
-                                     {"isSingleton", "false"},   {"idlMapped", "isis"},
-                                     {"canCreate", "true"},      {"baseClass", "TestParams"},
-                                     {"id", "0x7F002000"},       {"ilMapped", "default"}};
+  const TagInfo expectedClassTags = {
+      {"profile", "isis"},         {"displayName", "Test Block"}, {"name", "TestBlock"},
+      {"isReadOnly", "false"},     {"isInternal", "false"},       {"noSave", "false"},
+      {"isSingleton", "false"},    {"idlMapped", "isis"},         {"canCreate", "true"},
+      {"baseClass", "TestParams"}, {"id", "0x7F002000"},          {"ilMapped", "default"}};
   EXPECT_EQ(block.GetMetaInfo().tagInfo, expectedClassTags);
   EXPECT_EQ(CTestParams::GetMetaClassStatic().GetMetaInfo().GetTag("canCreate"), "false");
   EXPECT_EQ(CTestParams::GetMetaClassStatic().GetMetaInfo().FindTag("displayName"), nullptr);

@@ -77,14 +77,32 @@ TEST_F(ObjectModel, NewRouterConfigurationReadsItsDefaults) {
   EXPECT_EQ(rc->GetRouterState(), CIsisRouterConfig::NONE);
   EXPECT_FALSE(rc->GetIsRtrChildAttrDirty());
   // Every property, by its text, as the archetype holds it.
-  const std::vector<std::pair<const char*, const char*>> texts = {
-      {"IpVersion", "IPV4"}, {"Level", "LEVEL2"}, {"SystemId", "00:00:00:00:00:01"}, {"CircuitId", "1"},
-      {"Area1", "000001"}, {"Area2", ""}, {"Area3", ""}, {"HelloInterval", "10"}, {"HelloMultiplier", "3"},
-      {"PsnInterval", "2"}, {"FloodDelay", "33"}, {"LspRefreshTime", "900"}, {"RetransmissionInterval", "5"},
-      {"LspSize", "1492"}, {"TeRouterId", "null"}, {"MetricMode", "NARROW_AND_WIDE"}, {"L1Metric", "1"},
-      {"L1WideMetric", "1"}, {"L2Metric", "1"}, {"L2WideMetric", "1"}, {"EnableGracefulRestart", "false"},
-      {"T1Timer", "3"}, {"RemainingTime", "null"}, {"EnableEventLog", "false"}, {"EnableBfd", "false"},
-      {"RouterState", "NONE"}};
+  const std::vector<std::pair<const char*, const char*>> texts = {{"IpVersion", "IPV4"},
+                                                                  {"Level", "LEVEL2"},
+                                                                  {"SystemId", "00:00:00:00:00:01"},
+                                                                  {"CircuitId", "1"},
+                                                                  {"Area1", "000001"},
+                                                                  {"Area2", ""},
+                                                                  {"Area3", ""},
+                                                                  {"HelloInterval", "10"},
+                                                                  {"HelloMultiplier", "3"},
+                                                                  {"PsnInterval", "2"},
+                                                                  {"FloodDelay", "33"},
+                                                                  {"LspRefreshTime", "900"},
+                                                                  {"RetransmissionInterval", "5"},
+                                                                  {"LspSize", "1492"},
+                                                                  {"TeRouterId", "null"},
+                                                                  {"MetricMode", "NARROW_AND_WIDE"},
+                                                                  {"L1Metric", "1"},
+                                                                  {"L1WideMetric", "1"},
+                                                                  {"L2Metric", "1"},
+                                                                  {"L2WideMetric", "1"},
+                                                                  {"EnableGracefulRestart", "false"},
+                                                                  {"T1Timer", "3"},
+                                                                  {"RemainingTime", "null"},
+                                                                  {"EnableEventLog", "false"},
+                                                                  {"EnableBfd", "false"},
+                                                                  {"RouterState", "NONE"}};
   for (const auto& [name, text] : texts) EXPECT_EQ(rc->GetAsString(IdOf(*rc, name)), text) << name;
   // The two required TE children, one of each level.
   ScriptableVec l1, l2, te;
@@ -138,65 +156,123 @@ TEST_F(ObjectModel, ValidatorsTakeTheRangeAndRefuseWhatLiesOutside) {
     bool accepted;
   };
   const Case cases[] = {
-      {"rc", "Area1", "", false},                {"rc", "Area1", "00000", false},
-      {"rc", "Area1", "000000", true},           {"rc", "Area1", hex28, true},
-      {"rc", "Area1", hex29, false},             {"rc", "Area1", "00000g", false},
-      {"rc", "Area2", "", true},                 {"rc", "Area2", "abcde", false},
-      {"rc", "Area2", "ABCDEF", true},           {"rc", "Area3", "", true},
-      {"rc", "Area3", hex29, false},             {"rc", "Area3", hex28, true},
-      {"rc", "CircuitId", "0", true},            {"rc", "CircuitId", "255", true},
-      {"rc", "CircuitId", "256", false},         {"rc", "HelloInterval", "0", false},
-      {"rc", "HelloInterval", "1", true},        {"rc", "HelloInterval", "300", true},
-      {"rc", "HelloInterval", "301", false},     {"rc", "HelloMultiplier", "0", false},
-      {"rc", "HelloMultiplier", "100", true},    {"rc", "HelloMultiplier", "101", false},
-      {"rc", "PsnInterval", "0", false},         {"rc", "PsnInterval", "20", true},
-      {"rc", "PsnInterval", "21", false},        {"rc", "FloodDelay", "32", false},
-      {"rc", "FloodDelay", "33", true},          {"rc", "FloodDelay", "3000", true},
-      {"rc", "FloodDelay", "3001", false},       {"rc", "LspRefreshTime", "0", false},
-      {"rc", "LspRefreshTime", "65535", true},   {"rc", "RetransmissionInterval", "0", false},
-      {"rc", "RetransmissionInterval", "100", true}, {"rc", "RetransmissionInterval", "101", false},
-      {"rc", "LspSize", "99", false},            {"rc", "LspSize", "100", true},
-      {"rc", "LspSize", "1492", true},           {"rc", "LspSize", "1493", false},
-      {"rc", "L1Metric", "0", false},            {"rc", "L1Metric", "63", true},
-      {"rc", "L1Metric", "64", false},           {"rc", "L2Metric", "0", false},
-      {"rc", "L2Metric", "1", true},             {"rc", "L2Metric", "64", false},
-      {"rc", "L1WideMetric", "0", true},         {"rc", "L1WideMetric", "16777214", true},
-      {"rc", "L1WideMetric", "16777215", false}, {"rc", "L2WideMetric", "16777215", false},
-      {"rc", "T1Timer", "0", true},              {"rc", "T1Timer", "65535", true},
-      {"rc", "T1Timer", "65536", false},         {"rc", "RemainingTime", "0", true},
-      {"rc", "RemainingTime", "null", true},     {"rc", "TeRouterId", "10.0.0.1", true},
-      {"rc", "TeRouterId", "10.0.0.256", false}, {"rc", "SystemId", "00:00:00:00:00:0g", false},
-      {"rc", "IpVersion", "IPV4_AND_IPV6", true}, {"rc", "IpVersion", "IPV5", false},
-      {"rc", "IpVersion", "4", false},           {"rc", "Level", "LEVEL1_AND_2", true},
-      {"rc", "MetricMode", "WIDE", true},        {"rc", "MetricMode", "wide", false},
-      {"lsp", "Level", "LEVEL1", true},          {"lsp", "Level", "LEVEL1_AND_2", false},
-      {"lsp", "Level", "3", false},              {"lsp", "CheckSum", "BAD", true},
-      {"lsp", "NeighborPseudonodeId", "255", true}, {"lsp", "NeighborPseudonodeId", "256", false},
-      {"lsp", "SeqNum", "0xFFFFFFFF", true},     {"lsp", "SeqNum", "4294967296", false},
-      {"nbr", "Metric", "0", true},              {"nbr", "Metric", "63", true},
-      {"nbr", "Metric", "64", false},            {"nbr", "WideMetric", "16777214", true},
-      {"nbr", "WideMetric", "16777215", false},  {"v4", "Metric", "0", false},
-      {"v4", "Metric", "1", true},               {"v4", "Metric", "63", true},
-      {"v4", "Metric", "64", false},             {"v4", "WideMetric", "16777215", false},
-      {"v4", "UpDown", "1", true},               {"v4", "UpDown", "2", false},
-      {"v4", "RouteType", "EXTERNAL", true},     {"v4", "RouteType", "OTHER", false},
-      {"v4", "MetricType", "EXTERNAL", true},    {"v4", "AdminTag", "1,2,3,4,5,6,7,8,9,10", true},
-      {"v4", "AdminTag", "1,2,3,4,5,6,7,8,9,10,11", false}, {"v4", "AdminTag", "", true},
-      {"v6", "UpDown", "2", false},              {"v6", "WideMetric", "0", true},
+      {"rc", "Area1", "", false},
+      {"rc", "Area1", "00000", false},
+      {"rc", "Area1", "000000", true},
+      {"rc", "Area1", hex28, true},
+      {"rc", "Area1", hex29, false},
+      {"rc", "Area1", "00000g", false},
+      {"rc", "Area2", "", true},
+      {"rc", "Area2", "abcde", false},
+      {"rc", "Area2", "ABCDEF", true},
+      {"rc", "Area3", "", true},
+      {"rc", "Area3", hex29, false},
+      {"rc", "Area3", hex28, true},
+      {"rc", "CircuitId", "0", true},
+      {"rc", "CircuitId", "255", true},
+      {"rc", "CircuitId", "256", false},
+      {"rc", "HelloInterval", "0", false},
+      {"rc", "HelloInterval", "1", true},
+      {"rc", "HelloInterval", "300", true},
+      {"rc", "HelloInterval", "301", false},
+      {"rc", "HelloMultiplier", "0", false},
+      {"rc", "HelloMultiplier", "100", true},
+      {"rc", "HelloMultiplier", "101", false},
+      {"rc", "PsnInterval", "0", false},
+      {"rc", "PsnInterval", "20", true},
+      {"rc", "PsnInterval", "21", false},
+      {"rc", "FloodDelay", "32", false},
+      {"rc", "FloodDelay", "33", true},
+      {"rc", "FloodDelay", "3000", true},
+      {"rc", "FloodDelay", "3001", false},
+      {"rc", "LspRefreshTime", "0", false},
+      {"rc", "LspRefreshTime", "65535", true},
+      {"rc", "RetransmissionInterval", "0", false},
+      {"rc", "RetransmissionInterval", "100", true},
+      {"rc", "RetransmissionInterval", "101", false},
+      {"rc", "LspSize", "99", false},
+      {"rc", "LspSize", "100", true},
+      {"rc", "LspSize", "1492", true},
+      {"rc", "LspSize", "1493", false},
+      {"rc", "L1Metric", "0", false},
+      {"rc", "L1Metric", "63", true},
+      {"rc", "L1Metric", "64", false},
+      {"rc", "L2Metric", "0", false},
+      {"rc", "L2Metric", "1", true},
+      {"rc", "L2Metric", "64", false},
+      {"rc", "L1WideMetric", "0", true},
+      {"rc", "L1WideMetric", "16777214", true},
+      {"rc", "L1WideMetric", "16777215", false},
+      {"rc", "L2WideMetric", "16777215", false},
+      {"rc", "T1Timer", "0", true},
+      {"rc", "T1Timer", "65535", true},
+      {"rc", "T1Timer", "65536", false},
+      {"rc", "RemainingTime", "0", true},
+      {"rc", "RemainingTime", "null", true},
+      {"rc", "TeRouterId", "10.0.0.1", true},
+      {"rc", "TeRouterId", "10.0.0.256", false},
+      {"rc", "SystemId", "00:00:00:00:00:0g", false},
+      {"rc", "IpVersion", "IPV4_AND_IPV6", true},
+      {"rc", "IpVersion", "IPV5", false},
+      {"rc", "IpVersion", "4", false},
+      {"rc", "Level", "LEVEL1_AND_2", true},
+      {"rc", "MetricMode", "WIDE", true},
+      {"rc", "MetricMode", "wide", false},
+      {"lsp", "Level", "LEVEL1", true},
+      {"lsp", "Level", "LEVEL1_AND_2", false},
+      {"lsp", "Level", "3", false},
+      {"lsp", "CheckSum", "BAD", true},
+      {"lsp", "NeighborPseudonodeId", "255", true},
+      {"lsp", "NeighborPseudonodeId", "256", false},
+      {"lsp", "SeqNum", "0xFFFFFFFF", true},
+      {"lsp", "SeqNum", "4294967296", false},
+      {"nbr", "Metric", "0", true},
+      {"nbr", "Metric", "63", true},
+      {"nbr", "Metric", "64", false},
+      {"nbr", "WideMetric", "16777214", true},
+      {"nbr", "WideMetric", "16777215", false},
+      {"v4", "Metric", "0", false},
+      {"v4", "Metric", "1", true},
+      {"v4", "Metric", "63", true},
+      {"v4", "Metric", "64", false},
+      {"v4", "WideMetric", "16777215", false},
+      {"v4", "UpDown", "1", true},
+      {"v4", "UpDown", "2", false},
+      {"v4", "RouteType", "EXTERNAL", true},
+      {"v4", "RouteType", "OTHER", false},
+      {"v4", "MetricType", "EXTERNAL", true},
+      {"v4", "AdminTag", "1,2,3,4,5,6,7,8,9,10", true},
+      {"v4", "AdminTag", "1,2,3,4,5,6,7,8,9,10,11", false},
+      {"v4", "AdminTag", "", true},
+      {"v6", "UpDown", "2", false},
+      {"v6", "WideMetric", "0", true},
       // The lower or upper edges not taken above.
-      {"rc", "HelloMultiplier", "1", true},      {"rc", "PsnInterval", "1", true},
-      {"rc", "LspRefreshTime", "1", true},       {"rc", "RetransmissionInterval", "1", true},
-      {"rc", "L1Metric", "1", true},             {"rc", "L2Metric", "63", true},
-      {"rc", "L2WideMetric", "0", true},         {"rc", "L2WideMetric", "16777214", true},
-      {"rc", "RemainingTime", "65535", true},    {"rc", "RemainingTime", "65536", false},
-      {"rc", "RouterState", "GR_HELPER", true},  {"rc", "RouterState", "6", false},
-      {"lsp", "Lifetime", "0", true},            {"lsp", "Lifetime", "65535", true},
-      {"lsp", "Lifetime", "65536", false},       {"lsp", "SeqNum", "0x0", true},
-      {"lsp", "CheckSum", "2", false},           {"nbr", "NeighborPseudonodeId", "256", false},
-      {"nbr", "WideMetric", "0", true},          {"v4", "UpDown", "0", true},
-      {"v4", "WideMetric", "0", true},           {"v4", "WideMetric", "16777214", true},
-      {"v4", "MetricType", "OTHER", false},      {"v6", "UpDown", "1", true},
-      {"v6", "WideMetric", "16777214", true},    {"v6", "WideMetric", "16777215", false},
+      {"rc", "HelloMultiplier", "1", true},
+      {"rc", "PsnInterval", "1", true},
+      {"rc", "LspRefreshTime", "1", true},
+      {"rc", "RetransmissionInterval", "1", true},
+      {"rc", "L1Metric", "1", true},
+      {"rc", "L2Metric", "63", true},
+      {"rc", "L2WideMetric", "0", true},
+      {"rc", "L2WideMetric", "16777214", true},
+      {"rc", "RemainingTime", "65535", true},
+      {"rc", "RemainingTime", "65536", false},
+      {"rc", "RouterState", "GR_HELPER", true},
+      {"rc", "RouterState", "6", false},
+      {"lsp", "Lifetime", "0", true},
+      {"lsp", "Lifetime", "65535", true},
+      {"lsp", "Lifetime", "65536", false},
+      {"lsp", "SeqNum", "0x0", true},
+      {"lsp", "CheckSum", "2", false},
+      {"nbr", "NeighborPseudonodeId", "256", false},
+      {"nbr", "WideMetric", "0", true},
+      {"v4", "UpDown", "0", true},
+      {"v4", "WideMetric", "0", true},
+      {"v4", "WideMetric", "16777214", true},
+      {"v4", "MetricType", "OTHER", false},
+      {"v6", "UpDown", "1", true},
+      {"v6", "WideMetric", "16777214", true},
+      {"v6", "WideMetric", "16777215", false},
       {"v6", "RouteType", "EXTERNAL", true},
   };
   auto objectOf = [&](const std::string& o) -> CScriptable* {
@@ -326,9 +402,9 @@ TEST_F(ObjectModel, StateSummaryCountsStartAtZeroAndAreNotSaved) {
   ASSERT_NE(s, nullptr);
   ASSERT_TRUE(port->AddObject(*s, RelationType::ResultChild()));
   EXPECT_EQ(port->GetObject(ClassId(CIsisStateSummary::CLASS_ID), RelationType::ResultChild()), s);
-  const std::vector<uint32_t> counts = {s->GetIdleCount(), s->GetInitCount(), s->GetUpCount(), s->GetGrCount(),
-                                        s->GetGrHelperCount(), s->GetNotStartedCount(), s->GetRouterUpCount(),
-                                        s->GetRouterDownCount()};
+  const std::vector<uint32_t> counts = {
+      s->GetIdleCount(),     s->GetInitCount(),       s->GetUpCount(),       s->GetGrCount(),
+      s->GetGrHelperCount(), s->GetNotStartedCount(), s->GetRouterUpCount(), s->GetRouterDownCount()};
   EXPECT_EQ(counts, std::vector<uint32_t>(8, 0));
   for (const CMetaProperty* p : s->GetMetaClass().GetProperties()) {
     EXPECT_EQ(p->GetMetaInfo().GetTag("noSave"), "true") << p->GetName();
@@ -342,10 +418,11 @@ TEST_F(ObjectModel, StateSummaryCountsStartAtZeroAndAreNotSaved) {
 }
 
 TEST(ObjectModelClasses, AbstractClassesRefuseCreationWithTheirCppName) {
-  const std::pair<uint32_t, const char*> abstract[] = {
-      {0x0E006000, "CIsisRouteParams"},       {0x0E00D000, "CIsisCommand"},
-      {0x0E00E000, "CIsisLspCommand"},        {0x0E00F000, "CIsisLspNeighborCommand"},
-      {0x0E010000, "CIsisIpRouteCommand"}};
+  const std::pair<uint32_t, const char*> abstract[] = {{0x0E006000, "CIsisRouteParams"},
+                                                       {0x0E00D000, "CIsisCommand"},
+                                                       {0x0E00E000, "CIsisLspCommand"},
+                                                       {0x0E00F000, "CIsisLspNeighborCommand"},
+                                                       {0x0E010000, "CIsisIpRouteCommand"}};
   for (const auto& [id, name] : abstract) {
     try {
       Make(id, nullptr);
@@ -353,14 +430,15 @@ TEST(ObjectModelClasses, AbstractClassesRefuseCreationWithTheirCppName) {
     } catch (const CQorLogicError& e) {
       EXPECT_EQ(std::string(e.what()), std::string("Trying to create an abstract class : ") + name);
     }
-    EXPECT_EQ(CMetaClassManager::Instance().GetClass(ClassId(id))->GetMetaInfo().GetTag("canCreate"), "false");
+    EXPECT_EQ(CMetaClassManager::Instance().GetClass(ClassId(id))->GetMetaInfo().GetTag("canCreate"),
+              "false");
   }
   ObjectTestInterface::DestroyAllObjects();
 }
 
 TEST(ObjectModelClasses, RouterConfigurationDescription) {
   const CMetaClass& c = CIsisRouterConfig::GetMetaClassStatic();
-  const TagInfo tags = {{"profile", "isis"},         {"displayName", "ISIS"},
+  const TagInfo tags = {{"profile", "isis"},          {"displayName", "ISIS"},
                         {"name", "IsisRouterConfig"}, {"isReadOnly", "false"},
                         {"isInternal", "false"},      {"noSave", "false"},
                         {"isSingleton", "false"},     {"idlMapped", "isis"},
@@ -419,7 +497,8 @@ TEST(ObjectModelClasses, ClassTagTables) {
       {0x0E013000, "IsisSetOverloadBitCommand", "Set Overload Bit", true, "IsisCommand", false},
       {0x0E014000, "IsisClearOverloadBitCommand", "Clear Overload Bit", true, "IsisCommand", false},
       {0x0E015000, "IsisZeroAgeLspCommand", "Zero Age LSPs", true, "IsisLspCommand", false},
-      {0x0E016000, "IsisRemoveLspNeighborCommand", "Remove LSP Neighbors", true, "IsisLspNeighborCommand", false},
+      {0x0E016000, "IsisRemoveLspNeighborCommand", "Remove LSP Neighbors", true, "IsisLspNeighborCommand",
+       false},
       {0x0E017000, "IsisReadvertiseLspsCommand", "Readvertise LSPs", true, "IsisCommand", false},
       {0x0E018000, "IsisWithdrawIpRoutesCommand", "Withdraw Routes", true, "IsisIpRouteCommand", false},
       {0x0E019000, "IsisRestartIsisRouterCommand", "Restart Router", true, "IsisCommand", false},
@@ -430,11 +509,17 @@ TEST(ObjectModelClasses, ClassTagTables) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->GetName(), r.name);
     EXPECT_EQ(c->GetMetaInfo().description, "");
-    std::map<std::string, std::string> expected = {
-        {"profile", "isis"},      {"name", r.name},           {"isReadOnly", "false"},
-        {"isInternal", "false"},  {"noSave", "false"},        {"isSingleton", "false"},
-        {"idlMapped", r.mappedIsis ? "isis" : "na"},          {"canCreate", r.canCreate ? "true" : "false"},
-        {"baseClass", r.baseClass}, {"id", FormatId(r.id)},   {"ilMapped", r.mappedIsis ? "default" : "na"}};
+    std::map<std::string, std::string> expected = {{"profile", "isis"},
+                                                   {"name", r.name},
+                                                   {"isReadOnly", "false"},
+                                                   {"isInternal", "false"},
+                                                   {"noSave", "false"},
+                                                   {"isSingleton", "false"},
+                                                   {"idlMapped", r.mappedIsis ? "isis" : "na"},
+                                                   {"canCreate", r.canCreate ? "true" : "false"},
+                                                   {"baseClass", r.baseClass},
+                                                   {"id", FormatId(r.id)},
+                                                   {"ilMapped", r.mappedIsis ? "default" : "na"}};
     if (r.displayName) expected["displayName"] = r.displayName;
     const TagInfo& tags = c->GetMetaInfo().tagInfo;
     EXPECT_EQ(AsMap(tags), expected);
@@ -450,15 +535,21 @@ TEST(ObjectModelClasses, EnumerationTables) {
        {{"EnumIsisIpVersion", {{"IPV4", 1}, {"IPV6", 2}, {"IPV4_AND_IPV6", 3}}},
         {"EnumIsisLevel", {{"LEVEL1", 1}, {"LEVEL2", 2}, {"LEVEL1_AND_2", 3}}},
         {"EnumIsisMetricMode", {{"NARROW", 1}, {"WIDE", 2}, {"NARROW_AND_WIDE", 3}}},
-        {"EnumIsisRouterState", {{"NONE", 0}, {"IDLE", 1}, {"INIT", 2}, {"UP", 3}, {"GR", 4}, {"GR_HELPER", 5}}}}},
-      {0x0E004000, {{"EnumLspLevel", {{"LEVEL1", 1}, {"LEVEL2", 2}}}, {"EnumLspCheckSum", {{"BAD", 0}, {"GOOD", 1}}}}},
+        {"EnumIsisRouterState",
+         {{"NONE", 0}, {"IDLE", 1}, {"INIT", 2}, {"UP", 3}, {"GR", 4}, {"GR_HELPER", 5}}}}},
+      {0x0E004000,
+       {{"EnumLspLevel", {{"LEVEL1", 1}, {"LEVEL2", 2}}}, {"EnumLspCheckSum", {{"BAD", 0}, {"GOOD", 1}}}}},
       {0x0E006000, {{"EnumIsisRouteType", {{"INTERNAL", 1}, {"EXTERNAL", 2}}}}},
       {0x0E007000, {{"EnumIsisMetricType", {{"INTERNAL", 1}, {"EXTERNAL", 2}}}}},
       {0x0E009000,
        {{"EnumIsisIpVersion", {{"IPV4", 1}, {"IPV6", 2}, {"IPV4_AND_IPV6", 3}}},
         {"EnumIsisLevel", {{"LEVEL1", 1}, {"LEVEL2", 2}, {"LEVEL1_AND_2", 3}}},
         {"EnumIsisMetricMode", {{"NARROW", 1}, {"WIDE", 2}, {"NARROW_AND_WIDE", 3}}}}},
-      {0x0E005000, {}}, {0x0E001000, {}}, {0x0E002000, {}}, {0x0E008000, {}}, {0x0E01A000, {}},
+      {0x0E005000, {}},
+      {0x0E001000, {}},
+      {0x0E002000, {}},
+      {0x0E008000, {}},
+      {0x0E01A000, {}},
   };
   for (const auto& [id, enums] : expected) {
     const CMetaClass* c = CMetaClassManager::Instance().GetClass(ClassId(id));
@@ -500,17 +591,20 @@ TEST(ObjectModelClasses, PropertyDescriptions) {
       {0x0E003000, 0x0E00300F, "PsnInterval", "u16", "2", "PSN Interval (sec)", "range 1 20", ""},
       {0x0E003000, 0x0E003010, "FloodDelay", "u16", "33", "Flood Delay (ms)", "range 33 3000", ""},
       {0x0E003000, 0x0E003011, "LspRefreshTime", "u16", "900", "LSP Refresh Time (sec)", "range 1 65535", ""},
-      {0x0E003000, 0x0E003012, "RetransmissionInterval", "u16", "5", "Retransmission Interval (sec)", "range 1 100", ""},
+      {0x0E003000, 0x0E003012, "RetransmissionInterval", "u16", "5", "Retransmission Interval (sec)",
+       "range 1 100", ""},
       {0x0E003000, 0x0E003013, "LspSize", "u16", "1492", "LSP Size", "range 100 1492", ""},
       {0x0E003000, 0x0E003014, "TeRouterId", "ip", "null", "TE Router ID", "", "nullable"},
-      {0x0E003000, 0x0E003015, "MetricMode", "u8", "NARROW_AND_WIDE", "Metric Mode", "enum EnumIsisMetricMode", ""},
+      {0x0E003000, 0x0E003015, "MetricMode", "u8", "NARROW_AND_WIDE", "Metric Mode",
+       "enum EnumIsisMetricMode", ""},
       {0x0E003000, 0x0E003016, "L1Metric", "u8", "1", "L1 Metric", "range 1 63", ""},
       {0x0E003000, 0x0E003017, "L1WideMetric", "u32", "1", "L1 Wide Metric", "range 0 16777214", ""},
       {0x0E003000, 0x0E003018, "L2Metric", "u8", "1", "L2 Metric", "range 1 63", ""},
       {0x0E003000, 0x0E003019, "L2WideMetric", "u32", "1", "L2 Wide Metric", "range 0 16777214", ""},
       {0x0E003000, 0x0E00301A, "EnableGracefulRestart", "bool", "false", "Enable Graceful Restart", "", ""},
       {0x0E003000, 0x0E00301B, "T1Timer", "u16", "3", "T1 Timer (sec)", "range 0 65535", ""},
-      {0x0E003000, 0x0E00301C, "RemainingTime", "u16", "null", "Remaining Time (sec)", "range 0 65535", "nullable"},
+      {0x0E003000, 0x0E00301C, "RemainingTime", "u16", "null", "Remaining Time (sec)", "range 0 65535",
+       "nullable"},
       {0x0E003000, 0x0E00301D, "EnableEventLog", "bool", "false", "Enable Event Log", "", "internal"},
       {0x0E003000, 0x0E00301E, "EnableBfd", "bool", "false", "Enable BFD", "", ""},
       {0x0E003000, 0x0E00301F, "RouterState", "u16", "NONE", "Router State", "enum EnumIsisRouterState",
@@ -545,17 +639,20 @@ TEST(ObjectModelClasses, PropertyDescriptions) {
       {0x0E009000, 0x0E009005, "SystemIdStep", "mac", "00:00:00:00:00:01", "System ID Step", "", ""},
       {0x0E009000, 0x0E009006, "Area", "string", "000001", "Area",
        "regex ^[a-fA-F0-9]{6,28}$|Area must contain 6 - 28 HEX values", ""},
-      {0x0E009000, 0x0E009007, "MetricMode", "u8", "NARROW_AND_WIDE", "Metric Mode", "enum EnumIsisMetricMode", ""},
+      {0x0E009000, 0x0E009007, "MetricMode", "u8", "NARROW_AND_WIDE", "Metric Mode",
+       "enum EnumIsisMetricMode", ""},
       {0x0E009000, 0x0E009008, "EnableGracefulRestart", "bool", "false", "Enable Graceful Restart", "", ""},
       {0x0E009000, 0x0E009009, "EnableBfd", "bool", "false", "Enable BFD", "", ""},
       {0x0E00D000, 0x0E00D002, "RouterList", "handle", "0", "Isis Router Handle List", "", "input"},
       {0x0E00E000, 0x0E00E002, "IsisLspList", "handle", "0", "ISIS LSP Handle List", "", "input"},
-      {0x0E00F000, 0x0E00F002, "IsisLspNeighborList", "handle", "0", "ISIS LSP Neighbor Handle List", "", "input"},
+      {0x0E00F000, 0x0E00F002, "IsisLspNeighborList", "handle", "0", "ISIS LSP Neighbor Handle List", "",
+       "input"},
       {0x0E010000, 0x0E010002, "IsisIpRouteList", "handle", "0", "ISIS IP Route Handle List", "", "input"},
   };
   // Own properties, in id order, of each class of the table; the TE
   // parameters and the IPv6 route block have none.
-  std::map<uint32_t, std::vector<PropId>> expectedIds = {{0x0E001000, {}}, {0x0E002000, {}}, {0x0E008000, {}}};
+  std::map<uint32_t, std::vector<PropId>> expectedIds = {
+      {0x0E001000, {}}, {0x0E002000, {}}, {0x0E008000, {}}};
   for (const Row& r : rows) expectedIds[r.cls].push_back(r.id);
   for (const auto& [cls, ids] : expectedIds) {
     std::vector<PropId> got;
@@ -572,7 +669,9 @@ TEST(ObjectModelClasses, PropertyDescriptions) {
     ASSERT_EQ(p->GetMetaClass(), c);
     const MetaPropertyInfo& m = p->GetMetaInfo();
     const std::string other = std::string(" ") + r.other + " ";
-    auto has = [&](const char* word) { return other.find(std::string(" ") + word + " ") != std::string::npos; };
+    auto has = [&](const char* word) {
+      return other.find(std::string(" ") + word + " ") != std::string::npos;
+    };
     const bool input = has("input");
     int minOccurs = 1, maxOccurs = 1;
     if (input) minOccurs = 0, maxOccurs = -1;
@@ -580,7 +679,10 @@ TEST(ObjectModelClasses, PropertyDescriptions) {
       std::istringstream in(other.substr(other.find("list") + 4));
       in >> minOccurs >> maxOccurs;
     }
-    const std::string category = input ? "input" : has("state") ? "state" : has("result") ? "result" : "config";
+    const std::string category = input           ? "input"
+                                 : has("state")  ? "state"
+                                 : has("result") ? "result"
+                                                 : "config";
     const std::string notify = input ? "none" : has("queued") ? "queued" : "periodic";
     const char* mapped = has("notmapped") ? "false" : "true";
     auto flag = [&](const char* word) { return has(word) ? "true" : "false"; };
@@ -616,8 +718,9 @@ TEST(ObjectModelClasses, PropertyDescriptions) {
     EXPECT_EQ(m.noSave, has("nosave"));
     EXPECT_EQ(m.isReadOnly, has("readonly"));
     EXPECT_EQ(m.nullable, has("nullable"));
-    EXPECT_EQ(m.onModifyNotifyMode,
-              input ? NotifyMode::NONE : has("queued") ? NotifyMode::QUEUED : NotifyMode::PERIODIC);
+    EXPECT_EQ(m.onModifyNotifyMode, input           ? NotifyMode::NONE
+                                    : has("queued") ? NotifyMode::QUEUED
+                                                    : NotifyMode::PERIODIC);
     // Enumeration owner and name; validator.
     const std::string allowed = r.allowed;
     if (allowed.rfind("enum ", 0) == 0) {
@@ -672,7 +775,8 @@ TEST(ObjectModelClasses, RelationsAreDescribedWithTheirIds) {
     const char* dstRef;
   };
   const Rel rels[] = {
-      {0x0E003003, "ParentRouter", 0x01007000, 0x0E003000, 0, 1, PARENT_CHILD, "core.Router", "IsisRouterConfig"},
+      {0x0E003003, "ParentRouter", 0x01007000, 0x0E003000, 0, 1, PARENT_CHILD, "core.Router",
+       "IsisRouterConfig"},
       {0x0E003004, "ChildIsisLevel1TeParams", 0x0E003000, 0x0E001000, 1, 1, PARENT_CHILD, "IsisRouterConfig",
        "IsisLevel1TeParams"},
       {0x0E003005, "ChildIsisLevel2TeParams", 0x0E003000, 0x0E002000, 1, 1, PARENT_CHILD, "IsisRouterConfig",
@@ -691,14 +795,16 @@ TEST(ObjectModelClasses, RelationsAreDescribedWithTheirIds) {
        "Ipv6IsisRoutesConfig"},
       {0x0E008002, "ChildNetworkBlock", 0x0E008000, 0x0101D000, 1, 1, PARENT_CHILD, "Ipv6IsisRoutesConfig",
        "core.Ipv6NetworkBlock"},
-      {0x0E009001, "ParentRouterGenParams", 0x01053000, 0x0E009000, 0, -1, PARENT_CHILD, "core.RouterGenParams",
-       "IsisDeviceGenProtocolParams"},
+      {0x0E009001, "ParentRouterGenParams", 0x01053000, 0x0E009000, 0, -1, PARENT_CHILD,
+       "core.RouterGenParams", "IsisDeviceGenProtocolParams"},
       {0x0E01A001, "SummaryParentProject", 0x00003000, 0x0E01A000, 0, 1, PARENT_CHILD, "framework.Project",
        "IsisStateSummary"},
       {0x0E01A002, "ProjectSummaryResult", 0x00003000, 0x0E01A000, 0, 1, RESULT_CHILD, "framework.Project",
        "IsisStateSummary"},
-      {0x0E01A003, "SummaryParentPort", 0x01028000, 0x0E01A000, 0, 1, PARENT_CHILD, "core.Port", "IsisStateSummary"},
-      {0x0E01A004, "PortSummaryResult", 0x01028000, 0x0E01A000, 0, 1, RESULT_CHILD, "core.Port", "IsisStateSummary"},
+      {0x0E01A003, "SummaryParentPort", 0x01028000, 0x0E01A000, 0, 1, PARENT_CHILD, "core.Port",
+       "IsisStateSummary"},
+      {0x0E01A004, "PortSummaryResult", 0x01028000, 0x0E01A000, 0, 1, RESULT_CHILD, "core.Port",
+       "IsisStateSummary"},
   };
   for (const Rel& r : rels) {
     const MetaRelationInfo* m = CRelationManager::Instance().FindById(r.id);
@@ -729,7 +835,8 @@ TEST(ObjectModelClasses, RelationsAreDescribedWithTheirIds) {
         {"name", r.name}};
     EXPECT_EQ(AsMap(m->tagInfo), tags) << r.name;
   }
-  EXPECT_EQ(CRelationManager::Instance().FindById(0x0E005002)->GetTag("dstClassRef"), "routing.travex.TeParams");
+  EXPECT_EQ(CRelationManager::Instance().FindById(0x0E005002)->GetTag("dstClassRef"),
+            "routing.travex.TeParams");
   EXPECT_EQ(CRelationManager::Instance().FindById(0x0E01A002)->GetTag("type"), "framework.ResultChild");
 }
 
@@ -746,7 +853,8 @@ TEST(ObjectModelClasses, EveryLoadedClassFollowsItsParent) {
   }
   // Route blocks come first in the load order, so their abstract parent is
   // built while the first is.
-  EXPECT_EQ(pos(&CIsisRouteParams::GetMetaClassStatic()) + 1, pos(&CIpv4IsisRoutesConfig::GetMetaClassStatic()));
+  EXPECT_EQ(pos(&CIsisRouteParams::GetMetaClassStatic()) + 1,
+            pos(&CIpv4IsisRoutesConfig::GetMetaClassStatic()));
 }
 
 }  // namespace

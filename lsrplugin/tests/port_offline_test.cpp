@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "IsisProtocolConfigImpl.h"
-#include "engine_state.h"
 #include "IsisRouterConfig.h"
+#include "engine_state.h"
 #include "qor/core/Apply.h"
-#include "qor/core/testing/ApplyTestInterface.h"
 #include "qor/core/NetworkInterface.h"
 #include "qor/core/Port.h"
 #include "qor/core/Relations.h"
 #include "qor/core/Router.h"
+#include "qor/core/testing/ApplyTestInterface.h"
 #include "qor/core/testing/TestPortTestInterface.h"
 #include "qor/framework/Exceptions.h"
 #include "qor/framework/testing/FrameworkTestInterface.h"
@@ -167,8 +167,8 @@ TEST_F(PortOfflineTest, OfflinePortGetsOneDeletionOfAllItsRoutersThenItsInterfac
   EXPECT_EQ(deleted, expected);
   EXPECT_EQ(U32s(requests[1]->message.get_member_array(1, "ilHandleList")), ifHandles);
 
-  EXPECT_EQ(CallNames(port), (std::vector<std::string>{"ClearNotify", "SetEstimatedReconfigTimeout", "ReconfigStack",
-                                                       "UnregisterForResultNotification"}));
+  EXPECT_EQ(CallNames(port), (std::vector<std::string>{"ClearNotify", "SetEstimatedReconfigTimeout",
+                                                       "ReconfigStack", "UnregisterForResultNotification"}));
   EXPECT_EQ(qor::travex::CProtocolConfigHandler::Instance().GetEstimatedReconfigTimeout(port, 0), 3600);
   EXPECT_EQ(IsisObjectCount(port), 0u);
   EXPECT_TRUE(TestPortTestInterface::GetDatabase(port).interfaces.empty());
@@ -208,7 +208,8 @@ TEST_F(PortOfflineTest, UnfinishedReconfigurationKeepsTheInterfacesAndTheLastHan
 TEST_F(PortOfflineTest, PortWithoutIsisConfigurationsOnlyClearsItsNotifications) {
   CPort* port = MakePort("p1");
   ApplyOk();
-  GetIsisProtocolConfigImpl().OnPortStatusChanged(port, qor::travex::kPortOnlineProperty);  // never applied: no delegate
+  GetIsisProtocolConfigImpl().OnPortStatusChanged(
+      port, qor::travex::kPortOnlineProperty);  // never applied: no delegate
   port->SetOnline(false);
   EXPECT_TRUE(Requests().empty());
   EXPECT_EQ(CallNames(port), (std::vector<std::string>{"ClearNotify"}));
@@ -226,7 +227,8 @@ TEST_F(PortOfflineTest, RemovedConfigurationIsDeletedToo) {
   ASSERT_EQ(requests.size(), 1u);
   const Tm_array& entries = requests[0]->message.get_member_array(1, "DeleteObjectList");
   ASSERT_EQ(entries.get_member_count(), 1);
-  EXPECT_EQ(U32s(entries.get_member_struct(0).get_member_array("blockIdList")), std::vector<uint32_t>{handle});
+  EXPECT_EQ(U32s(entries.get_member_struct(0).get_member_array("blockIdList")),
+            std::vector<uint32_t>{handle});
   EXPECT_EQ(IsisObjectCount(port), 0u);
 }
 

@@ -9,9 +9,9 @@
 
 #include "IsisLspConfig.h"
 #include "IsisProtocolConfigImpl.h"
-#include "engine_state.h"
 #include "IsisRouteParams.h"
 #include "IsisRouterConfig.h"
+#include "engine_state.h"
 #include "qor/core/Apply.h"
 #include "qor/core/EventMessages.h"
 #include "qor/core/NetworkBlock.h"
@@ -121,7 +121,8 @@ class ProtocolControlTest : public ::testing::Test {
   static std::vector<ProtocolHandlerCall> ControlCalls() {
     std::vector<ProtocolHandlerCall> out;
     for (const auto& c : ProtocolHandlerTestInterface::GetCalls())
-      if (c.name.size() > 5 && c.name.compare(c.name.size() - 5, 5, "Stack") == 0 && c.name != "ReconfigStack")
+      if (c.name.size() > 5 && c.name.compare(c.name.size() - 5, 5, "Stack") == 0 &&
+          c.name != "ReconfigStack")
         out.push_back(c);
     return out;
   }
@@ -162,8 +163,9 @@ TEST_F(ProtocolControlTest, StopThenStartSwitchesTheProtocolCommandsAndTheStarte
     EXPECT_EQ(c.daemon, 0);
     EXPECT_EQ(c.handles, std::vector<uint32_t>{cfg->GetObjectHandle()});
   }
-  EXPECT_EQ(UserLines(LOG_INFO), (std::vector<std::string>{"Stop ISIS on p1 begins", "Stop ISIS on p1 ends",
-                                                            "Start ISIS on p1 begins", "Start ISIS on p1 ends"}));
+  EXPECT_EQ(UserLines(LOG_INFO),
+            (std::vector<std::string>{"Stop ISIS on p1 begins", "Stop ISIS on p1 ends",
+                                      "Start ISIS on p1 begins", "Start ISIS on p1 ends"}));
   // A start hands the IS-IS commands of a running router out (the router has a state).
   auto* dev = dynamic_cast<qor::core::CEmulatedDevice*>(cfg->GetParent());
   EXPECT_GT(dev->GetUpdateCount(), 0u);
@@ -174,7 +176,8 @@ TEST_F(ProtocolControlTest, StartOfARouterWithStateMakesItsIsisCommandsAvailable
   CIsisRouterConfig* cfg = MakeRouter(port);
   cfg->SetRouterState(CIsisRouterConfig::IDLE);
   ASSERT_TRUE(cfg->StartProtocol());
-  EXPECT_TRUE(CCommandStatusManager::Instance().GetCommandStatus(cfg->GetObjectHandle(), ClassId(kStopHellos)));
+  EXPECT_TRUE(
+      CCommandStatusManager::Instance().GetCommandStatus(cfg->GetObjectHandle(), ClassId(kStopHellos)));
 }
 
 TEST_F(ProtocolControlTest, EstablishThenAdvertise) {
@@ -187,7 +190,8 @@ TEST_F(ProtocolControlTest, EstablishThenAdvertise) {
   EXPECT_EQ(Availability(cfg), (std::vector<bool>{true, true, false, true}));
   EXPECT_TRUE(cfg->protocolStarted);
   // Like a start, an establish hands out the IS-IS commands.
-  EXPECT_TRUE(CCommandStatusManager::Instance().GetCommandStatus(cfg->GetObjectHandle(), ClassId(kStopHellos)));
+  EXPECT_TRUE(
+      CCommandStatusManager::Instance().GetCommandStatus(cfg->GetObjectHandle(), ClassId(kStopHellos)));
 
   ASSERT_TRUE(cfg->AdvertiseProtocol());
   EXPECT_EQ(Availability(cfg), (std::vector<bool>{false, true, false, false}));
@@ -211,9 +215,9 @@ TEST_F(ProtocolControlTest, ACommandEnabledOnNoObjectSendsNothing) {
   EXPECT_FALSE(cfg->AdvertiseProtocol());
   EXPECT_TRUE(ControlCalls().empty());
   EXPECT_EQ(Availability(cfg), before);
-  EXPECT_EQ(UserLines(LOG_WARN),
-            (std::vector<std::string>{"Start Protocol not enabled for ISIS", "Establish Protocol not enabled for ISIS",
-                                      "Advertise Protocol not enabled for ISIS"}));
+  EXPECT_EQ(UserLines(LOG_WARN), (std::vector<std::string>{"Start Protocol not enabled for ISIS",
+                                                           "Establish Protocol not enabled for ISIS",
+                                                           "Advertise Protocol not enabled for ISIS"}));
 }
 
 TEST_F(ProtocolControlTest, ObjectsOnlyOnOfflinePortsAreLeftOutUnlessSimulating) {
@@ -304,7 +308,8 @@ TEST_F(ProtocolControlTest, AnUnfinishedReconfigurationIsAFailedCall) {
   qor::travex::CProtocolConfigHandler::Instance().ReconfigStack(port, 0);
   EXPECT_THROW(cfg->StartProtocol(), CCommandErrorException);
   EXPECT_TRUE(ControlCalls().empty());
-  EXPECT_EQ(UserLines(LOG_ERROR), (std::vector<std::string>{"reconfig unfinished on p1", "start ISIS failed"}));
+  EXPECT_EQ(UserLines(LOG_ERROR),
+            (std::vector<std::string>{"reconfig unfinished on p1", "start ISIS failed"}));
 }
 
 TEST_F(ProtocolControlTest, StartStopMultipleRoutersRefusesAMixedListBeforeSending) {
@@ -315,7 +320,8 @@ TEST_F(ProtocolControlTest, StartStopMultipleRoutersRefusesAMixedListBeforeSendi
     CIsisRouterConfig::StartStopMultipleRouters(true, ScriptableVec{cfg, lsp});
     FAIL() << "no exception";
   } catch (const CQorLogicError& ex) {
-    EXPECT_NE(std::string(ex.what()).find("Invalid protocol in isis:StartStopMultipleRouters"), std::string::npos);
+    EXPECT_NE(std::string(ex.what()).find("Invalid protocol in isis:StartStopMultipleRouters"),
+              std::string::npos);
   }
   EXPECT_TRUE(ControlCalls().empty());
 }
@@ -404,9 +410,12 @@ TEST_F(ProtocolControlTest, RoutingSetEventLogReturnsThePortsLimit) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {"missing", false, 0, true, 10},     {"zero", true, 0, true, 10},
-      {"negative", true, -4, true, 10},    {"five", true, 5, true, 5},
-      {"text", true, std::string("5"), true, 10}, {"offline", true, 5, false, 4294967295u},
+      {"missing", false, 0, true, 10},
+      {"zero", true, 0, true, 10},
+      {"negative", true, -4, true, 10},
+      {"five", true, 5, true, 5},
+      {"text", true, std::string("5"), true, 10},
+      {"offline", true, 5, false, 4294967295u},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -550,14 +559,17 @@ TEST_F(ProtocolControlTest, EndpointsNeedABoundInterface) {
   CIsisRouterConfig* cfg = MakeRouter(port);
   CScriptable* ipv4 = cfg->GetObject(ClassId(0x0100B000), RelationType(qor::core::RELATION_USES_IF));
   cfg->RemoveObject(*ipv4, RelationType(qor::core::RELATION_USES_IF));
-  ScriptableVec top = cfg->GetParent()->GetObjects(ClassId(0x0100B000), RelationType(qor::core::RELATION_TOP_LEVEL_IF));
-  for (CScriptable* t : top) cfg->GetParent()->RemoveObject(*t, RelationType(qor::core::RELATION_TOP_LEVEL_IF));
+  ScriptableVec top =
+      cfg->GetParent()->GetObjects(ClassId(0x0100B000), RelationType(qor::core::RELATION_TOP_LEVEL_IF));
+  for (CScriptable* t : top)
+    cfg->GetParent()->RemoveObject(*t, RelationType(qor::core::RELATION_TOP_LEVEL_IF));
   std::vector<qor::core::ProtocolConfigEndpoints_t> out;
   try {
     cfg->GetAssociatedEndpoints(out);
     FAIL() << "no exception";
   } catch (const CQorRunTimeError& ex) {
-    EXPECT_EQ(std::string(ex.what()), "Failed to find UsesIf for hnd(" + std::to_string(cfg->GetObjectHandle()) + ")");
+    EXPECT_EQ(std::string(ex.what()),
+              "Failed to find UsesIf for hnd(" + std::to_string(cfg->GetObjectHandle()) + ")");
   }
 }
 

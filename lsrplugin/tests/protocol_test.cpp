@@ -17,7 +17,8 @@ struct StartStopCall {
 std::vector<StartStopCall> gStartStopCalls;
 }  // namespace
 
-bool qor::isis::CIsisRouterConfig::StartStopMultipleRouters(bool start, const qor::framework::ScriptableVec& objects) {
+bool qor::isis::CIsisRouterConfig::StartStopMultipleRouters(bool start,
+                                                            const qor::framework::ScriptableVec& objects) {
   gStartStopCalls.push_back({start, objects});
   return true;
 }

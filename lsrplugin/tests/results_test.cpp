@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "IsisProtocolConfigImpl.h"
-#include "engine_state.h"
 #include "IsisProtocolResultImpl.h"
 #include "IsisRouterConfig.h"
 #include "IsisRouterResults.h"
+#include "engine_state.h"
 #include "qor/core/Apply.h"
 #include "qor/core/NetworkInterface.h"
 #include "qor/core/Port.h"
@@ -47,11 +47,11 @@ ngc_1_bll::IsisResult Record(uint32_t handle, std::vector<uint16_t> states, uint
   r.RoutingResult.BllHandle = handle;
   r.RoutingResult.SecondaryHandle = handle + 1000;
   r.RoutingResult.States = std::move(states);
-  uint64_t* c[] = {&r.TxPtpHelloCount,   &r.RxPtpHelloCount,   &r.TxL1LanHelloCount, &r.RxL1LanHelloCount,
-                   &r.TxL1LspCount,      &r.RxL1LspCount,      &r.TxL1CsnpCount,     &r.RxL1CsnpCount,
-                   &r.TxL1PsnpCount,     &r.RxL1PsnpCount,     &r.TxL2LanHelloCount, &r.RxL2LanHelloCount,
-                   &r.TxL2LspCount,      &r.RxL2LspCount,      &r.TxL2CsnpCount,     &r.RxL2CsnpCount,
-                   &r.TxL2PsnpCount,     &r.RxL2PsnpCount};
+  uint64_t* c[] = {&r.TxPtpHelloCount, &r.RxPtpHelloCount, &r.TxL1LanHelloCount, &r.RxL1LanHelloCount,
+                   &r.TxL1LspCount,    &r.RxL1LspCount,    &r.TxL1CsnpCount,     &r.RxL1CsnpCount,
+                   &r.TxL1PsnpCount,   &r.RxL1PsnpCount,   &r.TxL2LanHelloCount, &r.RxL2LanHelloCount,
+                   &r.TxL2LspCount,    &r.RxL2LspCount,    &r.TxL2CsnpCount,     &r.RxL2CsnpCount,
+                   &r.TxL2PsnpCount,   &r.RxL2PsnpCount};
   for (uint64_t i = 0; i < 18; ++i) *c[i] = base + i;
   return r;
 }
@@ -196,7 +196,8 @@ TEST_F(ResultsTest, CollectorIsRegisteredWithTheHostAndTheRoutingCore) {
   const std::vector<ResultType> types = h->GetResultTypes();
   ASSERT_EQ(types.size(), 1u);
   EXPECT_EQ(types[0], ResultType(ClassId(0x0E003000), ClassId(0x0E00C000)));
-  EXPECT_EQ(Handler().GetResultType(ClassId(0x01028000)), ResultType(ClassId(0x01028000), ClassId(0x0E00C000)));
+  EXPECT_EQ(Handler().GetResultType(ClassId(0x01028000)),
+            ResultType(ClassId(0x01028000), ClassId(0x0E00C000)));
   EXPECT_EQ(Collector().GetProtocolFlag(nullptr), 8u);
   EXPECT_EQ(Collector().GetDaemon(nullptr), 0u);
 
@@ -204,7 +205,8 @@ TEST_F(ResultsTest, CollectorIsRegisteredWithTheHostAndTheRoutingCore) {
   CPort* port = MakePort("p1");
   Router r = MakeRouter(port, 0x01010101);
   qor::travex::CProtocolAsyncResultsHandler::Instance().RegisterStatsResult(8, 0, port, true);
-  ProtocolHandlerTestInterface::DeliverStatistics(port, Delivery({{Record(r.cfg->GetObjectHandle(), {}, 5)}}));
+  ProtocolHandlerTestInterface::DeliverStatistics(port,
+                                                  Delivery({{Record(r.cfg->GetObjectHandle(), {}, 5)}}));
   ASSERT_NE(ResultOf(r.cfg), nullptr);
   EXPECT_EQ(Counters(*ResultOf(r.cfg)), Expected(5));
 }
@@ -213,11 +215,11 @@ TEST_F(ResultsTest, ResultClassHasEighteenReadOnlyUnsavedCountersAndTwoRelations
   CMetaClass& cls = CIsisRouterResults::GetMetaClassStatic();
   EXPECT_EQ(cls.GetName(), "IsisRouterResults");
   EXPECT_TRUE(cls.IsTypeOf(ClassId(qor::travex::CRoutingResult::CLASS_ID)));
-  const char* names[] = {"TxPtpHelloCount",   "RxPtpHelloCount",   "TxL1LanHelloCount", "RxL1LanHelloCount",
-                         "TxL1LspCount",      "RxL1LspCount",      "TxL1CsnpCount",     "RxL1CsnpCount",
-                         "TxL1PsnpCount",     "RxL1PsnpCount",     "TxL2LanHelloCount", "RxL2LanHelloCount",
-                         "TxL2LspCount",      "RxL2LspCount",      "TxL2CsnpCount",     "RxL2CsnpCount",
-                         "TxL2PsnpCount",     "RxL2PsnpCount"};
+  const char* names[] = {"TxPtpHelloCount", "RxPtpHelloCount", "TxL1LanHelloCount", "RxL1LanHelloCount",
+                         "TxL1LspCount",    "RxL1LspCount",    "TxL1CsnpCount",     "RxL1CsnpCount",
+                         "TxL1PsnpCount",   "RxL1PsnpCount",   "TxL2LanHelloCount", "RxL2LanHelloCount",
+                         "TxL2LspCount",    "RxL2LspCount",    "TxL2CsnpCount",     "RxL2CsnpCount",
+                         "TxL2PsnpCount",   "RxL2PsnpCount"};
   std::vector<std::string> own;
   for (const CMetaProperty* p : cls.GetProperties()) {
     if (p->GetMetaInfo().GetTag("id").rfind("0x0E00C", 0) != 0) continue;
@@ -257,7 +259,8 @@ TEST_F(ResultsTest, RecordCreatesOneResultObjectAndUpdatesIt) {
   EXPECT_EQ(r.cfg->GetRouterState(), CIsisRouterConfig::UP);
 
   // Two records for one router: both applied in order, the second wins; nothing is added up.
-  Process(Delivery({{Record(h, {1, CIsisRouterConfig::INIT}, 7), Record(h, {1, CIsisRouterConfig::IDLE}, 3)}}));
+  Process(
+      Delivery({{Record(h, {1, CIsisRouterConfig::INIT}, 7), Record(h, {1, CIsisRouterConfig::IDLE}, 3)}}));
   EXPECT_EQ(ResultOf(r.cfg), res);
   EXPECT_EQ(r.cfg->GetObjects(ClassId(CIsisRouterResults::CLASS_ID)).size(), 1u);
   EXPECT_EQ(Counters(*res), Expected(3));
@@ -460,9 +463,11 @@ TEST_F(ResultsTest, EndOfTestAsksOnlineConfiguredPortsAndStoresTheirCounters) {
   // The ports report what a test set for their routers.
   TestPortTestInterface::SetRouterResult(p1, a.cfg->GetObjectHandle(),
                                          {5, {1, CIsisRouterConfig::UP}, Expected(0x100000000ULL)});
-  TestPortTestInterface::SetRouterResult(p2, b.cfg->GetObjectHandle(), {0, {1, CIsisRouterConfig::INIT}, Expected(40)});
+  TestPortTestInterface::SetRouterResult(p2, b.cfg->GetObjectHandle(),
+                                         {0, {1, CIsisRouterConfig::INIT}, Expected(40)});
   // The routing core delivers to the ports registered for IS-IS results.
-  for (CPort* p : {p1, p2}) qor::travex::CProtocolAsyncResultsHandler::Instance().RegisterStatsResult(8, 0, p, true);
+  for (CPort* p : {p1, p2})
+    qor::travex::CProtocolAsyncResultsHandler::Instance().RegisterStatsResult(8, 0, p, true);
   TestPortTestInterface::ClearTraffic();
 
   qor::core::CResultModule::Instance().CollectAndSaveAll();
@@ -541,7 +546,8 @@ TEST_F(ResultsTest, BadEndOfTestRepliesAreLoggedAndDropped) {
     EXPECT_EQ(CountLog(c.log, LOG_ERROR), 1u) << c.what;
   }
   // A reply the port sends without the user context reaches nothing.
-  TestPortTestInterface::InjectFault(port, qor::core::PortFault::MISSING_USER_CONTEXT, "ngc_1.GetEndOfTestResults");
+  TestPortTestInterface::InjectFault(port, qor::core::PortFault::MISSING_USER_CONTEXT,
+                                     "ngc_1.GetEndOfTestResults");
   ASSERT_TRUE(qor::core::CApplyDriver::Instance().Apply().ok());
   LoggerTestInterface::ClearEntries();
   Collector().GetProtocolResult(*port);

@@ -43,8 +43,9 @@ constexpr uint32_t kHostEstablish = 0x06012000;
 constexpr uint32_t kHostAdvertise = 0x06013000;
 
 // The router's own IS-IS commands in one order, for comparing all at once.
-constexpr uint32_t kRouterCommands[] = {kStopHellos,     kResumeHellos, kSetOverload, kClearOverload, kZeroAge,
-                                        kRemoveNeighbor, kReadvertise,  kWithdraw,    kRestart};
+constexpr uint32_t kRouterCommands[] = {kStopHellos,    kResumeHellos, kSetOverload,
+                                        kClearOverload, kZeroAge,      kRemoveNeighbor,
+                                        kReadvertise,   kWithdraw,     kRestart};
 
 bool On(const CScriptable* obj, uint32_t cmd) {
   return CCommandStatusManager::Instance().GetCommandStatus(obj->GetObjectHandle(), ClassId(cmd));
@@ -164,7 +165,8 @@ TEST_F(RouterState, DelegatesRefuseAnotherObject) {
   ASSERT_NE(other, nullptr);
   const std::pair<void (CIsisRouterConfig::*)(CScriptable*, PropId), const char*> cases[] = {
       {&CIsisRouterConfig::OnUpdateState, "Invalid ISIS router for updating state."},
-      {&CIsisRouterConfig::OnUpdateEnableGracefulRestart, "Invalid ISIS router for updating graceful restart."},
+      {&CIsisRouterConfig::OnUpdateEnableGracefulRestart,
+       "Invalid ISIS router for updating graceful restart."},
       {&CIsisRouterConfig::OnUpdateMetricMode, "Invalid ISIS router for updating metric mode."},
   };
   CIsisRouterConfig* self = cfg;
@@ -356,16 +358,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StateCase{"UpWithGracefulRestart", CIsisRouterConfig::UP, true, true, "000000000", "101011011", false,
                   "all on"},
-        StateCase{"UpWithoutGracefulRestart", CIsisRouterConfig::UP, false, true, "000000001", "101011010", false,
-                  "all on"},
-        StateCase{"IdleWithGracefulRestart", CIsisRouterConfig::IDLE, true, true, "000000001", "101011010", false,
-                  "all on"},
-        // Hellos stopped and overload set by the user stay so.
-        StateCase{"UpAfterStopHellosAndSetOverload", CIsisRouterConfig::UP, false, true, "010100000", "010111010",
+        StateCase{"UpWithoutGracefulRestart", CIsisRouterConfig::UP, false, true, "000000001", "101011010",
                   false, "all on"},
+        StateCase{"IdleWithGracefulRestart", CIsisRouterConfig::IDLE, true, true, "000000001", "101011010",
+                  false, "all on"},
+        // Hellos stopped and overload set by the user stay so.
+        StateCase{"UpAfterStopHellosAndSetOverload", CIsisRouterConfig::UP, false, true, "010100000",
+                  "010111010", false, "all on"},
         // A pending readvertise keeps what was zero-aged, removed or withdrawn.
-        StateCase{"UpWhileReadvertisePending", CIsisRouterConfig::UP, true, true, "000000100", "101000101", false,
-                  "all off"},
+        StateCase{"UpWhileReadvertisePending", CIsisRouterConfig::UP, true, true, "000000100", "101000101",
+                  false, "all off"},
         StateCase{"GrWithoutLsps", CIsisRouterConfig::GR, false, false, "000011010", "101000000", false, ""},
         StateCase{"None", CIsisRouterConfig::NONE, true, true, "111111111", "000000000", true, "all off"}),
     [](const ::testing::TestParamInfo<StateCase>& i) { return std::string(i.param.name); });
@@ -377,8 +379,8 @@ TEST_F(RouterState, GracefulRestartSettingFollowsAtOnce) {
   EXPECT_TRUE(On(cfg, kRestart));
   cfg->SetEnableGracefulRestart(false);
   EXPECT_FALSE(On(cfg, kRestart));
-  EXPECT_TRUE(Logged("Updating command state on ISIS router " + cfg->GetName() +
-                     " when modifing graceful restart"));
+  EXPECT_TRUE(
+      Logged("Updating command state on ISIS router " + cfg->GetName() + " when modifing graceful restart"));
   cfg->SetRouterState(CIsisRouterConfig::GR);
   cfg->SetEnableGracefulRestart(true);
   EXPECT_FALSE(On(cfg, kRestart));
@@ -472,7 +474,8 @@ TEST_F(RouterState, AnotherCommandOnAChildSwitchesItOnAndEndsTheReadvertise) {
     void (*run)(CScriptable*, uint32_t);
   };
   const Case cases[] = {
-      {a.lsp, kZeroAge, [](CScriptable* o, uint32_t c) { dynamic_cast<CIsisLspConfig*>(o)->UpdateCommandStatus(c); }},
+      {a.lsp, kZeroAge,
+       [](CScriptable* o, uint32_t c) { dynamic_cast<CIsisLspConfig*>(o)->UpdateCommandStatus(c); }},
       {a.neighbors[0], kRemoveNeighbor,
        [](CScriptable* o, uint32_t c) { dynamic_cast<CIsisLspNeighborConfig*>(o)->UpdateCommandStatus(c); }},
       {a.routes[0], kWithdraw,

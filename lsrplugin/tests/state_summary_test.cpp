@@ -32,14 +32,14 @@ struct Counts {
   }
 };
 void PrintTo(const Counts& c, std::ostream* os) {
-  *os << "{notStarted " << c.notStarted << ", idle " << c.idle << ", init " << c.init << ", up " << c.up << ", gr "
-      << c.gr << ", grHelper " << c.grHelper << ", routerUp " << c.routerUp << ", routerDown " << c.routerDown
-      << "}";
+  *os << "{notStarted " << c.notStarted << ", idle " << c.idle << ", init " << c.init << ", up " << c.up
+      << ", gr " << c.gr << ", grHelper " << c.grHelper << ", routerUp " << c.routerUp << ", routerDown "
+      << c.routerDown << "}";
 }
 
 Counts Of(const CIsisStateSummary* s) {
   if (!s) return {};
-  return {s->GetNotStartedCount(), s->GetIdleCount(),   s->GetInitCount(),      s->GetUpCount(),
+  return {s->GetNotStartedCount(), s->GetIdleCount(),     s->GetInitCount(),     s->GetUpCount(),
           s->GetGrCount(),         s->GetGrHelperCount(), s->GetRouterUpCount(), s->GetRouterDownCount()};
 }
 
@@ -103,9 +103,9 @@ TEST_F(StateSummary, CountsFollowTheStates) {
     Counts expected;  // notStarted idle init up gr grHelper routerUp routerDown
   };
   const Step steps[] = {
-      {S::IDLE, {1, 1, 0, 0, 0, 0, 0, 2}},      {S::UP, {1, 0, 0, 1, 0, 0, 1, 1}},
-      {S::GR, {1, 0, 0, 0, 1, 0, 0, 2}},        {S::GR_HELPER, {1, 0, 0, 0, 0, 1, 0, 2}},
-      {S::INIT, {1, 0, 1, 0, 0, 0, 0, 2}},      {S::UP, {1, 0, 0, 1, 0, 0, 1, 1}},
+      {S::IDLE, {1, 1, 0, 0, 0, 0, 0, 2}}, {S::UP, {1, 0, 0, 1, 0, 0, 1, 1}},
+      {S::GR, {1, 0, 0, 0, 1, 0, 0, 2}},   {S::GR_HELPER, {1, 0, 0, 0, 0, 1, 0, 2}},
+      {S::INIT, {1, 0, 1, 0, 0, 0, 0, 2}}, {S::UP, {1, 0, 0, 1, 0, 0, 1, 1}},
       {S::NONE, {2, 0, 0, 0, 0, 0, 0, 2}},
   };
   for (const Step& s : steps) {

@@ -49,18 +49,22 @@ class ProbeEngine : public qor::travex::ProtocolConfigImpl<CIsisRouterConfig, 8,
   bool WritePrtclCfg(qor::travex::OperationBuckets&, ScriptableVec&, CIsisRouterConfig*, uint8_t) override {
     return false;
   }
-  int32_t AddModifyCfgObject(qor::travex::OperationType, qor::travex::OperationBucket&, CPort*) override { return 0; }
+  int32_t AddModifyCfgObject(qor::travex::OperationType, qor::travex::OperationBucket&, CPort*) override {
+    return 0;
+  }
   void DoValidatePort(ValidationContext&, CPort*, const ConfigList& c, const ConfigList& r) override {
     calls.push_back("DoValidatePort");
     configs = c;
     removedConfigs = r;
   }
-  void DoValidatePortGroup(ValidationContext&, CScriptable*, const ConfigList& c, const ConfigList& r) override {
+  void DoValidatePortGroup(ValidationContext&, CScriptable*, const ConfigList& c,
+                           const ConfigList& r) override {
     calls.push_back("DoValidatePortGroup");
     configs = c;
     removedConfigs = r;
   }
-  void DoValidateProject(ValidationContext&, CScriptable*, const ConfigList& c, const ConfigList& r) override {
+  void DoValidateProject(ValidationContext&, CScriptable*, const ConfigList& c,
+                         const ConfigList& r) override {
     calls.push_back("DoValidateProject");
     configs = c;
     removedConfigs = r;
@@ -70,7 +74,8 @@ class ProbeEngine : public qor::travex::ProtocolConfigImpl<CIsisRouterConfig, 8,
     return childrenDirty;
   }
   void ValidateActivePortPhy(ValidationContext&) override { calls.push_back("ValidateActivePortPhy"); }
-  bool IsPortGroupValidationRequired(ValidationContext& c, const ConfigList& a, const ConfigList& b) override {
+  bool IsPortGroupValidationRequired(ValidationContext& c, const ConfigList& a,
+                                     const ConfigList& b) override {
     calls.push_back("IsPortGroupValidationRequired");
     return Base::IsPortGroupValidationRequired(c, a, b);
   }
@@ -200,7 +205,8 @@ TEST_F(ValidationTest, PortWithoutConfigurationsRunsNoCheck) {
   Probe().OnValidatePort(ctx);
   EXPECT_TRUE(Probe().calls.empty()) << ::testing::PrintToString(Probe().calls);
   EXPECT_TRUE(ctx.GetFindings().empty());
-  EXPECT_TRUE(Logged("morvane.routing.probe", LOG_DEBUG, "DoValidatePort not required on p1 for content PROBE"));
+  EXPECT_TRUE(
+      Logged("morvane.routing.probe", LOG_DEBUG, "DoValidatePort not required on p1 for content PROBE"));
 }
 
 TEST_F(ValidationTest, NewConfigurationIsValidatedWithItsListsAndThePhyOfAnOnlinePort) {
@@ -228,10 +234,12 @@ TEST_F(ValidationTest, UnchangedConfigurationStillGetsThePhyAndGatewayChecksButN
   ValidationContext ctx;
   ctx.SetCurrentObject(p1);
   Probe().OnValidatePort(ctx);
-  EXPECT_EQ(Probe().calls, (std::vector<std::string>{"IsProtocolConfigChildrenDirty", "ValidateActivePortPhy"}));
+  EXPECT_EQ(Probe().calls,
+            (std::vector<std::string>{"IsProtocolConfigChildrenDirty", "ValidateActivePortPhy"}));
   ASSERT_EQ(ctx.GetFindings().size(), 1u);
   EXPECT_EQ(ctx.GetFindings()[0].message, Msg(0x06000016, {"r1", "p1", "10.0.0.2", "10.0.1.1"}));
-  EXPECT_TRUE(Logged("morvane.routing.probe", LOG_DEBUG, "DoValidatePort not required on p1 for content PROBE"));
+  EXPECT_TRUE(
+      Logged("morvane.routing.probe", LOG_DEBUG, "DoValidatePort not required on p1 for content PROBE"));
 
   // Dirty children make the port validated, BFD included.
   Probe().calls.clear();
@@ -263,13 +271,16 @@ TEST_F(ValidationTest, PortGroupWarnsOfEachRepeatedRouterIdInTheLogOnly) {
   ctx.SetCurrentObject(group);
   Probe().OnValidatePortGroup(ctx);
   EXPECT_TRUE(ctx.GetFindings().empty());
-  EXPECT_EQ(Lines("user.PROBE", LOG_WARN), (std::vector<std::string>{"Router id 10.0.0.1 repeats on ports , p1, p2",
-                                                                     "Router id 10.0.0.1 repeats on ports , p1, p2"}));
-  EXPECT_EQ(Probe().calls, (std::vector<std::string>{"IsPortGroupValidationRequired", "DoValidatePortGroup"}));
+  EXPECT_EQ(Lines("user.PROBE", LOG_WARN),
+            (std::vector<std::string>{"Router id 10.0.0.1 repeats on ports , p1, p2",
+                                      "Router id 10.0.0.1 repeats on ports , p1, p2"}));
+  EXPECT_EQ(Probe().calls,
+            (std::vector<std::string>{"IsPortGroupValidationRequired", "DoValidatePortGroup"}));
   EXPECT_EQ(Probe().configs, (std::vector<CIsisRouterConfig*>{a.cfg, d.cfg, b.cfg, c.cfg}));
-  EXPECT_TRUE(Logged("morvane.routing.probe", LOG_WARN,
-                     "Protocol PROBE need to override IsPortGroupValidationRequired to avoid unnecessary config "
-                     "validation"));
+  EXPECT_TRUE(
+      Logged("morvane.routing.probe", LOG_WARN,
+             "Protocol PROBE need to override IsPortGroupValidationRequired to avoid unnecessary config "
+             "validation"));
 
   Stp().OnValidatePortGroup(ctx);
   EXPECT_TRUE(Lines("user.STP", LOG_WARN).empty());
@@ -285,9 +296,10 @@ TEST_F(ValidationTest, ProjectValidationGetsTheListsOfEveryPort) {
   Probe().OnValidateProject(ctx);
   EXPECT_EQ(Probe().calls, (std::vector<std::string>{"DoValidateProject"}));
   EXPECT_EQ(Probe().configs, (std::vector<CIsisRouterConfig*>{b.cfg, a.cfg}));
-  EXPECT_TRUE(Logged("morvane.routing.probe", LOG_WARN,
-                     "Protocol PROBE need to override IsProjectValidationRequired to avoid unnecessary config "
-                     "validation"));
+  EXPECT_TRUE(
+      Logged("morvane.routing.probe", LOG_WARN,
+             "Protocol PROBE need to override IsProjectValidationRequired to avoid unnecessary config "
+             "validation"));
 }
 
 // ---- per-router checks of port validation, through the IS-IS validator
@@ -364,8 +376,11 @@ TEST_F(ValidationTest, Ipv6GatewayAndMappedAddresses) {
   };
   const Case cases[] = {
       {"2001:db8::2", "2001:db8::1", {}},
-      {"2001:db8::2", "2001:db9::1", {"error " + Msg(0x06000016, {"r1", "p1", "2001:db8::2", "2001:db9::1"})}},
-      {"::ffff:10.0.0.2", "::ffff:10.0.0.1",
+      {"2001:db8::2",
+       "2001:db9::1",
+       {"error " + Msg(0x06000016, {"r1", "p1", "2001:db8::2", "2001:db9::1"})}},
+      {"::ffff:10.0.0.2",
+       "::ffff:10.0.0.1",
        {"error " + Msg(0x06000033, {"r1", "p1", "::ffff:10.0.0.2"}),
         "error " + Msg(0x06000034, {"r1", "p1", "::ffff:10.0.0.1"})}},
       // Only link-local addresses: no IPv6 check at all.
@@ -389,10 +404,10 @@ TEST_F(ValidationTest, SerialInterfacesMustMatchThePortsLinkLayer) {
     bool error;
   };
   const Case cases[] = {
-      {NONE, qor::core::CPppIf::CLASS_ID, false},         {PLAIN, qor::core::CPppIf::CLASS_ID, true},
-      {PLAIN, qor::core::CHdlcIf::CLASS_ID, true},        {LINK_NO_CHILD, qor::core::CPppIf::CLASS_ID, false},
-      {LINK_PPP, qor::core::CPppIf::CLASS_ID, false},     {LINK_PPP, qor::core::CHdlcIf::CLASS_ID, true},
-      {LINK_HDLC, qor::core::CHdlcIf::CLASS_ID, false},   {LINK_HDLC, qor::core::CPppIf::CLASS_ID, true},
+      {NONE, qor::core::CPppIf::CLASS_ID, false},       {PLAIN, qor::core::CPppIf::CLASS_ID, true},
+      {PLAIN, qor::core::CHdlcIf::CLASS_ID, true},      {LINK_NO_CHILD, qor::core::CPppIf::CLASS_ID, false},
+      {LINK_PPP, qor::core::CPppIf::CLASS_ID, false},   {LINK_PPP, qor::core::CHdlcIf::CLASS_ID, true},
+      {LINK_HDLC, qor::core::CHdlcIf::CLASS_ID, false}, {LINK_HDLC, qor::core::CPppIf::CLASS_ID, true},
   };
   for (const Case& c : cases) {
     Reset();
@@ -408,7 +423,8 @@ TEST_F(ValidationTest, SerialInterfacesMustMatchThePortsLinkLayer) {
     if (c.phy >= LINK_NO_CHILD) {
       auto* phy = Make(qor::core::CLinkLayerPhy::CLASS_ID, p1);
       if (c.phy != LINK_NO_CHILD)
-        Make<qor::core::CPhyLinkLayer>(qor::core::CPhyLinkLayer::CLASS_ID, phy)->SetLinkLayer(c.phy == LINK_PPP ? 1 : 2);
+        Make<qor::core::CPhyLinkLayer>(qor::core::CPhyLinkLayer::CLASS_ID, phy)
+            ->SetLinkLayer(c.phy == LINK_PPP ? 1 : 2);
     }
     std::vector<std::string> expected;
     if (c.error) expected.push_back("error " + Msg(0x0600001F, {"p1", "r1"}));
@@ -433,26 +449,90 @@ TEST_F(ValidationTest, RouterInterfaceChecks) {
   const Case cases[] = {
       {"valid", "00:00:01:00:00:01", "10.1.1.2", "10.1.1.1", 24, 1, {}, 0, {}},
       {"multicast mac", "01:00:5E:00:00:01", "10.1.1.2", "10.1.1.1", 24, 1, {}, 0x06000002, {"r1", "p1"}},
-      {"network address", "00:00:01:00:00:01", "10.1.1.0", "10.1.1.1", 24, 1, {}, 0x06000010,
+      {"network address",
+       "00:00:01:00:00:01",
+       "10.1.1.0",
+       "10.1.1.1",
+       24,
+       1,
+       {},
+       0x06000010,
        {"10.1.1.0", "ISIS", "r1", "p1"}},
       {"network address /31", "00:00:01:00:00:01", "10.1.1.0", "10.1.1.1", 31, 1, {}, 0, {}},
-      {"broadcast", "00:00:01:00:00:01", "10.1.1.255", "10.1.1.1", 24, 1, {}, 0x06000010,
+      {"broadcast",
+       "00:00:01:00:00:01",
+       "10.1.1.255",
+       "10.1.1.1",
+       24,
+       1,
+       {},
+       0x06000010,
        {"10.1.1.255", "ISIS", "r1", "p1"}},
-      {"multicast address", "00:00:01:00:00:01", "224.0.0.5", "224.0.0.1", 24, 1, {}, 0x06000010,
+      {"multicast address",
+       "00:00:01:00:00:01",
+       "224.0.0.5",
+       "224.0.0.1",
+       24,
+       1,
+       {},
+       0x06000010,
        {"224.0.0.5", "ISIS", "r1", "p1"}},
-      {"network gateway first", "00:00:01:00:00:01", "10.1.1.0", "10.1.1.0", 24, 1, {}, 0x06000011,
+      {"network gateway first",
+       "00:00:01:00:00:01",
+       "10.1.1.0",
+       "10.1.1.0",
+       24,
+       1,
+       {},
+       0x06000011,
        {"10.1.1.0", "ISIS", "r1", "p1"}},
       {"gateway ignored at /32", "00:00:01:00:00:01", "10.1.1.5", "10.1.1.0", 32, 1, {}, 0, {}},
       {"ipv4 only without ipv6", "00:00:01:00:00:01", "10.1.1.2", "10.1.1.1", 24, 1, {}, 0, {}},
       {"ipv6 pair", "00:00:01:00:00:01", "10.1.1.2", "10.1.1.1", 24, 3, {"2001:db8::2", "fe80::2"}, 0, {}},
-      {"ipv6 both global", "00:00:01:00:00:01", "10.1.1.2", "10.1.1.1", 24, 2, {"2001:db8::2", "2001:db8::3"},
-       0x06000008, {"r1", "p1"}},
-      {"ipv6 both link-local", "00:00:01:00:00:01", "10.1.1.2", "10.1.1.1", 24, 2, {"fe80::3", "fe80::2"},
-       0x06000008, {"r1", "p1"}},
-      {"ipv6 three", "00:00:01:00:00:01", "10.1.1.2", "10.1.1.1", 24, 2, {"2001:db8::2", "fe80::2", "fe80::3"},
-       0x06000006, {"r1", "p1"}},
-      {"ipv6 one", "00:00:01:00:00:01", "10.1.1.2", "10.1.1.1", 24, 2, {"2001:db8::2"}, 0x06000006, {"r1", "p1"}},
-      {"ipv6 multicast", "00:00:01:00:00:01", "10.1.1.2", "10.1.1.1", 24, 2, {"ff02::5", "fe80::2"}, 0x06000010,
+      {"ipv6 both global",
+       "00:00:01:00:00:01",
+       "10.1.1.2",
+       "10.1.1.1",
+       24,
+       2,
+       {"2001:db8::2", "2001:db8::3"},
+       0x06000008,
+       {"r1", "p1"}},
+      {"ipv6 both link-local",
+       "00:00:01:00:00:01",
+       "10.1.1.2",
+       "10.1.1.1",
+       24,
+       2,
+       {"fe80::3", "fe80::2"},
+       0x06000008,
+       {"r1", "p1"}},
+      {"ipv6 three",
+       "00:00:01:00:00:01",
+       "10.1.1.2",
+       "10.1.1.1",
+       24,
+       2,
+       {"2001:db8::2", "fe80::2", "fe80::3"},
+       0x06000006,
+       {"r1", "p1"}},
+      {"ipv6 one",
+       "00:00:01:00:00:01",
+       "10.1.1.2",
+       "10.1.1.1",
+       24,
+       2,
+       {"2001:db8::2"},
+       0x06000006,
+       {"r1", "p1"}},
+      {"ipv6 multicast",
+       "00:00:01:00:00:01",
+       "10.1.1.2",
+       "10.1.1.1",
+       24,
+       2,
+       {"ff02::5", "fe80::2"},
+       0x06000010,
        {"ff02::5", "ISIS", "r1", "p1"}},
   };
   for (const Case& c : cases) {
@@ -472,7 +552,8 @@ TEST_F(ValidationTest, RouterInterfaceChecks) {
     if (c.error) expected.push_back("error " + Msg(c.error, c.args));
     EXPECT_EQ(found, expected) << c.name;
     EXPECT_TRUE(Logged("morvane.routing.isis", LOG_INFO, "Checking Interfaces for rc-r1")) << c.name;
-    EXPECT_EQ(Logged("morvane.routing.isis", LOG_INFO, "Interfaces for rc-r1 checked and validated."), ok) << c.name;
+    EXPECT_EQ(Logged("morvane.routing.isis", LOG_INFO, "Interfaces for rc-r1 checked and validated."), ok)
+        << c.name;
   }
 }
 

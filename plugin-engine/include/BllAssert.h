@@ -6,7 +6,8 @@
 
 namespace qor::travex {
 
-inline std::string AssertionText(const std::string& message, const char* expression, const char* file, int line) {
+inline std::string AssertionText(const std::string& message, const char* expression, const char* file,
+                                 int line) {
   return "Assertion Failed: " + message + " Expression: " + expression + " File: " + file +
          " Line: " + std::to_string(line);
 }
@@ -19,7 +20,7 @@ inline std::string AssertionText(const std::string& message, const char* express
 }  // namespace qor::travex
 
 // Throws when `cond` is false; `file` is the source path the engine reports.
-#define TRAVEX_ASSERT(cond, message, expression, file)                           \
-  do {                                                                           \
+#define TRAVEX_ASSERT(cond, message, expression, file)                                     \
+  do {                                                                                     \
     if (!(cond)) ::qor::travex::ThrowAssertion((message), (expression), (file), __LINE__); \
   } while (0)

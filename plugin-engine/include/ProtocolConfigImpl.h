@@ -20,8 +20,8 @@
 #include "ngc_1_bll/Messages.h"
 #include "qor/core/Apply.h"
 #include "qor/core/NetworkInterface.h"
-#include "qor/core/Router.h"
 #include "qor/core/Port.h"
+#include "qor/core/Router.h"
 #include "qor/core/RpcManager.h"
 #include "qor/core/Validation.h"
 #include "qor/framework/Command.h"
@@ -88,14 +88,14 @@ inline constexpr qor::framework::RelationTypeId kTopLevelIfRelation = 0x01000009
 inline constexpr qor::framework::RelationTypeId kIndirectRouterRelation = 0x0100000C;
 }  // namespace pci_ids
 
-#define TRAVEX_PCI_LOG(loggerExpr, level, method, streamExpr)                                     \
-  do {                                                                                           \
-    ::qor::framework::BLLLogger* pciLogger_ = (loggerExpr);                                      \
-    if (pciLogger_ && pciLogger_->IsEnabledFor(level)) {                                         \
-      std::ostringstream pciText_;                                                               \
-      pciText_ << streamExpr;                                                                    \
-      pciLogger_->method(pciText_.str(), ::qor::travex::kProtocolConfigImplSource, __LINE__);    \
-    }                                                                                            \
+#define TRAVEX_PCI_LOG(loggerExpr, level, method, streamExpr)                                 \
+  do {                                                                                        \
+    ::qor::framework::BLLLogger* pciLogger_ = (loggerExpr);                                   \
+    if (pciLogger_ && pciLogger_->IsEnabledFor(level)) {                                      \
+      std::ostringstream pciText_;                                                            \
+      pciText_ << streamExpr;                                                                 \
+      pciLogger_->method(pciText_.str(), ::qor::travex::kProtocolConfigImplSource, __LINE__); \
+    }                                                                                         \
   } while (0)
 #define PCI_DEBUG(streamExpr) TRAVEX_PCI_LOG(this->DevLog(), ::qor::framework::LOG_DEBUG, Debug, streamExpr)
 #define PCI_INFO(streamExpr) TRAVEX_PCI_LOG(this->DevLog(), ::qor::framework::LOG_INFO, Info, streamExpr)
@@ -145,10 +145,13 @@ class ProtocolConfigImpl {
     (void)config;
     return true;
   }
-  virtual int32_t GetConfigObjectType(T* config) { return static_cast<int32_t>(config->GetClassId().GetAsInt()); }
+  virtual int32_t GetConfigObjectType(T* config) {
+    return static_cast<int32_t>(config->GetClassId().GetAsInt());
+  }
   virtual std::vector<ClassId> GetConfigClassOrder() = 0;
   virtual bool IsConfigRouterIdRequired() { return false; }
-  virtual bool WritePrtclCfg(OperationBuckets& buckets, ScriptableVec& processed, T* config, uint8_t ifChange) = 0;
+  virtual bool WritePrtclCfg(OperationBuckets& buckets, ScriptableVec& processed, T* config,
+                             uint8_t ifChange) = 0;
   virtual int32_t AddModifyCfgObject(OperationType op, OperationBucket& bucket, CPort* port) = 0;
   virtual bool RemoveProtocolConfig(OperationBuckets& buckets, ScriptableVec& processed, T* config) {
     return AddObjectToDelete(buckets, processed, config);
@@ -163,8 +166,8 @@ class ProtocolConfigImpl {
   }
   virtual void DoValidatePort(ValidationContext& context, CPort* port, const ConfigList& configs,
                               const ConfigList& removed) = 0;
-  virtual void DoValidatePortGroup(ValidationContext& context, CScriptable* portGroup, const ConfigList& configs,
-                                   const ConfigList& removed) = 0;
+  virtual void DoValidatePortGroup(ValidationContext& context, CScriptable* portGroup,
+                                   const ConfigList& configs, const ConfigList& removed) = 0;
   virtual void DoValidateProject(ValidationContext& context, CScriptable* project, const ConfigList& configs,
                                  const ConfigList& removed) {
     (void)context;
@@ -174,7 +177,8 @@ class ProtocolConfigImpl {
   }
   virtual bool IsRouterInterfaceValidationRequired(const ConfigList& configs, const ConfigList& removed);
   virtual bool IsProtocolConfigValidationRequired(const ConfigList& configs, const ConfigList& removed);
-  virtual bool IsProtocolConfigChildrenDirty(CPort* port, const ConfigList& configs, const ConfigList& removed);
+  virtual bool IsProtocolConfigChildrenDirty(CPort* port, const ConfigList& configs,
+                                             const ConfigList& removed);
   virtual void ValidateActivePortPhy(ValidationContext& context) { (void)context; }
   virtual bool IsPortGroupValidationRequired(ValidationContext& context, const ConfigList& configs,
                                              const ConfigList& removed);
@@ -213,9 +217,11 @@ class ProtocolConfigImpl {
   bool RelinkInterfaces(unsigned ipVersionBits, T* config, ScriptableVec& relinked);
 
   // ---- sending
-  bool SendOperationBuckets(ApplyContext& context, CPort* port, OperationBuckets& buckets, ScriptableVec& processed);
+  bool SendOperationBuckets(ApplyContext& context, CPort* port, OperationBuckets& buckets,
+                            ScriptableVec& processed);
   void DeleteProtocolObjects(CPort* port, OperationBucket& bucket, CProtocolConfigHandler& handler);
-  int32_t SendDeleteObjects(CPort* port, Message& request, const std::vector<ngc_1_bll::DeleteObjectEntry>& entries);
+  int32_t SendDeleteObjects(CPort* port, Message& request,
+                            const std::vector<ngc_1_bll::DeleteObjectEntry>& entries);
   void ResetInterfaceChange(OperationBucket& bucket);
   void MarkObjectsProcessed(ApplyContext& context, const ScriptableVec& objects, bool flag);
   [[noreturn]] void ReportConfigFailure(const std::string& portName);
@@ -229,12 +235,13 @@ class ProtocolConfigImpl {
   using PortConfigListMap = std::map<CPort*, ScriptableVec>;
   CScriptable* FindProtocolParent(CScriptable* obj);
   void BuildPortCfgListMap(PortConfigListMap& map, const ScriptableVec& objects);
-  void GetScriptableCfgListFromHndList(ScriptableVec& out, const std::vector<uint32_t>& handles, ClassId cfgClass,
-                                       ClassId cmdClass);
+  void GetScriptableCfgListFromHndList(ScriptableVec& out, const std::vector<uint32_t>& handles,
+                                       ClassId cfgClass, ClassId cmdClass);
   bool GetPortCfgListMapFromHndList(PortConfigListMap& map, ScriptableVec& objects,
                                     const std::vector<uint32_t>& handles, const std::string& commandName,
                                     ClassId cfgClass, ClassId cmdClass);
-  bool IsControlCommandEnabled(const ScriptableVec& objects, const std::string& commandName, ClassId cmdClass);
+  bool IsControlCommandEnabled(const ScriptableVec& objects, const std::string& commandName,
+                               ClassId cmdClass);
   bool SendProtocolControlMessage(CPort* port, const ScriptableVec& objects, int kind, uint32_t flags);
   bool StartStopProtocolOnPort(CPort* port, const ScriptableVec& objects, bool start);
   bool EstablishProtocolOnPort(CPort* port, const ScriptableVec& objects);
@@ -261,7 +268,8 @@ class ProtocolConfigImpl {
   qor::core::CIpv6If* GetIpv6If(T* config);
   bool CheckRouterInterfaces(ValidationContext& context, T* config, unsigned ipVersionBits);
   // Hands a finding to the context: location = source path + line, message = the template's text.
-  void AddFinding(ValidationContext& context, bool isError, int line, qor::framework::ResourceFormatter& message);
+  void AddFinding(ValidationContext& context, bool isError, int line,
+                  qor::framework::ResourceFormatter& message);
 
   const std::string& GetProtocolName() const { return ProtocolName; }
 
@@ -345,7 +353,8 @@ ProtocolConfigImpl<T, F, D>::ProtocolConfigImpl(const std::string& category, con
   // The destructor looks ports up by handle, so the registry must outlive the engine.
   (void)qor::framework::CHandleRegistry::Instance();
 
-  auto setUp = [&](qor::core::ApplyObjectHandler& h, ClassId cls, void (ProtocolConfigImpl::*fn)(ApplyContext&)) {
+  auto setUp = [&](qor::core::ApplyObjectHandler& h, ClassId cls,
+                   void (ProtocolConfigImpl::*fn)(ApplyContext&)) {
     h.SetUnregisterOnDelete(false);
     h.SetName(ProtocolName);
     h.SetCategoryName(category_);
@@ -357,7 +366,8 @@ ProtocolConfigImpl<T, F, D>::ProtocolConfigImpl(const std::string& category, con
   registry.RegisterOnApplyObjectHandler(PortApplyHandler);
   setUp(PortPostApplyHandler, ClassId(CPort::CLASS_ID), &ProtocolConfigImpl::PostPortApply);
   registry.RegisterPostApplyObjectHandler(PortPostApplyHandler);
-  setUp(ProjectPostApplyHandler, ClassId(qor::framework::CProject::CLASS_ID), &ProtocolConfigImpl::PostProjectApply);
+  setUp(ProjectPostApplyHandler, ClassId(qor::framework::CProject::CLASS_ID),
+        &ProtocolConfigImpl::PostProjectApply);
   registry.RegisterPostApplyObjectHandler(ProjectPostApplyHandler);
 
   auto setUpValidator = [&](qor::core::Validator& v, const char* suffix, ClassId level,
@@ -421,10 +431,11 @@ bool ProtocolConfigImpl<T, F, D>::IsRouterInterfaceValidationRequired(const Conf
     ScriptableVec used;
     cfg->GetObjects(used, ClassId(kNetworkInterfaceClass), RelationType(kUsesIfRelation));
     CScriptable* router = cfg->GetParent();
-    CScriptable* linked = router ? router->GetObject(ClassId(kRouterClass), RelationType(kIndirectRouterRelation))
-                                 : nullptr;
+    CScriptable* linked =
+        router ? router->GetObject(ClassId(kRouterClass), RelationType(kIndirectRouterRelation)) : nullptr;
     CScriptable* linkedTop =
-        linked ? linked->GetObject(ClassId(kNetworkInterfaceClass), RelationType(kTopLevelIfRelation)) : nullptr;
+        linked ? linked->GetObject(ClassId(kNetworkInterfaceClass), RelationType(kTopLevelIfRelation))
+               : nullptr;
     for (CScriptable* i : used) {
       if (i->GetObjectState() != qor::framework::STATE_CLEAN) {
         need = true;
@@ -461,30 +472,35 @@ bool ProtocolConfigImpl<T, F, D>::IsProtocolConfigChildrenDirty(CPort* port, con
   (void)port;
   (void)configs;
   (void)removed;
-  PCI_WARN("Protocol " << ProtocolName
-                       << " need to override IsProtocolConfigChildrenDirty to avoid unnecessary config validation");
+  PCI_WARN("Protocol "
+           << ProtocolName
+           << " need to override IsProtocolConfigChildrenDirty to avoid unnecessary config validation");
   return true;
 }
 
 template <typename T, uint32_t F, int D>
 bool ProtocolConfigImpl<T, F, D>::IsPortGroupValidationRequired(ValidationContext& context,
-                                                                const ConfigList& configs, const ConfigList& removed) {
+                                                                const ConfigList& configs,
+                                                                const ConfigList& removed) {
   (void)context;
   (void)configs;
   (void)removed;
-  PCI_WARN("Protocol " << ProtocolName
-                       << " need to override IsPortGroupValidationRequired to avoid unnecessary config validation");
+  PCI_WARN("Protocol "
+           << ProtocolName
+           << " need to override IsPortGroupValidationRequired to avoid unnecessary config validation");
   return true;
 }
 
 template <typename T, uint32_t F, int D>
-bool ProtocolConfigImpl<T, F, D>::IsProjectValidationRequired(ValidationContext& context, const ConfigList& configs,
+bool ProtocolConfigImpl<T, F, D>::IsProjectValidationRequired(ValidationContext& context,
+                                                              const ConfigList& configs,
                                                               const ConfigList& removed) {
   (void)context;
   (void)configs;
   (void)removed;
-  PCI_WARN("Protocol " << ProtocolName
-                       << " need to override IsProjectValidationRequired to avoid unnecessary config validation");
+  PCI_WARN(
+      "Protocol " << ProtocolName
+                  << " need to override IsProjectValidationRequired to avoid unnecessary config validation");
   return true;
 }
 
@@ -538,7 +554,8 @@ void ProtocolConfigImpl<T, F, D>::OnApplyToIL(ApplyContext& context) {
   }
 
   if (SendOperationBuckets(context, port, buckets, processed)) {
-    auto* routingCtx = dynamic_cast<RoutingApplySubContext*>(context.GetApplySubContextInstance("RoutingApply"));
+    auto* routingCtx =
+        dynamic_cast<RoutingApplySubContext*>(context.GetApplySubContextInstance("RoutingApply"));
     PCI_ASSERT(routingCtx, "Cannot find Routing Apply sub context.", "routingCtx");
     auto& ports = routingCtx->GetPortList();
     ports.push_back(port);
@@ -560,7 +577,8 @@ void ProtocolConfigImpl<T, F, D>::PostPortApply(ApplyContext& context) {
 }
 
 template <typename T, uint32_t F, int D>
-void ProtocolConfigImpl<T, F, D>::CollectProtocolConfigs(CScriptable* obj, ConfigList& configs, ConfigList& removed) {
+void ProtocolConfigImpl<T, F, D>::CollectProtocolConfigs(CScriptable* obj, ConfigList& configs,
+                                                         ConfigList& removed) {
   using namespace pci_ids;
   const ClassId cfgClass(T::CLASS_ID);
   auto firstRemoved = [&](CScriptable* holder) {
@@ -580,7 +598,8 @@ void ProtocolConfigImpl<T, F, D>::CollectProtocolConfigs(CScriptable* obj, Confi
   ScriptableVec routers;
   obj->GetObjects(routers, ClassId(kRouterClass), routersOfPort);
   for (CScriptable* router : routers) {
-    if (T* cfg = dynamic_cast<T*>(router->GetObject(cfgClass, RelationType::ParentChild()))) configs.push_back(cfg);
+    if (T* cfg = dynamic_cast<T*>(router->GetObject(cfgClass, RelationType::ParentChild())))
+      configs.push_back(cfg);
     firstRemoved(router);
   }
   ScriptableVec goneRouters;
@@ -601,8 +620,8 @@ uint8_t ProtocolConfigImpl<T, F, D>::GetInterfaceChangeFlags(T* cfg) {
   cfg->GetRemovedObjects(binding, netIf, RelationType(kUsesIfRelation));
 
   auto* router = dynamic_cast<qor::core::CRouter*>(cfg->GetParent());
-  CScriptable* linked = router ? router->GetObject(ClassId(kRouterClass), RelationType(kIndirectRouterRelation))
-                               : nullptr;
+  CScriptable* linked =
+      router ? router->GetObject(ClassId(kRouterClass), RelationType(kIndirectRouterRelation)) : nullptr;
   if (linked && !dynamic_cast<qor::core::CRouter*>(linked)) linked = nullptr;
 
   ScriptableVec stackLinks;
@@ -632,7 +651,8 @@ uint8_t ProtocolConfigImpl<T, F, D>::GetInterfaceChangeFlags(T* cfg) {
 // ---------------------------------------------------------------- interfaces
 
 template <typename T, uint32_t F, int D>
-typename ProtocolConfigImpl<T, F, D>::PortHandleMaps* ProtocolConfigImpl<T, F, D>::HandleMapFor(CScriptable* iface) {
+typename ProtocolConfigImpl<T, F, D>::PortHandleMaps* ProtocolConfigImpl<T, F, D>::HandleMapFor(
+    CScriptable* iface) {
   if (!iface) return nullptr;
   if (iface->IsTypeOf(ClassId(pci_ids::kIpv4IfClass))) return &Ipv4IfHandles;
   if (auto* v6 = dynamic_cast<qor::core::CIpv6If*>(iface))
@@ -646,7 +666,7 @@ bool ProtocolConfigImpl<T, F, D>::ConfigureInterfaces(const ConfigList& configs,
   using namespace pci_ids;
   qor::framework::CTaskManager::CtmYield(0, nullptr, false);
   PCI_DEBUG("Delete interfaces for deleted protocol configs, count = " << removed.size() << " on port "
-                                                                        << NameOf(port));
+                                                                       << NameOf(port));
   const ClassId netIf(kNetworkInterfaceClass);
 
   // Handles of the interfaces that removed configurations no longer use.
@@ -668,9 +688,8 @@ bool ProtocolConfigImpl<T, F, D>::ConfigureInterfaces(const ConfigList& configs,
     for (CScriptable* i : gone) {
       PortHandleMaps* maps = HandleMapFor(i);
       if (!maps) {
-        PCI_DEBUG("Delete interface on protocol delete: non-IP network interface class id " << i->GetClassId()
-                                                                                            << " for "
-                                                                                            << r->GetName());
+        PCI_DEBUG("Delete interface on protocol delete: non-IP network interface class id "
+                  << i->GetClassId() << " for " << r->GetName());
         continue;
       }
       takeHandle(*maps, r, i);
@@ -737,7 +756,8 @@ bool ProtocolConfigImpl<T, F, D>::ConfigureInterfaces(const ConfigList& configs,
       netInterface->GetNetworkInterfaceStackAsILStructs(stack, nullptr, ClassId());
       stacks.push_back(stack);
       pending.push_back(PendingInterface{c, x, false});
-      static const char* const kTypeNames[] = {"IPv6", "IPv4", "ETHII", "VLAN", "MPLS", "PPP", "PPPOE", "GRE"};
+      static const char* const kTypeNames[] = {"IPv6", "IPv4", "ETHII", "VLAN",
+                                               "MPLS", "PPP",  "PPPOE", "GRE"};
       PCI_DEBUG("Configuring stack for " << c->GetName() << " : " << [&] {
         std::ostringstream os;
         for (const auto& d : stack.ifDescriptors)
@@ -754,7 +774,7 @@ bool ProtocolConfigImpl<T, F, D>::ConfigureInterfaces(const ConfigList& configs,
     Message request;
     ngc_1_bll::create_req_ConfigInterfaces(request, stacks, true);
     const int16_t status = qor::core::CRpcManager::SendAsyncMessage(port->GetMessenger(), request,
-                                                                               ConfigIfReplyDelegate, port, 0);
+                                                                    ConfigIfReplyDelegate, port, 0);
     if (status < 0) {
       // No reply will come: the port is not waited for, and the failure is the caller's.
       PCI_ERROR("Error while sending async configure interface message on port " << NameOf(port));
@@ -767,7 +787,8 @@ bool ProtocolConfigImpl<T, F, D>::ConfigureInterfaces(const ConfigList& configs,
 }
 
 template <typename T, uint32_t F, int D>
-void ProtocolConfigImpl<T, F, D>::ParseResponseConfigIf(uint16_t value, const Message& reply, void* userContext) {
+void ProtocolConfigImpl<T, F, D>::ParseResponseConfigIf(uint16_t value, const Message& reply,
+                                                        void* userContext) {
   (void)value;
   qor::framework::CTaskManager::CtmYield(0, nullptr, false);
   CPort* port = PortOfContext(userContext);
@@ -792,7 +813,8 @@ void ProtocolConfigImpl<T, F, D>::ParseResponseConfigIf(uint16_t value, const Me
   }
   HandleList handles;
   ngc_1_bll::parse_resp_ConfigInterfaces(reply, handles);
-  PCI_DEBUG("Received " << handles.size() << " interface handles" << " on port " << NameOf(port));
+  PCI_DEBUG("Received " << handles.size() << " interface handles"
+                        << " on port " << NameOf(port));
   LastHandleLists[port] = handles;
   Ipv4IfHandles[port];
   Ipv6GlobalIfHandles[port];
@@ -802,9 +824,8 @@ void ProtocolConfigImpl<T, F, D>::ParseResponseConfigIf(uint16_t value, const Me
 
   const std::vector<PendingInterface>& pending = PendingInterfaces[port];
   if (pending.size() != handles.size()) {
-    PCI_ERROR("ParseResponseConfigIf: Unmatched interface-handle sizes, proto size " << pending.size()
-                                                                                     << " hndvec size "
-                                                                                     << handles.size());
+    PCI_ERROR("ParseResponseConfigIf: Unmatched interface-handle sizes, proto size "
+              << pending.size() << " hndvec size " << handles.size());
     PCI_ERROR("ParseResponseConfigIf: Unmatched interface-handle sizes");
     throw qor::framework::CQorException("ParseResponseConfigIf: Unmatched interface-handle sizes");
   }
@@ -883,8 +904,8 @@ void ProtocolConfigImpl<T, F, D>::SendDeleteInterfaces(CPort* port, HandleList& 
   list.ilHandleList = handles;
   Message request;
   ngc_1_bll::create_req_DeleteInterfaces(request, list, true);
-  const int16_t status = qor::core::CRpcManager::SendAsyncMessage(port->GetMessenger(), request,
-                                                                             DeleteIfReplyDelegate, port, 0);
+  const int16_t status =
+      qor::core::CRpcManager::SendAsyncMessage(port->GetMessenger(), request, DeleteIfReplyDelegate, port, 0);
   if (status < 0) {
     PCI_ERROR("Error while sending async delete interface message");
     throw qor::framework::CQorException("Error while sending async delete interface message");
@@ -972,8 +993,8 @@ bool ProtocolConfigImpl<T, F, D>::RelinkInterfaces(unsigned bits, T* cfg, Script
 // ---------------------------------------------------------------- sending
 
 template <typename T, uint32_t F, int D>
-bool ProtocolConfigImpl<T, F, D>::SendOperationBuckets(ApplyContext& context, CPort* port, OperationBuckets& buckets,
-                                                       ScriptableVec& processed) {
+bool ProtocolConfigImpl<T, F, D>::SendOperationBuckets(ApplyContext& context, CPort* port,
+                                                       OperationBuckets& buckets, ScriptableVec& processed) {
   qor::framework::CTaskManager::CtmYield(0, nullptr, false);
   CProtocolConfigHandler& handler = CProtocolConfigHandler::Instance();
   bool sent = false;
@@ -1034,8 +1055,8 @@ void ProtocolConfigImpl<T, F, D>::DeleteProtocolObjects(CPort* port, OperationBu
 }
 
 template <typename T, uint32_t F, int D>
-int32_t ProtocolConfigImpl<T, F, D>::SendDeleteObjects(CPort* port, Message& request,
-                                                       const std::vector<ngc_1_bll::DeleteObjectEntry>& entries) {
+int32_t ProtocolConfigImpl<T, F, D>::SendDeleteObjects(
+    CPort* port, Message& request, const std::vector<ngc_1_bll::DeleteObjectEntry>& entries) {
   int status = 1;
   ngc_1_bll::create_req_DeleteObject(request, entries, true);
   Message reply;
@@ -1079,8 +1100,8 @@ void ProtocolConfigImpl<T, F, D>::FailCommand(uint64_t templateId, const std::st
 
 template <typename T, uint32_t F, int D>
 void ProtocolConfigImpl<T, F, D>::ReportConfigFailure(const std::string& portName) {
-  FailCommand(kConfigRefusedTemplate, "Failed to configure " + ProtocolName + " on port " + portName, portName,
-              __LINE__);
+  FailCommand(kConfigRefusedTemplate, "Failed to configure " + ProtocolName + " on port " + portName,
+              portName, __LINE__);
 }
 
 // ---------------------------------------------------------------- later work
@@ -1089,6 +1110,6 @@ void ProtocolConfigImpl<T, F, D>::ReportConfigFailure(const std::string& portNam
 
 #include "ProtocolValidation.h"
 
+#include "ProtocolConfigOffline.h"
 #include "ProtocolControl.h"
 #include "ProtocolEventLog.h"
-#include "ProtocolConfigOffline.h"

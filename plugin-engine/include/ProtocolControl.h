@@ -35,9 +35,15 @@ void ProtocolConfigImpl<T, F, D>::UserLine(int level, uint64_t templateId, int l
   (void)std::initializer_list<int>{((void)(formatter << args), 0)...};
   const std::string text = formatter.ToString();
   switch (level) {
-    case qor::framework::LOG_INFO: user->Info(text, kProtocolConfigImplSource, line); break;
-    case qor::framework::LOG_WARN: user->Warn(text, kProtocolConfigImplSource, line); break;
-    default: user->Error(text, kProtocolConfigImplSource, line); break;
+    case qor::framework::LOG_INFO:
+      user->Info(text, kProtocolConfigImplSource, line);
+      break;
+    case qor::framework::LOG_WARN:
+      user->Warn(text, kProtocolConfigImplSource, line);
+      break;
+    default:
+      user->Error(text, kProtocolConfigImplSource, line);
+      break;
   }
 }
 
@@ -67,7 +73,8 @@ void ProtocolConfigImpl<T, F, D>::BuildPortCfgListMap(PortConfigListMap& map, co
     PCI_ASSERT(rtr, "Invalid router while building config list pport map.", "rtr");
     CPort* port = dynamic_cast<CPort*>(rtr);
     if (!port)
-      port = dynamic_cast<CPort*>(rtr->GetObject(ClassId(CPort::CLASS_ID), RelationType(pci_ids::kRouterPortRelation)));
+      port = dynamic_cast<CPort*>(
+          rtr->GetObject(ClassId(CPort::CLASS_ID), RelationType(pci_ids::kRouterPortRelation)));
     PCI_ASSERT(port, "Invalid port while building config list port map.", "port");
     if (port->GetOnline() || qor::framework::CQorSystem::GetInSimulationMode()) map[port].push_back(obj);
   }
@@ -125,8 +132,8 @@ void ProtocolConfigImpl<T, F, D>::GetScriptableCfgListFromHndList(ScriptableVec&
 template <typename T, uint32_t F, int D>
 bool ProtocolConfigImpl<T, F, D>::GetPortCfgListMapFromHndList(PortConfigListMap& map, ScriptableVec& objects,
                                                                const std::vector<uint32_t>& handles,
-                                                               const std::string& commandName, ClassId cfgClass,
-                                                               ClassId cmdClass) {
+                                                               const std::string& commandName,
+                                                               ClassId cfgClass, ClassId cmdClass) {
   GetScriptableCfgListFromHndList(objects, handles, cfgClass, cmdClass);
   if (objects.empty()) {
     UserLine(qor::framework::LOG_WARN, control_ids::kCommandNotEnabled, __LINE__, commandName, ProtocolName);
@@ -150,8 +157,8 @@ bool ProtocolConfigImpl<T, F, D>::IsControlCommandEnabled(const ScriptableVec& o
 }
 
 template <typename T, uint32_t F, int D>
-bool ProtocolConfigImpl<T, F, D>::SendProtocolControlMessage(CPort* port, const ScriptableVec& objects, int kind,
-                                                             uint32_t flags) {
+bool ProtocolConfigImpl<T, F, D>::SendProtocolControlMessage(CPort* port, const ScriptableVec& objects,
+                                                             int kind, uint32_t flags) {
   CProtocolConfigHandler& handler = CProtocolConfigHandler::Instance();
   if (!handler.IsReconfigCompleted(port, D)) {
     UserLine(qor::framework::LOG_ERROR, control_ids::kReconfigUnfinished, __LINE__, NameOf(port));
@@ -164,10 +171,18 @@ bool ProtocolConfigImpl<T, F, D>::SendProtocolControlMessage(CPort* port, const 
   Message message;
   StatusCode_t status = 0;
   switch (kind) {
-    case 0: status = handler.StartStack(port, D, message, flags, handles, true); break;
-    case 1: status = handler.StopStack(port, D, message, flags, handles, true); break;
-    case 2: status = handler.AdvertiseStack(port, D, message, flags, handles, true); break;
-    default: status = handler.EstablishStack(port, D, message, flags, handles, true); break;
+    case 0:
+      status = handler.StartStack(port, D, message, flags, handles, true);
+      break;
+    case 1:
+      status = handler.StopStack(port, D, message, flags, handles, true);
+      break;
+    case 2:
+      status = handler.AdvertiseStack(port, D, message, flags, handles, true);
+      break;
+    default:
+      status = handler.EstablishStack(port, D, message, flags, handles, true);
+      break;
   }
   PCI_DEBUG("Finished sending protocol control message of type:  " << kind << " protocol flags:  " << flags);
   return status == 0;
@@ -180,8 +195,8 @@ void ProtocolConfigImpl<T, F, D>::RefreshObject(CScriptable* obj) {
 }
 
 template <typename T, uint32_t F, int D>
-void ProtocolConfigImpl<T, F, D>::SetCommandPairStatus(const ScriptableVec& objects, bool value, ClassId commandA,
-                                                       ClassId commandB, bool refresh) {
+void ProtocolConfigImpl<T, F, D>::SetCommandPairStatus(const ScriptableVec& objects, bool value,
+                                                       ClassId commandA, ClassId commandB, bool refresh) {
   auto& status = qor::framework::CCommandStatusManager::Instance();
   for (CScriptable* o : objects) {
     status.SetCommandStatus(o->GetObjectHandle(), commandA, value);
@@ -211,7 +226,8 @@ void ProtocolConfigImpl<T, F, D>::SetProtocolStarting(const ScriptableVec& objec
 }
 
 template <typename T, uint32_t F, int D>
-bool ProtocolConfigImpl<T, F, D>::StartStopProtocolOnPort(CPort* port, const ScriptableVec& objects, bool start) {
+bool ProtocolConfigImpl<T, F, D>::StartStopProtocolOnPort(CPort* port, const ScriptableVec& objects,
+                                                          bool start) {
   using namespace control_ids;
   const ClassId command(start ? kStartCommand : kStopCommand);
   if (!IsControlCommandEnabled(objects, start ? "Start Protocol" : "Stop Protocol", command)) return true;
@@ -270,7 +286,8 @@ bool ProtocolConfigImpl<T, F, D>::StartStopProtocols(const ScriptableVec& object
   PortConfigListMap map;
   BuildPortCfgListMap(map, objects);
   bool result = true;
-  const std::string label = std::string(start ? "Start " : "Stop ") + (commandName.empty() ? ProtocolName : commandName);
+  const std::string label =
+      std::string(start ? "Start " : "Stop ") + (commandName.empty() ? ProtocolName : commandName);
   for (auto& entry : map) {
     UserLine(qor::framework::LOG_INFO, kControlStarting, __LINE__, label, NameOf(entry.first));
     const bool done = StartStopProtocolOnPort(entry.first, entry.second, start);

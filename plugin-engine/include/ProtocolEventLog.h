@@ -45,8 +45,8 @@ template <typename T, uint32_t F, int D>
 void ProtocolConfigImpl<T, F, D>::ApplyEventLogSubscriptions() {
   std::vector<qor::core::EventSubscriptionEntry> subscribed;
   std::vector<qor::core::EventSubscriptionEntry> unsubscribed;
-  qor::core::CEventMessageResultHandler::GetSubscriptionInfo({qor::core::EventMessageType("AllEvents")}, subscribed,
-                                                             unsubscribed);
+  qor::core::CEventMessageResultHandler::GetSubscriptionInfo({qor::core::EventMessageType("AllEvents")},
+                                                             subscribed, unsubscribed);
   // Only routing configurations keep an event log; anything else is passed over.
   for (const auto& entry : unsubscribed)
     if (auto* cfg = dynamic_cast<CRouterConfig*>(entry.object)) (void)cfg->RoutingSetEventLog(false);

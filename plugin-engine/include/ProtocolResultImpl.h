@@ -42,7 +42,7 @@ inline constexpr uint32_t kEmulatedDeviceClass = 0x01004000;
 
 using PortSet = std::set<qor::core::CPort*>;
 
-#define TRAVEX_PRI_LOG(loggerExpr, level, method, streamExpr)                                  \
+#define TRAVEX_PRI_LOG(loggerExpr, level, method, streamExpr)                                 \
   do {                                                                                        \
     ::qor::framework::BLLLogger* priLogger_ = (loggerExpr);                                   \
     if (priLogger_ && priLogger_->IsEnabledFor(level)) {                                      \
@@ -57,7 +57,7 @@ using PortSet = std::set<qor::core::CPort*>;
 // Developer logger of a category, fetched on first use; a null answer is
 // kept and asked again next time.
 inline qor::framework::BLLLogger* ResultEngineLogger(std::atomic<qor::framework::BLLLogger*>& cache,
-                                                    const std::string& category) {
+                                                     const std::string& category) {
   qor::framework::BLLLogger* l = cache.load(std::memory_order_acquire);
   if (l) return l;
   static qor::framework::CMutex mutex;
@@ -156,7 +156,8 @@ class ProtocolResultHandler : public qor::core::CResultHandler {
   const SubscriptionMap& GetPausedSubscriptions() const { return paused_; }
 
  private:
-  static void AppendChildConfigs(const qor::framework::CScriptable& parent, ScriptableVec& configs, bool removed) {
+  static void AppendChildConfigs(const qor::framework::CScriptable& parent, ScriptableVec& configs,
+                                 bool removed) {
     if (removed)
       parent.GetRemovedObjects(configs, qor::framework::ClassId(T::CLASS_ID));
     else
@@ -204,10 +205,12 @@ class ProtocolResultImpl {
     if (!port.GetOnline()) return;
     Message msg;
     ngc_1_bll::create_req_GetEndOfTestResults(msg, GetProtocolFlag(&port));
-    if (qor::core::CRpcManager::SendAsyncMessage(port.GetMessenger(), msg, eotReplyDelegate_, &port, 0) != 0) {
+    if (qor::core::CRpcManager::SendAsyncMessage(port.GetMessenger(), msg, eotReplyDelegate_, &port, 0) !=
+        0) {
       TRAVEX_PRI_LOG(DevLog(), qor::framework::LOG_ERROR, Error,
                      "ngc_1_bll::create_req_GetEndOfTestResults Failed to send message");
-      throw qor::framework::CQorRunTimeError("ngc_1_bll::create_req_GetEndOfTestResults Failed to send message");
+      throw qor::framework::CQorRunTimeError(
+          "ngc_1_bll::create_req_GetEndOfTestResults Failed to send message");
     }
   }
 
@@ -225,10 +228,12 @@ class ProtocolResultImpl {
   void GetEotResultMsgHandler(uint16_t, const Message* reply, void* userContext) {
     ProtocolResultVecStruct results;
     // A reply that names no port cannot be attributed, message or not.
-    auto* port = userContext ? dynamic_cast<qor::core::CPort*>(static_cast<qor::framework::CScriptable*>(userContext))
-                             : nullptr;
+    auto* port = userContext
+                     ? dynamic_cast<qor::core::CPort*>(static_cast<qor::framework::CScriptable*>(userContext))
+                     : nullptr;
     if (!port) {
-      TRAVEX_PRI_LOG(DevLog(), qor::framework::LOG_ERROR, Error, "Invalid userContext. ProtocolResult ignored.");
+      TRAVEX_PRI_LOG(DevLog(), qor::framework::LOG_ERROR, Error,
+                     "Invalid userContext. ProtocolResult ignored.");
       return;
     }
     if (!reply || reply->get_msg_type() != TMT_REPLY) {
@@ -241,7 +246,8 @@ class ProtocolResultImpl {
                      "Received ncg_1.StatsNotification of size "
                          << static_cast<unsigned long>(results.ngc1Results.size()));
       CProtocolAsyncResultsHandler::Instance().ParseResult(results, port);
-      TRAVEX_PRI_LOG(DevLog(), qor::framework::LOG_DEBUG, Debug, "Finished processing ngc_1.StatsNotification");
+      TRAVEX_PRI_LOG(DevLog(), qor::framework::LOG_DEBUG, Debug,
+                     "Finished processing ngc_1.StatsNotification");
     } catch (const std::exception& e) {
       TRAVEX_PRI_LOG(DevLog(), qor::framework::LOG_ERROR, Error,
                      "Invalid protocol stats notification: " << e.what());
@@ -294,14 +300,15 @@ void ProtocolResultHandler<T, R, C>::CollectAndUpdateResultSet(PortSet& ports, b
         }
         if (found.empty()) throw CQorInvalidArgument("Unsupported ResultQuery Handle.");
         for (CScriptable* proto : found) {
-          PRI_ASSERT(dynamic_cast<T*>(proto) != nullptr, "Invalid protocol while collect and update result set.",
-                     "proto");
+          PRI_ASSERT(dynamic_cast<T*>(proto) != nullptr,
+                     "Invalid protocol while collect and update result set.", "proto");
           configs.push_back(proto);
           CScriptable* parent = proto->GetParent();
           if (!parent) continue;
           CScriptable* portObj = parent;
           if (parent->IsTypeOf(ClassId(pri_ids::kEmulatedDeviceClass)))
-            portObj = parent->GetObject(ClassId(pri_ids::kPortClass), RelationType(qor::core::RELATION_DEVICE_PORT));
+            portObj = parent->GetObject(ClassId(pri_ids::kPortClass),
+                                        RelationType(qor::core::RELATION_DEVICE_PORT));
           auto* port = dynamic_cast<qor::core::CPort*>(portObj);
           PRI_ASSERT(port != nullptr, "Invalid port while collect and update result set.", "port");
           ports.insert(port);
@@ -314,7 +321,7 @@ void ProtocolResultHandler<T, R, C>::CollectAndUpdateResultSet(PortSet& ports, b
 
 template <typename T, typename R, typename C>
 void ProtocolResultHandler<T, R, C>::CollectPortConfigs(const ScriptableVec& portObjs, ScriptableVec& configs,
-                                                       PortSet& ports) const {
+                                                        PortSet& ports) const {
   using namespace qor::framework;
   const RelationType devicePort(qor::core::RELATION_DEVICE_PORT, RelationDir::SOURCE);
   for (CScriptable* obj : portObjs) {
@@ -342,15 +349,14 @@ template <typename T, typename R, typename C>
 void ProtocolResultHandler<T, R, C>::RegisterStatsResults(PortSet ports, bool release) {
   for (qor::core::CPort* port : ports) {
     if (!port->GetOnline() && !qor::framework::CQorSystem::GetInSimulationMode()) continue;
-    CProtocolAsyncResultsHandler::Instance().RegisterStatsResult(collector_->GetProtocolFlag(port),
-                                                                 static_cast<int>(collector_->GetDaemon(port)),
-                                                                 port, !release);
+    CProtocolAsyncResultsHandler::Instance().RegisterStatsResult(
+        collector_->GetProtocolFlag(port), static_cast<int>(collector_->GetDaemon(port)), port, !release);
   }
 }
 
 template <typename T, typename R, typename C>
-void ProtocolResultHandler<T, R, C>::UpdateResultSet(const ResultSubscription& sub, const ScriptableVec& configs,
-                                                    bool release) {
+void ProtocolResultHandler<T, R, C>::UpdateResultSet(const ResultSubscription& sub,
+                                                     const ScriptableVec& configs, bool release) {
   using namespace qor::framework;
   if (release) return;
   const qor::core::ResultType type = GetResultType(ClassId(T::CLASS_ID));

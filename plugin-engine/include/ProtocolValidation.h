@@ -52,8 +52,10 @@ bool IsSubnetEdge(const Addr& a, unsigned prefix) {
   bool allZeros = true;
   for (unsigned b = prefix; b < bits; ++b) {
     const bool set = (a[b / 8] >> (7 - b % 8)) & 1;
-    if (set) allZeros = false;
-    else allOnes = false;
+    if (set)
+      allZeros = false;
+    else
+      allOnes = false;
   }
   return allOnes || allZeros;
 }
@@ -64,11 +66,11 @@ bool IsValidUnicast(const Addr& a, unsigned prefix, unsigned edgeBelow) {
 }
 }  // namespace validation_detail
 
-#define PCI_FINDING(isError, templateId, args)                      \
-  do {                                                              \
-    ::qor::framework::ResourceFormatter pciMsg_(templateId);        \
-    pciMsg_ << args;                                                \
-    this->AddFinding(context, isError, __LINE__, pciMsg_);          \
+#define PCI_FINDING(isError, templateId, args)               \
+  do {                                                       \
+    ::qor::framework::ResourceFormatter pciMsg_(templateId); \
+    pciMsg_ << args;                                         \
+    this->AddFinding(context, isError, __LINE__, pciMsg_);   \
   } while (0)
 
 template <typename T, uint32_t F, int D>
@@ -94,7 +96,8 @@ void ProtocolConfigImpl<T, F, D>::OnValidatePort(ValidationContext& context) {
 
   bool need = false;
   if (!configs.empty() || !removed.empty()) {
-    need = IsProtocolConfigValidationRequired(configs, removed) || IsRouterInterfaceValidationRequired(configs, removed);
+    need = IsProtocolConfigValidationRequired(configs, removed) ||
+           IsRouterInterfaceValidationRequired(configs, removed);
     if (!need) need = IsProtocolConfigChildrenDirty(port, configs, removed);
 
     bool anyActive = false;
@@ -154,7 +157,8 @@ void ProtocolConfigImpl<T, F, D>::OnValidatePortGroup(ValidationContext& context
       }
     }
   }
-  if (IsPortGroupValidationRequired(context, configs, removed)) DoValidatePortGroup(context, group, configs, removed);
+  if (IsPortGroupValidationRequired(context, configs, removed))
+    DoValidatePortGroup(context, group, configs, removed);
 }
 
 template <typename T, uint32_t F, int D>
@@ -167,7 +171,8 @@ void ProtocolConfigImpl<T, F, D>::OnValidateProject(ValidationContext& context) 
   ConfigList configs;
   ConfigList removed;
   for (CScriptable* p : ports) CollectProtocolConfigs(p, configs, removed);
-  if (IsProjectValidationRequired(context, configs, removed)) DoValidateProject(context, project, configs, removed);
+  if (IsProjectValidationRequired(context, configs, removed))
+    DoValidateProject(context, project, configs, removed);
 }
 
 // ---------------------------------------------------------------- per-router checks of port validation
@@ -242,7 +247,8 @@ void ProtocolConfigImpl<T, F, D>::CheckRouterGatewaysAndLinkLayer(ValidationCont
             ipv4If->SetGateway(j->GetGateway());
             qor::framework::CNotificationService::Instance().RegisterCallback(ipv4If);
             PCI_FINDING(false, kGatewayFixed,
-                        router->GetName() << port->GetName() << j->GetGateway().ToString() << linked->GetName());
+                        router->GetName()
+                            << port->GetName() << j->GetGateway().ToString() << linked->GetName());
           }
         } else if (!gre) {
           PCI_FINDING(true, kGatewayUnreachable,
@@ -254,8 +260,10 @@ void ProtocolConfigImpl<T, F, D>::CheckRouterGatewaysAndLinkLayer(ValidationCont
       const qor::common::CIpv6Address a = ipv6If->GetAddress();
       const qor::common::CIpv6Address g = ipv6If->GetGateway();
       const unsigned len = ipv6If->GetPrefixLength();
-      if (a.IsIpv4MappedAddr()) PCI_FINDING(true, kIpv4MappedAddress, router->GetName() << port->GetName() << a.ToString());
-      if (g.IsIpv4MappedAddr()) PCI_FINDING(true, kIpv4MappedGateway, router->GetName() << port->GetName() << g.ToString());
+      if (a.IsIpv4MappedAddr())
+        PCI_FINDING(true, kIpv4MappedAddress, router->GetName() << port->GetName() << a.ToString());
+      if (g.IsIpv4MappedAddr())
+        PCI_FINDING(true, kIpv4MappedGateway, router->GetName() << port->GetName() << g.ToString());
       if (!a.OnSameSubnet(g, len)) {
         CScriptable* gre = ipv6If->GetObject(ClassId(kGreIfClass), stacked);
         if (linked) {
@@ -270,7 +278,8 @@ void ProtocolConfigImpl<T, F, D>::CheckRouterGatewaysAndLinkLayer(ValidationCont
               ipv6If->SetGateway(j->GetGateway());
               qor::framework::CNotificationService::Instance().RegisterCallback(ipv6If);
               PCI_FINDING(false, kGatewayFixed,
-                          router->GetName() << port->GetName() << j->GetGateway().ToString() << linked->GetName());
+                          router->GetName()
+                              << port->GetName() << j->GetGateway().ToString() << linked->GetName());
             }
             break;
           }
@@ -303,7 +312,8 @@ void ProtocolConfigImpl<T, F, D>::CheckRouterGatewaysAndLinkLayer(ValidationCont
 // ---------------------------------------------------------------- interface checks of one router
 
 template <typename T, uint32_t F, int D>
-bool ProtocolConfigImpl<T, F, D>::CheckRouterInterfaces(ValidationContext& context, T* config, unsigned bits) {
+bool ProtocolConfigImpl<T, F, D>::CheckRouterInterfaces(ValidationContext& context, T* config,
+                                                        unsigned bits) {
   using namespace pci_ids;
   using namespace validation_ids;
   qor::framework::CTaskManager::CtmYield(0, nullptr, false);
@@ -345,12 +355,14 @@ bool ProtocolConfigImpl<T, F, D>::CheckRouterInterfaces(ValidationContext& conte
     if (len < 32) {
       const qor::common::CIpAddress g = ipv4If->GetGateway();
       if (g.GetHost(len).ToU32() == 0) {
-        PCI_FINDING(true, kGatewayIsNetwork, g.ToString() << ProtocolName << router->GetName() << port->GetName());
+        PCI_FINDING(true, kGatewayIsNetwork,
+                    g.ToString() << ProtocolName << router->GetName() << port->GetName());
         return false;
       }
     }
     if (!valid) {
-      PCI_FINDING(true, kInvalidAddress, a.ToString() << ProtocolName << router->GetName() << port->GetName());
+      PCI_FINDING(true, kInvalidAddress,
+                  a.ToString() << ProtocolName << router->GetName() << port->GetName());
       return false;
     }
   }

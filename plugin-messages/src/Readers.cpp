@@ -6,7 +6,7 @@ namespace ngc_1_bll {
 void read(const Tm_struct& s, Ipv4Address_t& r) { codec::read_address(s, r.address); }
 
 #define NGC1_READER(Type) \
-    void read(const Tm_struct& s, Type& r) { codec::read_all(s, r); }
+  void read(const Tm_struct& s, Type& r) { codec::read_all(s, r); }
 
 NGC1_READER(RoutingResult_t)
 NGC1_READER(ChildObjectConfig_t)

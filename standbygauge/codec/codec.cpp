@@ -6,8 +6,8 @@ namespace data_file_codec {
 
 bool Pack(std::string_view text, Bytes& data, std::string& error) {
   if (text.size() > kMaxTextBytes) {
-    error = "configuration text is " + std::to_string(text.size()) +
-            " bytes; the gauge reads at most " + std::to_string(kMaxTextBytes);
+    error = "configuration text is " + std::to_string(text.size()) + " bytes; the gauge reads at most " +
+            std::to_string(kMaxTextBytes);
     return false;
   }
   data.clear();

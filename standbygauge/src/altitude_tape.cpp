@@ -61,11 +61,21 @@ GpRectF Measure(GpGraphics* graphics, const char16_t* text, GpFont* font, float 
 
 void FormatTapeLabel(char (&out)[24], std::int32_t display, long long value) {
   switch (display) {
-    case kDisplayHundreds: std::snprintf(out, sizeof out, "%03lld", value / 100); break;
-    case kDisplayThousands: std::snprintf(out, sizeof out, "%02lld", value / 1000); break;
-    case kDisplayHundredth: std::snprintf(out, sizeof out, "%03lld", value % 1000); break;
-    case kDisplayThousandth: std::snprintf(out, sizeof out, "%04lld", value % 10000); break;
-    default: std::snprintf(out, sizeof out, "%lld", value); break;
+    case kDisplayHundreds:
+      std::snprintf(out, sizeof out, "%03lld", value / 100);
+      break;
+    case kDisplayThousands:
+      std::snprintf(out, sizeof out, "%02lld", value / 1000);
+      break;
+    case kDisplayHundredth:
+      std::snprintf(out, sizeof out, "%03lld", value % 1000);
+      break;
+    case kDisplayThousandth:
+      std::snprintf(out, sizeof out, "%04lld", value % 10000);
+      break;
+    default:
+      std::snprintf(out, sizeof out, "%lld", value);
+      break;
   }
 }
 
@@ -88,16 +98,15 @@ void IsisDisplay::DrawAltitudeTape() {
     t.center_y = box.y + box.height / 2.0f;
     t.scale = -box.height / static_cast<float>(AltitudeRange(t));
     if (format != nullptr) {
-      GdipSetStringFormatAlign(format, (t.alignment & kAlignRight) != 0 ? StringAlignmentFar
-                                                                         : StringAlignmentNear);
+      GdipSetStringFormatAlign(format,
+                               (t.alignment & kAlignRight) != 0 ? StringAlignmentFar : StringAlignmentNear);
       GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
     }
     NoteGeometryBuilt();
   }
 
   if (paints[kPaintAltitudeTapeBackground].base_colour != paints[kPaintBackground].base_colour) {
-    GdipFillRectangle(graphics, brushes[kPaintAltitudeTapeBackground], box.x, box.y, box.width,
-                      box.height);
+    GdipFillRectangle(graphics, brushes[kPaintAltitudeTapeBackground], box.x, box.y, box.width, box.height);
   }
 
   const double shown = GetIndicatedAltitude();
@@ -117,8 +126,7 @@ void IsisDisplay::DrawAltitudeTape() {
   GpPen* pen = pens[kPaintAltitudeTapeForeground];
   const bool placed = t.step >= 1 && std::isfinite(shown) && std::fabs(shown) < 2.0e9;
   if (placed) {
-    GdipTranslateWorldTransform(graphics, 0.0f, static_cast<float>(-shown * va),
-                                MatrixOrderPrepend);
+    GdipTranslateWorldTransform(graphics, 0.0f, static_cast<float>(-shown * va), MatrixOrderPrepend);
     ApplyRenderQuality(1);
     const long long ha = ForEachAltitudeTick(t, shown, [&](const AltitudeTick& tick) {
       const float y = static_cast<float>(tick.value) * va;
@@ -133,8 +141,7 @@ void IsisDisplay::DrawAltitudeTape() {
       GdipDrawLine(graphics, pen, 0.0f, y, tick.length, y);
     });
     t.half_range = static_cast<std::int32_t>(ha);
-    const long long base =
-        static_cast<long long>(std::trunc(shown / static_cast<double>(t.step))) * t.step;
+    const long long base = static_cast<long long>(std::trunc(shown / static_cast<double>(t.step))) * t.step;
     if (t.vertical_line && !t.border_lines) {
       GdipDrawLine(graphics, pen, 0.0f, 0.0f, 0.0f, static_cast<float>(base + ha) * va);
     }
@@ -148,8 +155,7 @@ void IsisDisplay::DrawAltitudeTape() {
   if (t.border_lines) {
     GdipDrawLine(graphics, pen, edge, box.y, edge, box.y + box.height);
     GdipDrawLine(graphics, pen, box.x, box.y, box.x + box.width, box.y);
-    GdipDrawLine(graphics, pen, box.x, box.y + box.height, box.x + box.width,
-                 box.y + box.height);
+    GdipDrawLine(graphics, pen, box.x, box.y + box.height, box.x + box.width, box.y + box.height);
   }
 }
 
@@ -173,14 +179,29 @@ void IsisDisplay::DrawApAltitudeIndex() {
   const PointF at{0.0f, static_cast<float>(GetApAltitude()) * altitude.scale};
   const float size = ap_index.size;
   switch (ap_index.altitude_shape) {
-    case kIndexTriangle: DrawTriangle(graphics, pen, at, size, 270.0f); break;
-    case kIndexApShapeSmall: DrawApShapeSmall(graphics, pen, at, size, 270.0f); break;
-    case kIndexApShapeBig: DrawApShapeBig(graphics, pen, at, size, 270.0f); break;
-    case kIndexApShapeSmallMirrored: DrawApShapeSmall(graphics, pen, at, size, 90.0f); break;
-    case kIndexApShapeBigMirrored: DrawApShapeBig(graphics, pen, at, size, 90.0f); break;
-    case kIndexDoubleTriangle: DrawIndexShape(graphics, pen, at, size, 270.0f); break;
-    case kIndexDoubleTriangleMirrored: DrawIndexShape(graphics, pen, at, size, 90.0f); break;
-    default: break;
+    case kIndexTriangle:
+      DrawTriangle(graphics, pen, at, size, 270.0f);
+      break;
+    case kIndexApShapeSmall:
+      DrawApShapeSmall(graphics, pen, at, size, 270.0f);
+      break;
+    case kIndexApShapeBig:
+      DrawApShapeBig(graphics, pen, at, size, 270.0f);
+      break;
+    case kIndexApShapeSmallMirrored:
+      DrawApShapeSmall(graphics, pen, at, size, 90.0f);
+      break;
+    case kIndexApShapeBigMirrored:
+      DrawApShapeBig(graphics, pen, at, size, 90.0f);
+      break;
+    case kIndexDoubleTriangle:
+      DrawIndexShape(graphics, pen, at, size, 270.0f);
+      break;
+    case kIndexDoubleTriangleMirrored:
+      DrawIndexShape(graphics, pen, at, size, 90.0f);
+      break;
+    default:
+      break;
   }
 }
 
@@ -202,8 +223,8 @@ void IsisDisplay::DrawAltitudeWindow() {
     const float rh = t.rolling_height / 2.0f;
     const float tri = t.window_triangle_size / 2.0f;
     const GpPointF outline[11] = {
-        {x + w, cy - rh}, {x + w - rw, cy - rh}, {x + w - rw, y},  {x, y},
-        {x, cy - tri},    {x - tri, cy},         {x, cy + tri},    {x, y + h},
+        {x + w, cy - rh},    {x + w - rw, cy - rh}, {x + w - rw, y},  {x, y},
+        {x, cy - tri},       {x - tri, cy},         {x, cy + tri},    {x, y + h},
         {x + w - rw, y + h}, {x + w - rw, cy + rh}, {x + w, cy + rh},
     };
     for (int i = 0; i < 11; ++i) t.window_outline[i] = outline[i];
@@ -227,10 +248,8 @@ void IsisDisplay::DrawAltitudeWindow() {
   }
 
   if (t.window_triangle_size == 0.0f && k == 0) {
-    GdipFillRectangle(graphics, brushes[kPaintAltitudeWindowBackground], box.x, box.y, box.width,
-                      box.height);
-    GdipDrawRectangle(graphics, pens[kPaintAltitudeWindowForeground], box.x, box.y, box.width,
-                      box.height);
+    GdipFillRectangle(graphics, brushes[kPaintAltitudeWindowBackground], box.x, box.y, box.width, box.height);
+    GdipDrawRectangle(graphics, pens[kPaintAltitudeWindowForeground], box.x, box.y, box.width, box.height);
   } else {
     GdipFillPolygon(graphics, brushes[kPaintAltitudeWindowBackground], t.window_outline, 11,
                     FillModeAlternate);
@@ -255,8 +274,7 @@ void IsisDisplay::DrawAltitudeWindow() {
     GdipSetClipRegion(graphics, regions[kRegionAltitudeWindow], CombineModeReplace);
     ApplyRenderQuality(1);
     DrawRollingDigits(graphics, brush, font, fonts[kFontAltitudeRolling], GetIndicatedAltitude(), n,
-                      t.divisor, step, k, t.window_anchor, t.drum_box, t.window_alignment,
-                      kRollThreshold);
+                      t.divisor, step, k, t.window_anchor, t.drum_box, t.window_alignment, kRollThreshold);
     ApplyRenderQuality(0);
     GdipResetClip(graphics);
   }

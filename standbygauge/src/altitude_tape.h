@@ -26,8 +26,7 @@ template <typename Visit>
 long long ForEachAltitudeTick(const AltitudeLayout& t, double shown, Visit visit) {
   if (t.step < 1 || !std::isfinite(shown) || std::fabs(shown) >= 2.0e9) return -1;
   const long long step = t.step;
-  const long long base = static_cast<long long>(std::trunc(shown / static_cast<double>(step))) *
-                         step;
+  const long long base = static_cast<long long>(std::trunc(shown / static_cast<double>(step))) * step;
   const long long ha = (static_cast<long long>(AltitudeRange(t)) / 2 / step + 1) * step;
   const bool left = (t.alignment & kAlignLeft) != 0;
   for (long long v = base - ha; v <= base + ha; v += step) {

@@ -228,10 +228,10 @@ void IsisDisplay::DrawAircraftSymbol() {
   if (rebuild) {
     const float p = a.bar_position;
     const float wd = a.bar_width;
-    const GpPointF left[6] = {{-p, -h},          {wd - p, -h},    {wd - p, 3.0f * t - h},
-                              {wd - p - t, 3.0f * t - h}, {wd - p - t, h}, {-p, h}};
-    const GpPointF right[6] = {{p, -h},          {p - wd, -h},    {p - wd, 3.0f * t - h},
-                               {p - wd + t, 3.0f * t - h}, {p - wd + t, h}, {p, h}};
+    const GpPointF left[6] = {
+        {-p, -h}, {wd - p, -h}, {wd - p, 3.0f * t - h}, {wd - p - t, 3.0f * t - h}, {wd - p - t, h}, {-p, h}};
+    const GpPointF right[6] = {
+        {p, -h}, {p - wd, -h}, {p - wd, 3.0f * t - h}, {p - wd + t, 3.0f * t - h}, {p - wd + t, h}, {p, h}};
     for (int i = 0; i < 6; ++i) {
       a.symbol_left[i] = left[i];
       a.symbol_right[i] = right[i];
@@ -260,10 +260,9 @@ void IsisDisplay::DrawFlightDirector() {
   if (!IsFlightDirectorOn()) return;
   const float w = a.fd_width;
   const float h = a.fd_height;
-  const float x = Limit(
-      static_cast<float>(-a.fd_gain * (GetFlightDirectorBank() + GetBankAngle())), -w, w);
-  const float y = Limit(
-      static_cast<float>((GetFlightDirectorPitch() - GetPitchAngle()) * a.pitch_scale), -h, h);
+  const float x = Limit(static_cast<float>(-a.fd_gain * (GetFlightDirectorBank() + GetBankAngle())), -w, w);
+  const float y =
+      Limit(static_cast<float>((GetFlightDirectorPitch() - GetPitchAngle()) * a.pitch_scale), -h, h);
   GpPen* pen = pens[kPaintFlightDirector];
   GdipDrawLine(graphics, pen, x, -h, x, h);
   GdipDrawLine(graphics, pen, -w, y, w, y);

@@ -96,8 +96,8 @@ struct NamedColour {
 };
 
 constexpr NamedColour kNamedColours[] = {
-    {"BLACK", 0x000000},  {"WHITE", 0xFFFFFF},  {"GREY", 0x646464},    {"RED", 0x0000FF},
-    {"GREEN", 0x00FF00},  {"BLUE", 0xFF0000},   {"CYAN", 0xFFFF00},    {"YELLOW", 0x00FFFF},
+    {"BLACK", 0x000000},   {"WHITE", 0xFFFFFF}, {"GREY", 0x646464}, {"RED", 0x0000FF},
+    {"GREEN", 0x00FF00},   {"BLUE", 0xFF0000},  {"CYAN", 0xFFFF00}, {"YELLOW", 0x00FFFF},
     {"MAGENTA", 0xFF00FF}, {"AMBER", 0x0096FF},
 };
 
@@ -107,10 +107,9 @@ struct NamedAlignment {
 };
 
 constexpr NamedAlignment kAlignments[] = {
-    {"LEFT", 9},          {"TOP_LEFT", 9},       {"BOTTOM_LEFT", 33},  {"BASE_LEFT", 17},
-    {"CENTER_LEFT", 65},  {"RIGHT", 12},         {"TOP_RIGHT", 12},    {"BOTTOM_RIGHT", 36},
-    {"BASE_RIGHT", 20},   {"CENTER_RIGHT", 68},  {"CENTER", 10},       {"TOP_CENTER", 10},
-    {"BOTTOM_CENTER", 34}, {"BASE_CENTER", 18},  {"CENTER_CENTER", 66},
+    {"LEFT", 9},    {"TOP_LEFT", 9},    {"BOTTOM_LEFT", 33},   {"BASE_LEFT", 17},   {"CENTER_LEFT", 65},
+    {"RIGHT", 12},  {"TOP_RIGHT", 12},  {"BOTTOM_RIGHT", 36},  {"BASE_RIGHT", 20},  {"CENTER_RIGHT", 68},
+    {"CENTER", 10}, {"TOP_CENTER", 10}, {"BOTTOM_CENTER", 34}, {"BASE_CENTER", 18}, {"CENTER_CENTER", 66},
 };
 
 // The one point of the module: a field that does not parse keeps its value.
@@ -137,8 +136,7 @@ COLORREF ParseColour(const char* text, std::int32_t* transparent) {
   return ((b * 256u) | g) * 256u + r;
 }
 
-std::int32_t ReadIniInt(const char* path, const char* section, const char* key,
-                        std::int32_t default_value) {
+std::int32_t ReadIniInt(const char* path, const char* section, const char* key, std::int32_t default_value) {
   static char answer[kAnswerSize];
   if (!Ask(path, section, key, answer)) return default_value;
   std::int32_t value = 0;
@@ -154,8 +152,7 @@ float ReadIniFloat(const char* path, const char* section, const char* key, float
   return value;
 }
 
-double ReadIniDouble(const char* path, const char* section, const char* key,
-                     double default_value) {
+double ReadIniDouble(const char* path, const char* section, const char* key, double default_value) {
   static char answer[kAnswerSize];
   if (!Ask(path, section, key, answer)) return default_value;
   double value = 0.0;
@@ -163,8 +160,7 @@ double ReadIniDouble(const char* path, const char* section, const char* key,
   return value;
 }
 
-std::int32_t ReadIniBool(const char* path, const char* section, const char* key,
-                         std::int32_t default_value) {
+std::int32_t ReadIniBool(const char* path, const char* section, const char* key, std::int32_t default_value) {
   static char answer[kAnswerSize];
   if (!Ask(path, section, key, answer)) return default_value;
   for (const char* yes : {"YES", "TRUE", "1", "ON"})
@@ -181,8 +177,8 @@ const char16_t* ReadIniText(const char* path, const char* section, const char* k
   return ToWideText(answer);
 }
 
-COLORREF ReadIniColour(const char* path, const char* section, const char* key,
-                       const char* default_text, std::int32_t* transparent) {
+COLORREF ReadIniColour(const char* path, const char* section, const char* key, const char* default_text,
+                       std::int32_t* transparent) {
   static char answer[kAnswerSize];
   if (transparent != nullptr) *transparent = 0;
   if (!Ask(path, section, key, answer)) return ParseColour(default_text, transparent);
@@ -196,8 +192,7 @@ COLORREF ReadIniColourOrDefault(const char* path, const char* section, const cha
   return ParseColour(answer, nullptr);
 }
 
-PointF ReadIniPoint(const char* path, const char* section, const char* key,
-                    const char* default_text) {
+PointF ReadIniPoint(const char* path, const char* section, const char* key, const char* default_text) {
   static char answer[kAnswerSize];
   const char* text = Ask(path, section, key, answer) ? answer : default_text;
   const Fields fields = SplitAtCommas(text, 2);
@@ -206,8 +201,7 @@ PointF ReadIniPoint(const char* path, const char* section, const char* key,
   return g_point;
 }
 
-BoxF ReadIniBox(const char* path, const char* section, const char* key,
-                const char* default_text) {
+BoxF ReadIniBox(const char* path, const char* section, const char* key, const char* default_text) {
   static char answer[kAnswerSize];
   const char* text = Ask(path, section, key, answer) ? answer : default_text;
   const Fields fields = SplitAtCommas(text, 4);
@@ -226,9 +220,8 @@ std::int32_t ReadIniAlignment(const char* path, const char* section, const char*
   return default_value;
 }
 
-std::int32_t ReadIniEnum(const char* path, const char* section, const char* key,
-                         std::int32_t count, const char* const* keywords,
-                         std::int32_t default_value) {
+std::int32_t ReadIniEnum(const char* path, const char* section, const char* key, std::int32_t count,
+                         const char* const* keywords, std::int32_t default_value) {
   static char answer[kAnswerSize];
   if (!Ask(path, section, key, answer) || count < 1 || keywords == nullptr) return default_value;
   for (std::int32_t i = 0; i < count; ++i)

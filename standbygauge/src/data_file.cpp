@@ -75,8 +75,8 @@ void LoadConfiguration(const char* path) {
 }
 
 HANDLE PrepareConfigFile() {
-  HANDLE data_file = CreateFileA(g_config_path, GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE data_file = CreateFileA(g_config_path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   if (data_file == INVALID_HANDLE_VALUE) return nullptr;
   DWORD n = 0;
   const BOOL read_ok = ReadFile(data_file, g_data, kMaxDataFileBytes, &n, nullptr);
@@ -99,9 +99,8 @@ HANDLE PrepareConfigFile() {
   std::memcpy(g_config_path + length - 4, ".dll", 5);
 
   // Replaces a file of that name, but never writes through a symbolic link.
-  HANDLE temporary =
-      CreateFileA(g_config_path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  HANDLE temporary = CreateFileA(g_config_path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (temporary == INVALID_HANDLE_VALUE) return nullptr;
   const DWORD text_length = n - 2;
   DWORD written = 0;

@@ -68,8 +68,8 @@ void DrawSquare(GpGraphics* graphics, GpPen* pen, float x, float y, float half) 
 
 // One deviation scale; along is the unit vector of the scale's direction.
 void DrawDeviationScale(GpGraphics* graphics, float spacing, PointF c, std::int32_t scale_shape,
-                        std::int32_t indicator_shape, GpPen* scale_pen, GpPen* indicator_pen,
-                        float s, bool vertical, double deviation) {
+                        std::int32_t indicator_shape, GpPen* scale_pen, GpPen* indicator_pen, float s,
+                        bool vertical, double deviation) {
   const float r = 0.7f * s;
   for (int i = 0; i < 5; ++i) {
     if (i == 2) {
@@ -83,20 +83,36 @@ void DrawDeviationScale(GpGraphics* graphics, float spacing, PointF c, std::int3
     const float offset = static_cast<float>(i - 2) * spacing;
     const PointF dot = vertical ? PointF{c.x, c.y + offset} : PointF{c.x + offset, c.y};
     switch (scale_shape) {
-      case kShapeSquare: DrawSquare(graphics, scale_pen, dot.x, dot.y, r); break;
-      case kShapeCircle: DrawCircle(graphics, scale_pen, dot, r); break;
-      case kShapeDiamond: DrawDiamond(graphics, scale_pen, dot, r); break;
-      default: break;
+      case kShapeSquare:
+        DrawSquare(graphics, scale_pen, dot.x, dot.y, r);
+        break;
+      case kShapeCircle:
+        DrawCircle(graphics, scale_pen, dot, r);
+        break;
+      case kShapeDiamond:
+        DrawDiamond(graphics, scale_pen, dot, r);
+        break;
+      default:
+        break;
     }
   }
   const float shift = static_cast<float>(2.0 * deviation * spacing);
   const PointF at = vertical ? PointF{c.x, c.y + shift} : PointF{c.x + shift, c.y};
   switch (indicator_shape) {
-    case kShapeSquare: DrawSquare(graphics, indicator_pen, at.x, at.y, s); break;
-    case kShapeCircle: DrawCircle(graphics, indicator_pen, at, s); break;
-    case kShapeDiamond: DrawDiamond(graphics, indicator_pen, at, s); break;
-    case kShapeLongDiamond: DrawLongDiamond(graphics, indicator_pen, at, s, vertical ? 1 : 0); break;
-    default: break;
+    case kShapeSquare:
+      DrawSquare(graphics, indicator_pen, at.x, at.y, s);
+      break;
+    case kShapeCircle:
+      DrawCircle(graphics, indicator_pen, at, s);
+      break;
+    case kShapeDiamond:
+      DrawDiamond(graphics, indicator_pen, at, s);
+      break;
+    case kShapeLongDiamond:
+      DrawLongDiamond(graphics, indicator_pen, at, s, vertical ? 1 : 0);
+      break;
+    default:
+      break;
   }
 }
 
@@ -126,8 +142,8 @@ std::int64_t Mod(std::int64_t a, std::int64_t m) {
 
 GpStatus LastHelperStatus() { return g_last_status; }
 
-void DrawAlignedText(GpGraphics* graphics, const char16_t* text, INT length, GpFont* font,
-                     PointF origin, GpStringFormat* format, GpBrush* brush) {
+void DrawAlignedText(GpGraphics* graphics, const char16_t* text, INT length, GpFont* font, PointF origin,
+                     GpStringFormat* format, GpBrush* brush) {
   GpStringFormat* clone = nullptr;
   if (Note(GdipCloneStringFormat(format, &clone)) == Ok)
     Note(GdipSetStringFormatLineAlign(clone, StringAlignmentNear));
@@ -178,11 +194,21 @@ void ReleaseStringFormat() {
 const char16_t* IntToWideText(std::int32_t degrees) {
   char text[16];
   switch (degrees) {
-    case 0: std::snprintf(text, sizeof text, "N"); break;
-    case 90: std::snprintf(text, sizeof text, "E"); break;
-    case 180: std::snprintf(text, sizeof text, "S"); break;
-    case 270: std::snprintf(text, sizeof text, "W"); break;
-    default: std::snprintf(text, sizeof text, "%d", degrees / 10); break;
+    case 0:
+      std::snprintf(text, sizeof text, "N");
+      break;
+    case 90:
+      std::snprintf(text, sizeof text, "E");
+      break;
+    case 180:
+      std::snprintf(text, sizeof text, "S");
+      break;
+    case 270:
+      std::snprintf(text, sizeof text, "W");
+      break;
+    default:
+      std::snprintf(text, sizeof text, "%d", degrees / 10);
+      break;
   }
   Widen(text, g_heading_text, kWideTextChars, false);
   return g_heading_text;
@@ -201,8 +227,7 @@ const char16_t* ToWideText(const char* text) {
 }
 
 void DrawCircle(GpGraphics* graphics, GpPen* pen, PointF centre, float radius) {
-  Note(GdipDrawEllipse(graphics, pen, centre.x - radius, centre.y - radius, 2 * radius,
-                       2 * radius));
+  Note(GdipDrawEllipse(graphics, pen, centre.x - radius, centre.y - radius, 2 * radius, 2 * radius));
 }
 
 const GpPointF* TransformPoints(PointF apex, float size, float angle) {
@@ -229,8 +254,7 @@ void DrawDiamond(GpGraphics* graphics, GpPen* pen, PointF c, float s) {
   DrawClosedShape(graphics, pen, 4, c, 0.0f);
 }
 
-void DrawLongDiamond(GpGraphics* graphics, GpPen* pen, PointF c, float s,
-                     std::int32_t orientation) {
+void DrawLongDiamond(GpGraphics* graphics, GpPen* pen, PointF c, float s, std::int32_t orientation) {
   float w = s;
   float h = s;
   if (orientation == 0) {
@@ -276,24 +300,24 @@ void DrawApShapeBig(GpGraphics* graphics, GpPen* pen, PointF p, float s, float a
   DrawClosedShape(graphics, pen, 7, p, angle);
 }
 
-void DrawVerticalDeviationScale(GpGraphics* graphics, float spacing, PointF centre,
-                                std::int32_t scale_shape, std::int32_t indicator_shape,
-                                GpPen* scale_pen, GpPen* indicator_pen, float size) {
-  DrawDeviationScale(graphics, spacing, centre, scale_shape, indicator_shape, scale_pen,
-                     indicator_pen, size, true, GetGlideslopeDeviation());
+void DrawVerticalDeviationScale(GpGraphics* graphics, float spacing, PointF centre, std::int32_t scale_shape,
+                                std::int32_t indicator_shape, GpPen* scale_pen, GpPen* indicator_pen,
+                                float size) {
+  DrawDeviationScale(graphics, spacing, centre, scale_shape, indicator_shape, scale_pen, indicator_pen, size,
+                     true, GetGlideslopeDeviation());
 }
 
 void DrawHorizontalDeviationScale(GpGraphics* graphics, float spacing, PointF centre,
-                                  std::int32_t scale_shape, std::int32_t indicator_shape,
-                                  GpPen* scale_pen, GpPen* indicator_pen, float size) {
-  DrawDeviationScale(graphics, spacing, centre, scale_shape, indicator_shape, scale_pen,
-                     indicator_pen, size, false, GetLocalizerDeviation());
+                                  std::int32_t scale_shape, std::int32_t indicator_shape, GpPen* scale_pen,
+                                  GpPen* indicator_pen, float size) {
+  DrawDeviationScale(graphics, spacing, centre, scale_shape, indicator_shape, scale_pen, indicator_pen, size,
+                     false, GetLocalizerDeviation());
 }
 
-void DrawRollingDigits(GpGraphics* graphics, GpBrush* brush, GpFont* font, GpFont* rolling_font,
-                       double value, std::int32_t value_int, std::int32_t divisor,
-                       std::int32_t rolling_step, std::int32_t digit_count, PointF origin,
-                       BoxF box, std::int32_t flags, float roll_threshold) {
+void DrawRollingDigits(GpGraphics* graphics, GpBrush* brush, GpFont* font, GpFont* rolling_font, double value,
+                       std::int32_t value_int, std::int32_t divisor, std::int32_t rolling_step,
+                       std::int32_t digit_count, PointF origin, BoxF box, std::int32_t flags,
+                       float roll_threshold) {
   if (divisor < 1) {
     // A divisor of 0 means the digit count is out of range: nothing sensible to draw.
     Beep(440, 50);
@@ -333,8 +357,7 @@ void DrawRollingDigits(GpGraphics* graphics, GpBrush* brush, GpFont* font, GpFon
       DrawTextAt(graphics, text, font, x, y, format, brush);
       const bool top = j == upper_digits - 1;
       char next[24];
-      std::snprintf(next, sizeof next, "%lld",
-                    static_cast<long long>(top ? digit + 1 : (digit + 1) % 10));
+      std::snprintf(next, sizeof next, "%lld", static_cast<long long>(top ? digit + 1 : (digit + 1) % 10));
       DrawTextAt(graphics, next, font, x, y - box.height, format, brush);
       previous_offset = offset;
     } else {

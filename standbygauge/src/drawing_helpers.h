@@ -31,8 +31,8 @@ GpStatus LastHelperStatus();
 
 // Text whose base line is at origin.y; the format's horizontal alignment is
 // kept, its line alignment taken as near. length -1 means up to the NUL.
-void DrawAlignedText(GpGraphics* graphics, const char16_t* text, INT length, GpFont* font,
-                     PointF origin, GpStringFormat* format, GpBrush* brush);
+void DrawAlignedText(GpGraphics* graphics, const char16_t* text, INT length, GpFont* font, PointF origin,
+                     GpStringFormat* format, GpBrush* brush);
 
 // The one shared string format, set for the alignment flags: right gives far,
 // else horizontal centre gives centre; bottom gives line far, else vertical
@@ -59,28 +59,24 @@ void FillTriangle(GpGraphics* graphics, GpBrush* brush, PointF apex, float size,
 
 void DrawDiamond(GpGraphics* graphics, GpPen* pen, PointF centre, float size);
 // orientation 0 wide (2s by s), 1 tall (s by 2s), other square.
-void DrawLongDiamond(GpGraphics* graphics, GpPen* pen, PointF centre, float size,
-                     std::int32_t orientation);
-void DrawIndexShape(GpGraphics* graphics, GpPen* pen, PointF reference, float size,
-                    float angle);
-void DrawApShapeSmall(GpGraphics* graphics, GpPen* pen, PointF reference, float size,
-                      float angle);
-void DrawApShapeBig(GpGraphics* graphics, GpPen* pen, PointF reference, float size,
-                    float angle);
+void DrawLongDiamond(GpGraphics* graphics, GpPen* pen, PointF centre, float size, std::int32_t orientation);
+void DrawIndexShape(GpGraphics* graphics, GpPen* pen, PointF reference, float size, float angle);
+void DrawApShapeSmall(GpGraphics* graphics, GpPen* pen, PointF reference, float size, float angle);
+void DrawApShapeBig(GpGraphics* graphics, GpPen* pen, PointF reference, float size, float angle);
 
 // Five-dot scales with a centre line; the indicator follows the glide-slope
 // (vertical) or localizer (horizontal) deviation of the simulator cache.
-void DrawVerticalDeviationScale(GpGraphics* graphics, float spacing, PointF centre,
-                                std::int32_t scale_shape, std::int32_t indicator_shape,
-                                GpPen* scale_pen, GpPen* indicator_pen, float size);
+void DrawVerticalDeviationScale(GpGraphics* graphics, float spacing, PointF centre, std::int32_t scale_shape,
+                                std::int32_t indicator_shape, GpPen* scale_pen, GpPen* indicator_pen,
+                                float size);
 void DrawHorizontalDeviationScale(GpGraphics* graphics, float spacing, PointF centre,
-                                  std::int32_t scale_shape, std::int32_t indicator_shape,
-                                  GpPen* scale_pen, GpPen* indicator_pen, float size);
+                                  std::int32_t scale_shape, std::int32_t indicator_shape, GpPen* scale_pen,
+                                  GpPen* indicator_pen, float size);
 
 // The altitude window's counter: upper digits that roll near the end of
 // their place, and a drum of five lower numbers of digit_count digits.
 // divisor is 10 to digit_count; below 1 it beeps and draws nothing.
-void DrawRollingDigits(GpGraphics* graphics, GpBrush* brush, GpFont* font, GpFont* rolling_font,
-                       double value, std::int32_t value_int, std::int32_t divisor,
-                       std::int32_t rolling_step, std::int32_t digit_count, PointF origin,
-                       BoxF box, std::int32_t flags, float roll_threshold);
+void DrawRollingDigits(GpGraphics* graphics, GpBrush* brush, GpFont* font, GpFont* rolling_font, double value,
+                       std::int32_t value_int, std::int32_t divisor, std::int32_t rolling_step,
+                       std::int32_t digit_count, PointF origin, BoxF box, std::int32_t flags,
+                       float roll_threshold);

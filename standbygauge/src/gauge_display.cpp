@@ -14,9 +14,9 @@ namespace {
 constexpr ARGB kOpaqueBlack = 0xFF000000u;
 
 // Text rendering hint for each font-quality index.
-constexpr TextRenderingHint kTextHints[] = {
-    TextRenderingHintSystemDefault, TextRenderingHintSingleBitPerPixelGridFit,
-    TextRenderingHintAntiAlias, TextRenderingHintClearTypeGridFit};
+constexpr TextRenderingHint kTextHints[] = {TextRenderingHintSystemDefault,
+                                            TextRenderingHintSingleBitPerPixelGridFit,
+                                            TextRenderingHintAntiAlias, TextRenderingHintClearTypeGridFit};
 
 const char* const kFontQualities[] = {"DEFAULT", "SINGLE_BIT", "ANTIALIASED", "CLEAR_TYPE"};
 
@@ -161,8 +161,7 @@ void GaugeDisplay::CreatePaintObjects() {
   static const REAL kDash[] = {4.0f, 4.0f};
   for (std::int32_t i = 0; i < paint_count; ++i) {
     const PaintSpec& paint = paints[i];
-    if (paint.kind == kPaintPen || paint.kind == kPaintPenAndBrush ||
-        paint.kind == kPaintDashedPen) {
+    if (paint.kind == kPaintPen || paint.kind == kPaintPenAndBrush || paint.kind == kPaintDashedPen) {
       DeletePen(pens[i]);
       if (GdipCreatePen1(paint.colour, paint.thickness, UnitWorld, &pens[i]) != Ok) {
         pens[i] = nullptr;
@@ -185,9 +184,7 @@ void GaugeDisplay::CreateFonts() {
     DeleteFont(fonts[i]);
     const FontSpec& spec = font_specs[i];
     GpFontFamily* family = nullptr;
-    if (GdipCreateFontFamilyFromName(spec.face, nullptr,
-                                     &family) == Ok &&
-        family != nullptr) {
+    if (GdipCreateFontFamilyFromName(spec.face, nullptr, &family) == Ok && family != nullptr) {
       fonts[i] = MakeFont(family, spec);
       GdipDeleteFontFamily(family);
     }
@@ -300,8 +297,7 @@ std::int32_t GaugeDisplay::PrepareRedraw(fsx::GaugeHeader* gauge) {
   bool main_panel_visible = PanelWindowVisible(0);
   if (context->virtual_cockpit) {
     if (main_panel_visible) return 0;
-  } else if (!main_panel_visible &&
-             !PanelWindowVisible(static_cast<std::uint32_t>(popup_window))) {
+  } else if (!main_panel_visible && !PanelWindowVisible(static_cast<std::uint32_t>(popup_window))) {
     return 0;
   }
 

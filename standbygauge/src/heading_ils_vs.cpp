@@ -81,8 +81,7 @@ void IsisDisplay::DrawFma() {
 
   if (!paint_transparent[kPaintFmaBackground] &&
       paints[kPaintFmaBackground].base_colour != paints[kPaintBackground].base_colour) {
-    GdipFillRectangle(graphics, brushes[kPaintFmaBackground], box.x, box.y, box.width,
-                      box.height);
+    GdipFillRectangle(graphics, brushes[kPaintFmaBackground], box.x, box.y, box.width, box.height);
   }
 
   const float w = fma.column_width;
@@ -90,8 +89,7 @@ void IsisDisplay::DrawFma() {
   for (std::int32_t c = 0; c < fma.columns; ++c) {
     if (c < fma.columns - 1) {
       const float divider = box.x + static_cast<float>(c + 1) * w;
-      GdipDrawLine(graphics, pens[kPaintFmaForeground], divider, box.y, divider,
-                   box.y + box.height);
+      GdipDrawLine(graphics, pens[kPaintFmaForeground], divider, box.y, divider, box.y + box.height);
     }
     const char16_t* text = u"";
     std::int32_t line = 0;
@@ -121,8 +119,7 @@ void IsisDisplay::DrawFma() {
     }
     if (text[0] == u'\0') continue;
     DrawTextAt(graphics, text, fonts[kFontFma], box.x + (static_cast<float>(c) + 0.5f) * w,
-               box.y + static_cast<float>(line) * fma.line_height, format,
-               brushes[kPaintFmaFont]);
+               box.y + static_cast<float>(line) * fma.line_height, format, brushes[kPaintFmaFont]);
   }
 }
 
@@ -150,12 +147,10 @@ void IsisDisplay::DrawIls() {
       return;
   }
   const float size = static_cast<float>(ils.scale_size);
-  DrawVerticalDeviationScale(graphics, ils.vertical_spacing, ils.vertical_centre,
-                             ils.scale_shape, ils.indicator_shape, pens[kPaintIlsScale],
-                             pens[kPaintIlsIndicator], size);
-  DrawHorizontalDeviationScale(graphics, ils.horizontal_spacing, ils.horizontal_centre,
-                               ils.scale_shape, ils.indicator_shape, pens[kPaintIlsScale],
-                               pens[kPaintIlsIndicator], size);
+  DrawVerticalDeviationScale(graphics, ils.vertical_spacing, ils.vertical_centre, ils.scale_shape,
+                             ils.indicator_shape, pens[kPaintIlsScale], pens[kPaintIlsIndicator], size);
+  DrawHorizontalDeviationScale(graphics, ils.horizontal_spacing, ils.horizontal_centre, ils.scale_shape,
+                               ils.indicator_shape, pens[kPaintIlsScale], pens[kPaintIlsIndicator], size);
 }
 
 // ---------------------------------------------------------------------------
@@ -266,10 +261,8 @@ void IsisDisplay::DrawVsScale(const char16_t* const* labels) {
     if (i % 2 == 0) {
       if (vs.digits_visible && labels != nullptr) {
         const char16_t* label = labels[(6 - i) / 2];
-        DrawTextAt(graphics, label, fonts[kFontVs], x, yu - th / 2.0f, nullptr,
-                   brushes[kPaintVsForeground]);
-        DrawTextAt(graphics, label, fonts[kFontVs], x, yd - th / 2.0f, nullptr,
-                   brushes[kPaintVsForeground]);
+        DrawTextAt(graphics, label, fonts[kFontVs], x, yu - th / 2.0f, nullptr, brushes[kPaintVsForeground]);
+        DrawTextAt(graphics, label, fonts[kFontVs], x, yd - th / 2.0f, nullptr, brushes[kPaintVsForeground]);
       }
       if (vs.radial_ticks) {
         // The clip region cuts these at the box's edge.
@@ -311,11 +304,9 @@ void IsisDisplay::DrawVsIndicator() {
     const double sign = v < 0.0 ? -1.0 : 1.0;
     d = sign * ((std::fabs(v) - 2000.0) * 0.001 * u + 4.0 * u);
   }
-  GpPen* pen = std::fabs(raw) > vs.high_threshold ? pens[kPaintVsHighIndicator]
-                                                  : pens[kPaintVsIndicator];
+  GpPen* pen = std::fabs(raw) > vs.high_threshold ? pens[kPaintVsHighIndicator] : pens[kPaintVsIndicator];
   const float cy = vs.box.y + vs.box.height / 2.0f;
-  const float start_x =
-      !vs.radial_ticks && vs.digits_visible ? vs.scale_x + vs.big_tick : vs.scale_x;
+  const float start_x = !vs.radial_ticks && vs.digits_visible ? vs.scale_x + vs.big_tick : vs.scale_x;
   GdipDrawLine(graphics, pen, start_x, cy - static_cast<float>(d), vs.pivot_x, cy);
 }
 
@@ -362,12 +353,10 @@ void IsisDisplay::DrawHeadingTape(PointF lubber, double ap_heading) {
   GpStringFormat* format = CentreTopFormat(g_tape_format);
 
   if (!paint_transparent[kPaintHsiBackground]) {
-    GdipFillRectangle(graphics, brushes[kPaintHsiBackground], tape.x, tape.y, tape.width,
-                      tape.height);
+    GdipFillRectangle(graphics, brushes[kPaintHsiBackground], tape.x, tape.y, tape.width, tape.height);
   }
   if (hsi.border_line) {
-    GdipDrawRectangle(graphics, pens[kPaintHsiForeground], tape.x, tape.y, tape.width,
-                      tape.height);
+    GdipDrawRectangle(graphics, pens[kPaintHsiForeground], tape.x, tape.y, tape.width, tape.height);
   }
 
   // The GDI+ library we run on moves an inherited clip with the transform of
@@ -404,8 +393,7 @@ void IsisDisplay::DrawHeadingTape(PointF lubber, double ap_heading) {
     GdipDrawLine(graphics, pens[kPaintHsiForeground], kx, 0.0f, kx, tick);
     if (font != nullptr) {
       const std::int32_t degrees = ((k % 360) + 360) % 360;
-      DrawTextAt(graphics, IntToWideText(degrees), font, kx, tick, format,
-                 brushes[kPaintHsiForeground]);
+      DrawTextAt(graphics, IntToWideText(degrees), font, kx, tick, format, brushes[kPaintHsiForeground]);
     }
   }
 
@@ -416,8 +404,7 @@ void IsisDisplay::DrawHeadingTape(PointF lubber, double ap_heading) {
     if (h <= half && t >= 360.0 - half) t -= 360.0;
     if (t <= half && h >= 360.0 - half) t += 360.0;
     if (ap_index.heading_shape == kIndexTriangle) {
-      DrawTriangle(graphics, index_pen, PointF{static_cast<float>(t * hu), 0.0f}, ap_index.size,
-                   0.0f);
+      DrawTriangle(graphics, index_pen, PointF{static_cast<float>(t * hu), 0.0f}, ap_index.size, 0.0f);
     }
   }
 
@@ -429,8 +416,7 @@ void IsisDisplay::DrawHeadingTape(PointF lubber, double ap_heading) {
 }
 
 std::int32_t IsisDisplay::SelectApHeadingIndexPaint(GpPen** pen) {
-  const std::int32_t slot =
-      IsApMasterOn() != 0 && IsApHeadingHold() != 0 ? kPaintApEngage : kPaintApArm;
+  const std::int32_t slot = IsApMasterOn() != 0 && IsApHeadingHold() != 0 ? kPaintApEngage : kPaintApArm;
   if (pen != nullptr) *pen = pens != nullptr ? pens[slot] : nullptr;
   return paint_transparent[slot] ? 0 : 1;
 }

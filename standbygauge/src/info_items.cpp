@@ -54,9 +54,7 @@ void SetValue(InfoItem& item, const char* text) {
   CopyWideText(item.value, kInfoTextChars, ToWideText(text));
 }
 
-void SetValue(InfoItem& item, const char16_t* text) {
-  CopyWideText(item.value, kInfoTextChars, text);
-}
+void SetValue(InfoItem& item, const char16_t* text) { CopyWideText(item.value, kInfoTextChars, text); }
 
 template <typename... Args>
 void FormatValue(InfoItem& item, const char* pattern, Args... args) {
@@ -101,8 +99,8 @@ void IsisDisplay::FormatInfoItems() {
   const bool ap_on = IsApMasterOn() != 0;
   SetFlag(items[kAp], ap_on);
   // Where the two flags share a place the autopilot's wins.
-  const bool same_place = items[kFd].position.x == items[kAp].position.x &&
-                          items[kFd].position.y == items[kAp].position.y;
+  const bool same_place =
+      items[kFd].position.x == items[kAp].position.x && items[kFd].position.y == items[kAp].position.y;
   SetFlag(items[kFd], IsFlightDirectorOn() != 0 && !(same_place && ap_on));
   SetFlag(items[kAthr], IsAutothrottleArmed() != 0);
   SetFlag(items[kYawDamper], IsYawDamperOn() != 0);
@@ -245,7 +243,7 @@ void IsisDisplay::DrawUserMessages() {
   for (int k = 1; k <= kUserMessageCount; ++k) {
     const UserMessage& message = user_messages[k - 1];
     if (!message.on) continue;
-    DrawPlacedText(graphics, message.label, fonts[kFontUserMessageFirst + k - 1],
-                   message.position, message.alignment, brushes[kPaintUserMessageFirst + k - 1]);
+    DrawPlacedText(graphics, message.label, fonts[kFontUserMessageFirst + k - 1], message.position,
+                   message.alignment, brushes[kPaintUserMessageFirst + k - 1]);
   }
 }

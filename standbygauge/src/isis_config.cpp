@@ -40,8 +40,7 @@ const char* const kAttitudeFrames[] = {"NONE", "FULL", "TOP"};
 const char* const kBarShapes[] = {"NONE", "V_SHAPE", "BAR_SHAPE"};
 const char* const kDigitLocations[] = {"NONE", "LEFT", "RIGHT", "BOTH"};
 const char* const kSpeedModes[] = {"ABSOLUTE", "RELATIVE"};
-const char* const kAltitudeDisplays[] = {"FULL", "HUNDREDS", "THOUSANDS", "HUNDREDTH",
-                                         "THOUSANDTH"};
+const char* const kAltitudeDisplays[] = {"FULL", "HUNDREDS", "THOUSANDS", "HUNDREDTH", "THOUSANDTH"};
 const char* const kDisplayModes[] = {"NEVER", "ON_SIGNAL", "ALWAYS"};
 const char* const kVsShapes[] = {"SCALE", "NEEDLE", "ARC"};
 const char* const kHsiShapes[] = {"TAPE", "DISC"};
@@ -61,22 +60,40 @@ constexpr std::int32_t Count(const char* const (&)[N]) {
 
 // Items 0 to 24 of the information-item keys.
 const char* const kInfoNames[kInfoItemCount] = {
-    "AP",          "FD",           "ATHR",      "YawDamper",   "APSpeed",
-    "APAltitude",  "APHeading",    "Mach",      "GS",          "TAS",
-    "DH",          "Baro",         "VS",        "VOR1Id",      "VOR1Bearing",
-    "VOR1Distance", "VOR2Id",      "VOR2Bearing", "VOR2Distance", "ADFId",
-    "ADFBearing",  "WaypointId",   "WaypointBearing", "WaypointDistance", "Course",
+    "AP",
+    "FD",
+    "ATHR",
+    "YawDamper",
+    "APSpeed",
+    "APAltitude",
+    "APHeading",
+    "Mach",
+    "GS",
+    "TAS",
+    "DH",
+    "Baro",
+    "VS",
+    "VOR1Id",
+    "VOR1Bearing",
+    "VOR1Distance",
+    "VOR2Id",
+    "VOR2Bearing",
+    "VOR2Distance",
+    "ADFId",
+    "ADFBearing",
+    "WaypointId",
+    "WaypointBearing",
+    "WaypointDistance",
+    "Course",
 };
 
 // Paint whose configured colour an item's colour defaults to.
 constexpr std::int32_t kInfoColourDefault[kInfoItemCount] = {
-    kPaintForeground,     kPaintInfoFirst + 0,  kPaintInfoFirst + 0,  kPaintInfoFirst + 0,
-    kPaintForeground,     kPaintInfoFirst + 4,  kPaintInfoFirst + 4,  kPaintForeground,
-    kPaintForeground,     kPaintForeground,     kPaintForeground,     kPaintInfoFirst + 8,
-    kPaintInfoFirst + 7,  kPaintForeground,     kPaintVor1Needle,     kPaintVor1Needle,
-    kPaintVor1Needle,     kPaintVor2Needle,     kPaintVor2Needle,     kPaintVor2Needle,
-    kPaintAdfNeedle,      kPaintAdfNeedle,      kPaintGpsNeedle,      kPaintGpsNeedle,
-    kPaintGpsNeedle,
+    kPaintForeground,    kPaintInfoFirst + 0, kPaintInfoFirst + 0, kPaintInfoFirst + 0, kPaintForeground,
+    kPaintInfoFirst + 4, kPaintInfoFirst + 4, kPaintForeground,    kPaintForeground,    kPaintForeground,
+    kPaintForeground,    kPaintInfoFirst + 8, kPaintInfoFirst + 7, kPaintForeground,    kPaintVor1Needle,
+    kPaintVor1Needle,    kPaintVor1Needle,    kPaintVor2Needle,    kPaintVor2Needle,    kPaintVor2Needle,
+    kPaintAdfNeedle,     kPaintAdfNeedle,     kPaintGpsNeedle,     kPaintGpsNeedle,     kPaintGpsNeedle,
 };
 
 // Item whose font an item's font defaults to; -1 for "Courier", 75.
@@ -94,23 +111,16 @@ constexpr int kFirstNavItem = 13;
 // One reading pass over the display's section.
 class Reader {
  public:
-  Reader(IsisDisplay& display, const char* path)
-      : d_(display), path_(path), section_(display.section_name) {}
+  Reader(IsisDisplay& display, const char* path) : d_(display), path_(path), section_(display.section_name) {}
 
-  std::int32_t Int(const char* key, std::int32_t def) {
-    return ReadIniInt(path_, section_, key, def);
-  }
+  std::int32_t Int(const char* key, std::int32_t def) { return ReadIniInt(path_, section_, key, def); }
   float Float(const char* key, float def) { return ReadIniFloat(path_, section_, key, def); }
   double Double(const char* key, double def) { return ReadIniDouble(path_, section_, key, def); }
-  std::int32_t Bool(const char* key, std::int32_t def) {
-    return ReadIniBool(path_, section_, key, def);
-  }
+  std::int32_t Bool(const char* key, std::int32_t def) { return ReadIniBool(path_, section_, key, def); }
   const char16_t* Text(const char* key, const char16_t* def) {
     return ReadIniText(path_, section_, key, def);
   }
-  PointF Point(const char* key, const char* def) {
-    return ReadIniPoint(path_, section_, key, def);
-  }
+  PointF Point(const char* key, const char* def) { return ReadIniPoint(path_, section_, key, def); }
   BoxF Box(const char* key, const char* def) { return ReadIniBox(path_, section_, key, def); }
   std::int32_t Alignment(const char* key, std::int32_t def) {
     return ReadIniAlignment(path_, section_, key, def);
@@ -143,8 +153,8 @@ class Reader {
 
   // Face, size and style of a font; the face and size default to another
   // font's (or to "Courier", 75 when like is negative).
-  void Font(std::int32_t slot, const char* face_key, const char* size_key,
-            const char* style_key, std::int32_t like) {
+  void Font(std::int32_t slot, const char* face_key, const char* size_key, const char* style_key,
+            std::int32_t like) {
     const char16_t* face_default = like >= 0 ? d_.font_specs[like].face : kCourier;
     std::int32_t size_default = like >= 0 ? d_.font_specs[like].size : kDefaultFontSize;
     FontSpec& spec = d_.font_specs[slot];
@@ -218,46 +228,36 @@ void IsisDisplay::ReadPaintKeys(const char* path) {
   // Attitude indicator.
   r.Colour(kPaintEarth, kPaintBrush, "EarthColor", "200,100,0");
   r.Colour(kPaintSky, kPaintBrush, "SkyColor", "50,50,255");
-  r.ColourLike(kPaintAttitudeForeground, kPaintPenAndBrush, "AttitudeForegroundColor",
-               kPaintForeground);
+  r.ColourLike(kPaintAttitudeForeground, kPaintPenAndBrush, "AttitudeForegroundColor", kPaintForeground);
   r.Width(kPaintAttitudeForeground, r.Float("AttitudeForegroundThickness", 1.0f));
   r.SetColour(kPaintAttitudeFrame, kPaintPen, r.Base(kPaintAttitudeForeground));
   r.Width(kPaintAttitudeFrame, r.Float("AttitudeFrameThickness", 1.0f));
-  r.Colour(kPaintBankIndicatorBackground, kPaintBrush, "AttitudeBankIndicatorBackgroundColor",
-           "BLACK", true);
+  r.Colour(kPaintBankIndicatorBackground, kPaintBrush, "AttitudeBankIndicatorBackgroundColor", "BLACK", true);
   r.Colour(kPaintBarForeground, kPaintPen, "AttitudeBarForegroundColor", "YELLOW");
   r.Width(kPaintBarForeground, r.Float("AttitudeBarForegroundThickness", 1.0f));
   r.Colour(kPaintBarBackground, kPaintBrush, "AttitudeBarBackgroundColor", "BLACK");
   float fd_width = r.Float("FlightDirectorThickness", 1.0f);
   r.Colour(kPaintFlightDirector, kPaintPen, "FlightDirectorForegroundColor", "GREEN");
   r.Width(kPaintFlightDirector, fd_width);
-  r.Colour(kPaintFlightDirectorBackground, kPaintBrush, "FlightDirectorBackgroundColor",
-           "MAGENTA", true);
+  r.Colour(kPaintFlightDirectorBackground, kPaintBrush, "FlightDirectorBackgroundColor", "MAGENTA", true);
 
   // Radio altitude.
   r.Colour(kPaintRadioAltitudeFont, kPaintBrush, "RadioAltitudeFontColor", "WHITE");
-  r.Colour(kPaintRadioAltitudeBackground, kPaintBrush, "RadioAltitudeBackgroundColor", "BLACK",
-           true);
+  r.Colour(kPaintRadioAltitudeBackground, kPaintBrush, "RadioAltitudeBackgroundColor", "BLACK", true);
 
   // Speed tape. The band widths are 1 unless the band is a plain line.
   float tape_width = r.Float("SpeedTapeThickness", 1.0f);
-  r.ColourLike(kPaintSpeedTapeForeground, kPaintPenAndBrush, "SpeedTapeForegroundColor",
-               kPaintForeground);
+  r.ColourLike(kPaintSpeedTapeForeground, kPaintPenAndBrush, "SpeedTapeForegroundColor", kPaintForeground);
   r.Width(kPaintSpeedTapeForeground, tape_width);
-  r.ColourLike(kPaintSpeedTapeBackground, kPaintBrush, "SpeedTapeBackgroundColor",
-               kPaintBackground);
+  r.ColourLike(kPaintSpeedTapeBackground, kPaintBrush, "SpeedTapeBackgroundColor", kPaintBackground);
   constexpr std::int32_t kBandLine = 1;
   constexpr std::int32_t kBandDots = 2;
-  float max_width = speed.max_speed_shape == kBandLine
-                        ? r.Float("SpeedTapeMaxSpeedThickness", 1.0f)
-                        : 1.0f;
+  float max_width = speed.max_speed_shape == kBandLine ? r.Float("SpeedTapeMaxSpeedThickness", 1.0f) : 1.0f;
   r.Colour(kPaintMaxSpeedLine, kPaintPen, "SpeedTapeMaxSpeedColor", "WHITE");
   r.Width(kPaintMaxSpeedLine, max_width);
   bool max_dots = speed.max_speed_shape == kBandDots || speed.max_speed_shape == kBandLineAndDots;
   r.SetColour(kPaintMaxSpeedBand, max_dots ? kPaintBrush : kPaintNone, r.Base(kPaintMaxSpeedLine));
-  float min_width = speed.min_speed_shape == kBandLine
-                        ? r.Float("SpeedTapeMinSpeedThickness", 1.0f)
-                        : 1.0f;
+  float min_width = speed.min_speed_shape == kBandLine ? r.Float("SpeedTapeMinSpeedThickness", 1.0f) : 1.0f;
   r.Colour(kPaintMinSpeedLine, kPaintPen, "SpeedTapeMinSpeedColor", "WHITE");
   r.Width(kPaintMinSpeedLine, min_width);
   bool min_dots = speed.min_speed_shape == kBandDots || speed.min_speed_shape == kBandLineAndDots;
@@ -331,27 +331,23 @@ void IsisDisplay::ReadPaintKeys(const char* path) {
 
   char key[64];
   for (int i = 0; i < kInfoItemCount; ++i) {
-    r.ColourLike(kPaintInfoFirst + i, kPaintBrush, InfoKey(key, i, "Color"),
-                 kInfoColourDefault[i]);
+    r.ColourLike(kPaintInfoFirst + i, kPaintBrush, InfoKey(key, i, "Color"), kInfoColourDefault[i]);
   }
   for (int n = 1; n <= kUserMessageCount; ++n) {
-    r.ColourLike(kPaintUserMessageFirst + n - 1, kPaintBrush, MessageKey(key, n, "Color"),
-                 kPaintForeground);
+    r.ColourLike(kPaintUserMessageFirst + n - 1, kPaintBrush, MessageKey(key, n, "Color"), kPaintForeground);
   }
 }
 
 void IsisDisplay::ReadFontKeys(const char* path) {
   Reader r(*this, path);
   r.Font(kFontAttitude, "AttitudeFont", "AttitudeFontSize", "AttitudeFontStyle", -1);
-  r.Font(kFontRadioAltitude, "RadioAltitudeFont", "RadioAltitudeFontSize",
-         "RadioAltitudeFontStyle", -1);
+  r.Font(kFontRadioAltitude, "RadioAltitudeFont", "RadioAltitudeFontSize", "RadioAltitudeFontStyle", -1);
   r.Font(kFontSpeedTape, "SpeedTapeFont", "SpeedTapeFontSize", nullptr, -1);
   r.Font(kFontSpeedWindow, "SpeedWindowFont", "SpeedWindowFontSize", nullptr, -1);
   r.Font(kFontAltitudeTape, "AltitudeTapeFont", "AltitudeTapeFontSize", nullptr, kFontSpeedTape);
-  r.Font(kFontAltitudeWindow, "AltitudeWindowFont", "AltitudeWindowFontSize", nullptr,
-         kFontSpeedWindow);
-  r.Font(kFontAltitudeRolling, "AltitudeWindowRollingFont", "AltitudeWindowRollingFontSize",
-         nullptr, kFontAltitudeWindow);
+  r.Font(kFontAltitudeWindow, "AltitudeWindowFont", "AltitudeWindowFontSize", nullptr, kFontSpeedWindow);
+  r.Font(kFontAltitudeRolling, "AltitudeWindowRollingFont", "AltitudeWindowRollingFontSize", nullptr,
+         kFontAltitudeWindow);
   r.Font(kFontFma, "FMAFont", "FMAFontSize", nullptr, -1);
   r.Font(kFontVs, "VSFont", "VSFontSize", nullptr, -1);
   r.Font(kFontOmi, "OMIFont", "OMIFontSize", nullptr, -1);
@@ -365,8 +361,7 @@ void IsisDisplay::ReadFontKeys(const char* path) {
   char size_key[64];
   for (int i = 0; i < kInfoItemCount; ++i) {
     std::int32_t like = kInfoFontDefault[i] >= 0 ? kFontInfoFirst + kInfoFontDefault[i] : -1;
-    r.Font(kFontInfoFirst + i, InfoKey(face_key, i, "Font"), InfoKey(size_key, i, "FontSize"),
-           nullptr, like);
+    r.Font(kFontInfoFirst + i, InfoKey(face_key, i, "Font"), InfoKey(size_key, i, "FontSize"), nullptr, like);
   }
   for (int n = 1; n <= kUserMessageCount; ++n) {
     r.Font(kFontUserMessageFirst + n - 1, MessageKey(face_key, n, "Font"),
@@ -399,8 +394,7 @@ void IsisDisplay::ReadAttitudeLayout(const char* path) {
   Reader r(*this, path);
   AttitudeLayout& a = attitude;
   a.shape = r.Enum("AttitudeShape", kAttitudeShapes, kAttitudeShapeRectangle);
-  bool rectangular =
-      a.shape == kAttitudeShapeRectangle || a.shape == kAttitudeShapeRoundRectangle;
+  bool rectangular = a.shape == kAttitudeShapeRectangle || a.shape == kAttitudeShapeRoundRectangle;
   if (rectangular) {
     a.box = r.Box("AttitudeBox", "200,200,800,800");
   } else {

@@ -136,8 +136,7 @@ void IsisDisplay::RebuildGeometry() {
   if (graphics != nullptr) {
     GdipResetWorldTransform(graphics);
     GdipScaleWorldTransform(graphics, static_cast<float>(image_width) * kLogicalScale,
-                            static_cast<float>(image_height) * kLogicalScale,
-                            MatrixOrderPrepend);
+                            static_cast<float>(image_height) * kLogicalScale, MatrixOrderPrepend);
   }
   DeleteRegions();
 
@@ -150,16 +149,14 @@ void IsisDisplay::RebuildGeometry() {
   }
 
   if (speed.tape) {
-    regions[kRegionSpeedTape] = MakeRectRegion(0.0f, speed.tape_box.y, 1000.0f,
-                                               speed.tape_box.height);
+    regions[kRegionSpeedTape] = MakeRectRegion(0.0f, speed.tape_box.y, 1000.0f, speed.tape_box.height);
   }
   if (altitude.tape) {
-    regions[kRegionAltitudeTape] = MakeRectRegion(0.0f, altitude.tape_box.y, 1000.0f,
-                                                  altitude.tape_box.height);
+    regions[kRegionAltitudeTape] =
+        MakeRectRegion(0.0f, altitude.tape_box.y, 1000.0f, altitude.tape_box.height);
   }
   if (hsi.shape == kHsiTape) {
-    regions[kRegionHeadingTape] = MakeRectRegion(hsi.tape_box.x, 0.0f, hsi.tape_box.width,
-                                                 1000.0f);
+    regions[kRegionHeadingTape] = MakeRectRegion(hsi.tape_box.x, 0.0f, hsi.tape_box.width, 1000.0f);
   }
   BuildAttitudeRegion();
 
@@ -187,8 +184,7 @@ void IsisDisplay::BuildAttitudeRegion() {
       if (a.corner_ratio == 0) {
         region = MakeRectRegion(-hw, -hh, 2.0f * hw, 2.0f * hh);
       } else {
-        const float corner = std::fmin(a.box.width, a.box.height) /
-                             static_cast<float>(a.corner_ratio);
+        const float corner = std::fmin(a.box.width, a.box.height) / static_cast<float>(a.corner_ratio);
         region = MakeRoundRectRegion(-hw, -hh, 2.0f * hw, 2.0f * hh, corner);
       }
       break;

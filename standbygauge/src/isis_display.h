@@ -145,8 +145,8 @@ struct AttitudeLayout {
   BoxF box;  // the window; for the round shapes the square about the centre
   PointF center;
   std::int32_t corner_ratio;
-  float visible_range;  // degrees of pitch over the bank radius
-  float bank_radius;    // R
+  float visible_range;           // degrees of pitch over the bank radius
+  float bank_radius;             // R
   std::int32_t bank_index_size;  // L
   std::int32_t use_triangles;
   float bank_triangle_size;
@@ -289,12 +289,12 @@ struct VsLayout {
   float label_radius;
 
   // Rebuilt while the rebuild flag is set.
-  float text_width;   // of "4" in the vertical-speed font
+  float text_width;  // of "4" in the vertical-speed font
   float text_height;
-  float pivot_x;      // the needle's pivot is (pivot_x, box centre y)
-  float scale_x;      // left end of the marks
+  float pivot_x;  // the needle's pivot is (pivot_x, box centre y)
+  float scale_x;  // left end of the marks
   float scale_top;
-  float unit;         // u: the marks stand 0, 1, 2, 3, 4, 5, 6 u from the centre
+  float unit;  // u: the marks stand 0, 1, 2, 3, 4, 5, 6 u from the centre
   GpPointF outline[10];
 };
 
@@ -320,8 +320,8 @@ struct HsiLayout {
   std::int32_t index;
 
   // Rebuilt while the rebuild flag is set.
-  float scale;          // tape units per degree
-  PointF lubber;        // lubber point
+  float scale;            // tape units per degree
+  PointF lubber;          // lubber point
   float lubber_line_end;  // y the lubber line runs down to
 };
 

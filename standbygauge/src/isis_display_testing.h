@@ -2,8 +2,8 @@
 #pragma once
 
 struct GeometryCounters {
-  int regions = 0;          // clip regions made
-  int polygon_builds = 0;   // polygon sets and derived values rebuilt
+  int regions = 0;         // clip regions made
+  int polygon_builds = 0;  // polygon sets and derived values rebuilt
 };
 
 GeometryCounters GetGeometryCountersForTesting();

@@ -8,7 +8,7 @@
 // Name under which the sibling module publishes its block.
 constexpr char kSharedBlockName[] = "KAVOR_SHARED_DATA";
 // Fields of the block: 32-bit integers at these byte offsets.
-constexpr int kSharedBaroUnitOffset = 20;       // 1 means millibar
+constexpr int kSharedBaroUnitOffset = 20;          // 1 means millibar
 constexpr int kSharedStandardPressureOffset = 24;  // non-zero: standard pressure
 
 class IsisGauge : public IsisDisplay {

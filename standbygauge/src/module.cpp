@@ -136,19 +136,29 @@ extern fsx::GaugeHeader g_brightness_header;
 
 // List M: the gauge's image, with the drawing element as its child; the
 // simulator keeps the device context the instrument is drawn into there.
-fsx::StaticImageElement g_main_drawing = {
-    fsx::kElementStaticImage, kGaugeImageResource, {0, 0}, &g_main_header, nullptr,
-    kImageFlagsDrawing,       nullptr,             {0, 0}};
+fsx::StaticImageElement g_main_drawing = {fsx::kElementStaticImage,
+                                          kGaugeImageResource,
+                                          {0, 0},
+                                          &g_main_header,
+                                          nullptr,
+                                          kImageFlagsDrawing,
+                                          nullptr,
+                                          {0, 0}};
 fsx::StaticImageElement* const g_main_children[] = {&g_main_drawing, nullptr};
 fsx::StaticImageElement g_main_image = {
-    fsx::kElementStaticImage, kGaugeImageResource, {0, 0}, &g_main_header, g_main_children,
-    kImageFlagsParent,        nullptr,             {0, 0}};
+    fsx::kElementStaticImage, kGaugeImageResource, {0, 0},  &g_main_header,
+    g_main_children,          kImageFlagsParent,   nullptr, {0, 0}};
 fsx::StaticImageElement* const g_main_elements[] = {&g_main_image, nullptr};
 
 // List B: never handed to the simulator; the knob drives "Main".
-fsx::StaticImageElement g_brightness_image = {
-    fsx::kElementStaticImage, kGaugeImageResource, {0, 0}, &g_brightness_header, nullptr,
-    kImageFlagsParent,        nullptr,             {0, 0}};
+fsx::StaticImageElement g_brightness_image = {fsx::kElementStaticImage,
+                                              kGaugeImageResource,
+                                              {0, 0},
+                                              &g_brightness_header,
+                                              nullptr,
+                                              kImageFlagsParent,
+                                              nullptr,
+                                              {0, 0}};
 fsx::StaticImageElement* const g_brightness_elements[] = {&g_brightness_image, nullptr};
 
 fsx::MouseArea g_main_areas[] = {
@@ -161,29 +171,49 @@ fsx::MouseArea g_main_areas[] = {
 fsx::MouseArea g_brightness_areas[] = {
     {fsx::kMouseAreaParent, 0, 0, 0, 0, fsx::kCursorNone, 0, 0, 0, {}, 0},
     {fsx::kMouseAreaTooltip, 0, 0, 0, 0, fsx::kCursorNone, 0, 0, 0, "ISIS Brightness", 0},
-    {fsx::kMouseAreaChild, 0, 0, 100, 50, kCursorUp, 0, fsx::kMouseLeftSingle, 0,
-     &OnBrightnessUpClick, 0},
-    {fsx::kMouseAreaChild, 0, 50, 100, 50, kCursorDown, 0, fsx::kMouseLeftSingle, 0,
-     &OnBrightnessDownClick, 0},
+    {fsx::kMouseAreaChild, 0, 0, 100, 50, kCursorUp, 0, fsx::kMouseLeftSingle, 0, &OnBrightnessUpClick, 0},
+    {fsx::kMouseAreaChild, 0, 50, 100, 50, kCursorDown, 0, fsx::kMouseLeftSingle, 0, &OnBrightnessDownClick,
+     0},
     {fsx::kMouseAreaEndParent, 0, 0, 0, 0, fsx::kCursorNone, 0, 0, 0, {}, 0},
     {fsx::kMouseAreaEnd, 0, 0, 0, 0, fsx::kCursorNone, 0, 0, 0, {}, 0},
 };
 
-fsx::GaugeHeader g_main_header = {
-    fsx::kGaugeHeaderVersion, "Main",   g_main_elements, &GaugeQuery,
-    &GaugeInstall,            &GaugeInitialize, &GaugeUpdate, &GaugeGenerate,
-    &GaugeDraw,               &GaugeKill,       kGaugeWidthMm, g_main_areas,
-    &MainGaugeCallback};
+fsx::GaugeHeader g_main_header = {fsx::kGaugeHeaderVersion,
+                                  "Main",
+                                  g_main_elements,
+                                  &GaugeQuery,
+                                  &GaugeInstall,
+                                  &GaugeInitialize,
+                                  &GaugeUpdate,
+                                  &GaugeGenerate,
+                                  &GaugeDraw,
+                                  &GaugeKill,
+                                  kGaugeWidthMm,
+                                  g_main_areas,
+                                  &MainGaugeCallback};
 
-fsx::GaugeHeader g_brightness_header = {
-    fsx::kGaugeHeaderVersion, "Brightness", g_brightness_elements, &GaugeQuery,
-    &GaugeInstall,            &GaugeInitialize, &GaugeUpdate,     &GaugeGenerate,
-    &GaugeDraw,               &GaugeKill,       kGaugeWidthMm,    g_brightness_areas,
-    nullptr};
+fsx::GaugeHeader g_brightness_header = {fsx::kGaugeHeaderVersion,
+                                        "Brightness",
+                                        g_brightness_elements,
+                                        &GaugeQuery,
+                                        &GaugeInstall,
+                                        &GaugeInitialize,
+                                        &GaugeUpdate,
+                                        &GaugeGenerate,
+                                        &GaugeDraw,
+                                        &GaugeKill,
+                                        kGaugeWidthMm,
+                                        g_brightness_areas,
+                                        nullptr};
 
 }  // namespace
 
-fsx::Linkage Linkage = {fsx::kModuleId, &DoNothing, &DoNothing, 0, 0, fsx::kModuleVersion,
+fsx::Linkage Linkage = {fsx::kModuleId,
+                        &DoNothing,
+                        &DoNothing,
+                        0,
+                        0,
+                        fsx::kModuleVersion,
                         {&g_main_header, &g_brightness_header, nullptr}};
 
 // The loader's entry: called once the library is mapped, for every reason.

@@ -79,11 +79,11 @@ enum Var {
   kVarCount
 };
 
-constexpr std::uint32_t kTokens[kVarCount] = {
-    604, 65,  551, 64,  63,  69,  60,  614, 615, 24,  27,  16,  18,  81,  39,  761,
-    763, 765, 767, 835, 836, 80,  78,  61,  74,  75,  76,  114, 550, 59,  852, 851,
-    850, 849, 19,  20,  354, 45,  54,  31,  35,  47,  56,  103, 123, 107, 109, 108,
-    116, 118, 115, 117, 105, 848, 106, 111, 112, 104, 792, 794, 793, 839, 267, 364};
+constexpr std::uint32_t kTokens[kVarCount] = {604, 65,  551, 64,  63,  69,  60,  614, 615, 24,  27,  16,  18,
+                                              81,  39,  761, 763, 765, 767, 835, 836, 80,  78,  61,  74,  75,
+                                              76,  114, 550, 59,  852, 851, 850, 849, 19,  20,  354, 45,  54,
+                                              31,  35,  47,  56,  103, 123, 107, 109, 108, 116, 118, 115, 117,
+                                              105, 848, 106, 111, 112, 104, 792, 794, 793, 839, 267, 364};
 
 constexpr int kEngines = 4;
 constexpr double kMetresToFeet = 3.2808;
@@ -168,8 +168,8 @@ void FormatNav(char* out, Var v) {
 void FormatAdf(char* out) {
   std::uint32_t main = Digits(kAdfFreq);
   std::uint32_t ext = Digits(kAdfFreqExt);
-  if (std::snprintf(out, kFrequencyText, "%u%u%u%u.%u0", Nibble(ext, 8), Nibble(main, 8),
-                    Nibble(main, 4), Nibble(main, 0), Nibble(ext, 0)) < 0) {
+  if (std::snprintf(out, kFrequencyText, "%u%u%u%u.%u0", Nibble(ext, 8), Nibble(main, 8), Nibble(main, 4),
+                    Nibble(main, 0), Nibble(ext, 0)) < 0) {
     out[0] = '\0';
   }
 }
@@ -322,9 +322,7 @@ std::int32_t IsElectricalPowerAvailable() {
   return Value(kBusPower) != 0.0 ? 1 : 0;
 }
 
-void ResetSimDataForTesting() {
-  g_sim = MakeSimData();
-}
+void ResetSimDataForTesting() { g_sim = MakeSimData(); }
 
 double GetPowerCounterForTesting(std::int32_t engine) {
   if (engine < 1 || engine > kEngines) return 0.0;

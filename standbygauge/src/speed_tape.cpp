@@ -28,8 +28,7 @@ struct TapeFormat {
 TapeFormat g_tape_format;
 
 GpStringFormat* TapeStringFormat() {
-  if (g_tape_format.format == nullptr &&
-      GdipCreateStringFormat(0, 0, &g_tape_format.format) != Ok) {
+  if (g_tape_format.format == nullptr && GdipCreateStringFormat(0, 0, &g_tape_format.format) != Ok) {
     g_tape_format.format = nullptr;
   }
   return g_tape_format.format;
@@ -84,15 +83,14 @@ void IsisDisplay::DrawSpeedTape() {
     t.center_y = box.y + box.height / 2.0f;
     t.scale = t.visible_range != 0 ? -box.height / static_cast<float>(t.visible_range) : 0.0f;
     if (format != nullptr) {
-      GdipSetStringFormatAlign(format, (t.alignment & kAlignRight) ? StringAlignmentFar
-                                                                    : StringAlignmentNear);
+      GdipSetStringFormatAlign(format,
+                               (t.alignment & kAlignRight) ? StringAlignmentFar : StringAlignmentNear);
       GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
     }
   }
 
   if (paints[kPaintSpeedTapeBackground].base_colour != paints[kPaintBackground].base_colour) {
-    GdipFillRectangle(graphics, brushes[kPaintSpeedTapeBackground], box.x, box.y, box.width,
-                      box.height);
+    GdipFillRectangle(graphics, brushes[kPaintSpeedTapeBackground], box.x, box.y, box.width, box.height);
   }
 
   const double shown = SpeedShown(t, GetIndicatedAirspeed());
@@ -110,8 +108,7 @@ void IsisDisplay::DrawSpeedTape() {
   GdipBeginContainer2(graphics, &moving);
   GdipSetClipRegion(graphics, regions[kRegionSpeedTape], CombineModeReplace);
   GdipTranslateWorldTransform(graphics, edge, t.center_y, MatrixOrderPrepend);
-  GdipTranslateWorldTransform(graphics, 0.0f, static_cast<float>(-shown * vs),
-                              MatrixOrderPrepend);
+  GdipTranslateWorldTransform(graphics, 0.0f, static_cast<float>(-shown * vs), MatrixOrderPrepend);
   ApplyRenderQuality(1);
 
   t.half_range = SpeedTapeHalfRange(t);
@@ -147,8 +144,7 @@ void IsisDisplay::DrawSpeedTape() {
     GpPen* pen = pens[kPaintSpeedTapeForeground];
     GdipDrawLine(graphics, pen, edge, box.y, edge, box.y + box.height);
     GdipDrawLine(graphics, pen, box.x, box.y, box.x + box.width, box.y);
-    GdipDrawLine(graphics, pen, box.x, box.y + box.height, box.x + box.width,
-                 box.y + box.height);
+    GdipDrawLine(graphics, pen, box.x, box.y + box.height, box.x + box.width, box.y + box.height);
   }
 }
 
@@ -203,15 +199,14 @@ void IsisDisplay::DrawMaxSpeedBand(double speed_shown, double band_speed) {
   if (y1 - h > bottom) k = static_cast<std::int64_t>((y1 - h - bottom) / (2.0 * h));
   for (double y = y1 - 2.0 * h * static_cast<double>(k); y >= y2;
        ++k, y = y1 - 2.0 * h * static_cast<double>(k)) {
-    GdipFillRectangle(graphics, brushes[kPaintMaxSpeedBand], 0.0f, static_cast<float>(y - h),
-                      width, static_cast<float>(h));
+    GdipFillRectangle(graphics, brushes[kPaintMaxSpeedBand], 0.0f, static_cast<float>(y - h), width,
+                      static_cast<float>(h));
   }
 }
 
 void IsisDisplay::DrawApSpeedIndex() {
   const SpeedLayout& t = speed;
-  const std::int32_t paint =
-      (IsApAirspeedHold() != 0 || IsApMachHold() != 0) ? kPaintApEngage : kPaintApArm;
+  const std::int32_t paint = (IsApAirspeedHold() != 0 || IsApMachHold() != 0) ? kPaintApEngage : kPaintApArm;
   if (paint_transparent[paint]) return;
   const double target_knots = GetApAirspeed();
   const double target = target_knots > t.min_speed ? target_knots : t.min_speed;
@@ -219,14 +214,29 @@ void IsisDisplay::DrawApSpeedIndex() {
   const float size = ap_index.size;
   GpPen* pen = pens[paint];
   switch (ap_index.speed_shape) {
-    case kIndexTriangle: DrawTriangle(graphics, pen, at, size, 90.0f); break;
-    case kIndexApShapeSmall: DrawApShapeSmall(graphics, pen, at, size, 90.0f); break;
-    case kIndexApShapeBig: DrawApShapeBig(graphics, pen, at, size, 90.0f); break;
-    case kIndexApShapeSmallMirrored: DrawApShapeSmall(graphics, pen, at, size, 270.0f); break;
-    case kIndexApShapeBigMirrored: DrawApShapeBig(graphics, pen, at, size, 270.0f); break;
-    case kIndexDoubleTriangle: DrawIndexShape(graphics, pen, at, size, 90.0f); break;
-    case kIndexDoubleTriangleMirrored: DrawIndexShape(graphics, pen, at, size, 270.0f); break;
-    default: break;
+    case kIndexTriangle:
+      DrawTriangle(graphics, pen, at, size, 90.0f);
+      break;
+    case kIndexApShapeSmall:
+      DrawApShapeSmall(graphics, pen, at, size, 90.0f);
+      break;
+    case kIndexApShapeBig:
+      DrawApShapeBig(graphics, pen, at, size, 90.0f);
+      break;
+    case kIndexApShapeSmallMirrored:
+      DrawApShapeSmall(graphics, pen, at, size, 270.0f);
+      break;
+    case kIndexApShapeBigMirrored:
+      DrawApShapeBig(graphics, pen, at, size, 270.0f);
+      break;
+    case kIndexDoubleTriangle:
+      DrawIndexShape(graphics, pen, at, size, 90.0f);
+      break;
+    case kIndexDoubleTriangleMirrored:
+      DrawIndexShape(graphics, pen, at, size, 270.0f);
+      break;
+    default:
+      break;
   }
 }
 
@@ -239,7 +249,7 @@ void IsisDisplay::DrawSpeedIndex() {
     GdipDrawLine(graphics, pens[kPaintSpeedIndexLine], box.x, cy, box.x + box.width, cy);
   }
   if (shape == kIndexTriangle || shape == kIndexLineTriangle) {
-    FillTriangle(graphics, brushes[kPaintSpeedIndexFill], PointF{box.x + box.width, cy},
-                 speed.index_size, 90.0f);
+    FillTriangle(graphics, brushes[kPaintSpeedIndexFill], PointF{box.x + box.width, cy}, speed.index_size,
+                 90.0f);
   }
 }

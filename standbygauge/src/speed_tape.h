@@ -9,9 +9,7 @@
 // The scale cannot be laid out with a step below 1 knot (the tape divides by
 // it) or a visible range of 0 (the scale would be infinite): the moving part
 // of the tape is then not drawn.
-inline bool SpeedTapeMeasurable(const SpeedLayout& s) {
-  return s.step >= 1 && s.visible_range != 0;
-}
+inline bool SpeedTapeMeasurable(const SpeedLayout& s) { return s.step >= 1 && s.visible_range != 0; }
 
 // The speed the tape centres on: the airspeed, or SpeedMin when the airspeed
 // is not above it (a value that is not a number included). The simulator's

@@ -74,8 +74,7 @@ bool AnyOtherIn(const InstrumentHarness& h, float x0, float y0, float x1, float 
 }
 
 // Whether two frames agree at every sampled point of a rectangle.
-bool SameIn(const InstrumentHarness& a, const InstrumentHarness& b, float x0, float y0, float x1,
-            float y1) {
+bool SameIn(const InstrumentHarness& a, const InstrumentHarness& b, float x0, float y0, float x1, float y1) {
   for (float y = y0; y <= y1; y += 1.0f) {
     for (float x = x0; x <= x1; x += 1.0f) {
       if (a.At(x, y) != b.At(x, y)) return false;
@@ -160,9 +159,8 @@ struct LabelCase {
 
 TEST(TapeLabels, FormattedByTheDisplayMode) {
   const LabelCase cases[] = {
-      {0, 1200, "1200"},  {0, 0, "0"},        {1, 1200, "012"},   {1, 25000, "250"},
-      {2, 12000, "12"},   {2, 1200, "01"},    {3, 10200, "200"},  {3, 10050, "050"},
-      {4, 10200, "0200"}, {4, 123456, "3456"},
+      {0, 1200, "1200"}, {0, 0, "0"},       {1, 1200, "012"},  {1, 25000, "250"},  {2, 12000, "12"},
+      {2, 1200, "01"},   {3, 10200, "200"}, {3, 10050, "050"}, {4, 10200, "0200"}, {4, 123456, "3456"},
   };
   for (const LabelCase& c : cases) {
     char text[24];
@@ -180,9 +178,8 @@ TEST(TapeLabels, ReadFromTheDisplayKeyword) {
 }
 
 TEST(RadioAltitudeRule, FiftiesFromTenOhOneTensBelow) {
-  const std::int32_t cases[][2] = {{1004, 1000}, {997, 990}, {1000, 1000}, {1001, 1000},
-                                   {1049, 1000}, {1051, 1050}, {1499, 1450}, {9, 0},
-                                   {0, 0}};
+  const std::int32_t cases[][2] = {{1004, 1000}, {997, 990},   {1000, 1000}, {1001, 1000}, {1049, 1000},
+                                   {1051, 1050}, {1499, 1450}, {9, 0},       {0, 0}};
   for (const auto& c : cases) EXPECT_EQ(RadioAltitudeShown(c[0]), c[1]) << c[0];
 }
 
@@ -235,13 +232,12 @@ TEST(Tape, LeftAlignedPutsTicksAndLinesOnTheLeftSide) {
   const float left = 820.0f;
   EXPECT_EQ(h.At(left + 35, TapeY(1100, 1000)), kWhite);
   EXPECT_NE(h.At(kEdge - 5, TapeY(1100, 1000)), kWhite);
-  EXPECT_EQ(h.At(left, TapeY(1075, 1000)), kWhite);   // edge line
+  EXPECT_EQ(h.At(left, TapeY(1075, 1000)), kWhite);  // edge line
   EXPECT_NE(h.At(kEdge, TapeY(1075, 1000)), kWhite);
 }
 
 TEST(Tape, LeftAlignedBorderEdgeIsOnTheLeft) {
-  InstrumentHarness h(1000, 1000,
-                      kTapeOnly + "AltitudeTapeAlignment=LEFT\nAltitudeTapeBorderLines=on");
+  InstrumentHarness h(1000, 1000, kTapeOnly + "AltitudeTapeAlignment=LEFT\nAltitudeTapeBorderLines=on");
   h.SetToken(kTokenAltitude, 120);
   h.DrawFrame();
   EXPECT_EQ(h.At(820, 750), kWhite);
@@ -254,8 +250,7 @@ TEST(Tape, NumbersAlignedByTheTapeAlignment) {
   const float y = TapeY(1100, 1000);
   for (const char* alignment : {"RIGHT", "CENTER"}) {
     InstrumentHarness h(1000, 1000,
-                        kTapeOnly + "AltitudeTapeVerticalLine=off\nAltitudeTapeAlignment=" +
-                            alignment);
+                        kTapeOnly + "AltitudeTapeVerticalLine=off\nAltitudeTapeAlignment=" + alignment);
     h.SetToken(kTokenAltitude, 1000);
     h.DrawFrame();
     const bool right = std::strcmp(alignment, "RIGHT") == 0;
@@ -272,10 +267,10 @@ TEST(Tape, BorderLinesReplaceTheEdgeLine) {
   InstrumentHarness h(1000, 1000, kTapeOnly + "AltitudeTapeBorderLines=on");
   h.SetToken(kTokenAltitude, 120);
   h.DrawFrame();
-  EXPECT_EQ(h.At(875, 200), kWhite);        // top
-  EXPECT_EQ(h.At(875, 800), kWhite);        // bottom
-  EXPECT_EQ(h.At(kEdge, 750), kWhite);      // the whole edge, below altitude zero too
-  EXPECT_NE(h.At(820, 650), kWhite);        // not the other side
+  EXPECT_EQ(h.At(875, 200), kWhite);    // top
+  EXPECT_EQ(h.At(875, 800), kWhite);    // bottom
+  EXPECT_EQ(h.At(kEdge, 750), kWhite);  // the whole edge, below altitude zero too
+  EXPECT_NE(h.At(820, 650), kWhite);    // not the other side
 }
 
 TEST(Tape, BackgroundFilledOnlyWhenItDiffersFromTheInstruments) {
@@ -290,8 +285,9 @@ TEST(Tape, BackgroundFilledOnlyWhenItDiffersFromTheInstruments) {
     // The same colour as the instrument's background: left unfilled, so what
     // the box covers stays visible.
     InstrumentHarness h(1000, 1000,
-                        kTapeOnly + "AltitudeTapeBox=700,200,930,800\n"
-                                    "AltitudeTapeBackgroundColor=0,0,0");
+                        kTapeOnly +
+                            "AltitudeTapeBox=700,200,930,800\n"
+                            "AltitudeTapeBackgroundColor=0,0,0");
     h.SetToken(kTokenAltitude, 1000);
     h.DrawFrame();
     EXPECT_EQ(h.At(720, 300), kDefaultSky);
@@ -310,8 +306,9 @@ class Ground : public ::testing::TestWithParam<GroundCase> {};
 TEST_P(Ground, MarksTheGroundBelowTheRadioAltitude) {
   const GroundCase& c = GetParam();
   InstrumentHarness h(1000, 1000,
-                      kTapeOnly + "AltitudeTapeVerticalLine=off\nAltitudeGroundColor=RED\n"
-                                  "AltitudeGroundThickness=6\nAltitudeGroundAspect=" +
+                      kTapeOnly +
+                          "AltitudeTapeVerticalLine=off\nAltitudeGroundColor=RED\n"
+                          "AltitudeGroundThickness=6\nAltitudeGroundAspect=" +
                           c.aspect);
   h.SetToken(kTokenAltitude, 1000);
   h.SetToken(kTokenRadioHeight, 100.0 / kFeetPerMetre);  // ground at 900 ft
@@ -336,8 +333,8 @@ struct IndexCase {
   const char* name;
   const char* keys;
   double hold;
-  ARGB colour;     // expected at the probe
-  bool inside;     // probe inside the box (left of the edge), else outside
+  ARGB colour;  // expected at the probe
+  bool inside;  // probe inside the box (left of the edge), else outside
 };
 
 class ApIndex : public ::testing::TestWithParam<IndexCase> {};
@@ -345,8 +342,9 @@ class ApIndex : public ::testing::TestWithParam<IndexCase> {};
 TEST_P(ApIndex, DrawnAtTheSelectedAltitude) {
   const IndexCase& c = GetParam();
   InstrumentHarness h(1000, 1000,
-                      kTapeOnly + "AltitudeTapeVerticalLine=off\nAPArmColor=GREEN\n"
-                                  "APEngageColor=RED\nAPArmThickness=6\nAPEngageThickness=6\n" +
+                      kTapeOnly +
+                          "AltitudeTapeVerticalLine=off\nAPArmColor=GREEN\n"
+                          "APEngageColor=RED\nAPArmThickness=6\nAPEngageThickness=6\n" +
                           c.keys);
   h.SetToken(kTokenAltitude, 1000);
   h.SetToken(kTokenApAltitude, 1125);
@@ -366,15 +364,14 @@ TEST_P(ApIndex, DrawnAtTheSelectedAltitude) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ApIndex,
-    ::testing::Values(
-        IndexCase{"TriangleArmed", "", 0, kGreen, true},
-        IndexCase{"TriangleEngaged", "", 1, kRed, true},
-        IndexCase{"DoubleTriangle", "APAltitudeIndexShape=DOUBLE_TRIANGLE", 0, kGreen, true},
-        IndexCase{"DoubleTriangleMirrored", "APAltitudeIndexShape=DOUBLE_TRIANGLE_MIRRORED", 0,
-                  kGreen, false},
-        IndexCase{"BigShapeMirrored", "APAltitudeIndexShape=AP_SHAPE_BIG_MIRRORED", 0, kGreen,
-                  false},
-        IndexCase{"BigShape", "APAltitudeIndexShape=AP_SHAPE_BIG", 0, kGreen, true}),
+    ::testing::Values(IndexCase{"TriangleArmed", "", 0, kGreen, true},
+                      IndexCase{"TriangleEngaged", "", 1, kRed, true},
+                      IndexCase{"DoubleTriangle", "APAltitudeIndexShape=DOUBLE_TRIANGLE", 0, kGreen, true},
+                      IndexCase{"DoubleTriangleMirrored", "APAltitudeIndexShape=DOUBLE_TRIANGLE_MIRRORED", 0,
+                                kGreen, false},
+                      IndexCase{"BigShapeMirrored", "APAltitudeIndexShape=AP_SHAPE_BIG_MIRRORED", 0, kGreen,
+                                false},
+                      IndexCase{"BigShape", "APAltitudeIndexShape=AP_SHAPE_BIG", 0, kGreen, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ApIndexHidden, TransparentColourOrAnotherShapeDrawsNothing) {
@@ -392,9 +389,9 @@ TEST(ApIndexHidden, TransparentColourOrAnotherShapeDrawsNothing) {
 // The window.
 
 // Window digits in the background's colour, so only the window's shape shows.
-const std::string kWindowShape =
-    kQuiet + "AltitudeTape=off\nAltitudeWindowBackgroundColor=0,0,255\n"
-             "AltitudeWindowFontColor=0,0,255\nAltitudeWindowForegroundColor=0,0,255\n";
+const std::string kWindowShape = kQuiet +
+                                 "AltitudeTape=off\nAltitudeWindowBackgroundColor=0,0,255\n"
+                                 "AltitudeWindowFontColor=0,0,255\nAltitudeWindowForegroundColor=0,0,255\n";
 
 TEST(Window, FilledBoxWithAPointerAndADrumOpening) {
   InstrumentHarness h(1000, 1000, kWindowShape + "AltitudeWindowRollingHeight=40");
@@ -404,7 +401,7 @@ TEST(Window, FilledBoxWithAPointerAndADrumOpening) {
   ASSERT_GT(a.drum_box.width, 10.0f);
   const float drum_x = 960.0f - a.drum_box.width / 2.0f;
   EXPECT_EQ(h.At(830, 460), kBlue);
-  EXPECT_EQ(h.At(808, 500), kBlue);   // the pointer, half of 40 to the left
+  EXPECT_EQ(h.At(808, 500), kBlue);  // the pointer, half of 40 to the left
   EXPECT_NE(h.At(808, 470), kBlue);
   EXPECT_NE(h.At(795, 500), kBlue);
   EXPECT_EQ(h.At(drum_x, 490), kBlue);  // inside the opening of 40
@@ -440,8 +437,7 @@ TEST(Window, AnchorFollowsTheWindowAlignment) {
 const std::string kWindowDigits = kQuiet + "AltitudeTape=off\nAltitudeWindowFontColor=RED\n";
 
 TEST(Window, PlainReadoutShowsTheAltitudeCutToTens) {
-  const std::string keys =
-      kWindowDigits + "AltitudeWindowTriangleSize=0\nAltitudeWindowRollingDigits=1";
+  const std::string keys = kWindowDigits + "AltitudeWindowTriangleSize=0\nAltitudeWindowRollingDigits=1";
   InstrumentHarness shown(1000, 1000, keys);
   shown.SetToken(kTokenAltitude, 1237.8);
   shown.DrawFrame();
@@ -457,8 +453,7 @@ TEST(Window, PlainReadoutShowsTheAltitudeCutToTens) {
 }
 
 TEST(Window, NegativeAltitudeShowsNeg) {
-  const std::string keys =
-      kWindowDigits + "AltitudeWindowTriangleSize=0\nAltitudeWindowRollingDigits=1";
+  const std::string keys = kWindowDigits + "AltitudeWindowTriangleSize=0\nAltitudeWindowRollingDigits=1";
   InstrumentHarness below(1000, 1000, keys);
   below.SetToken(kTokenAltitude, -30);
   below.DrawFrame();
@@ -477,8 +472,7 @@ TEST(Window, NegativeAltitudeShowsNeg) {
 // Right-aligned, the drum's numbers end at the box's right side and the upper
 // digits end 0.8 drum widths left of it.
 TEST(Window, DrumRollsWithTheLastDigitsInsideItsOpening) {
-  const std::string keys =
-      kWindowDigits + "AltitudeWindowRollingHeight=60\nAltitudeWindowAlignment=RIGHT";
+  const std::string keys = kWindowDigits + "AltitudeWindowRollingHeight=60\nAltitudeWindowAlignment=RIGHT";
   InstrumentHarness half(1000, 1000, keys);
   half.SetToken(kTokenAltitude, 12345);
   half.DrawFrame();
@@ -510,8 +504,7 @@ TEST(Window, DrumHiddenWithoutAnOpening) {
 // ---------------------------------------------------------------------------
 // Radio altitude.
 
-const std::string kRadioText =
-    kQuiet + "RadioAltitudeFontColor=RED\nRadioAltitudePosition=500,300\n";
+const std::string kRadioText = kQuiet + "RadioAltitudeFontColor=RED\nRadioAltitudePosition=500,300\n";
 const std::string kRadio = kRadioText + "RadioAltitudeBackgroundColor=GREEN\n";
 
 void SetRadioAltitude(InstrumentHarness& h, double feet) {
@@ -577,8 +570,9 @@ TEST(RadioAltitude, ShownValueIsCutToFiftiesOrTens) {
 // ---------------------------------------------------------------------------
 // Marker beacons.
 
-const std::string kMarkers = kQuiet + "OMIPosition=500,300\nOMIOuterColor=RED\n"
-                                      "OMIMiddleColor=GREEN\nOMIInnerColor=0,0,255\n";
+const std::string kMarkers = kQuiet +
+                             "OMIPosition=500,300\nOMIOuterColor=RED\n"
+                             "OMIMiddleColor=GREEN\nOMIInnerColor=0,0,255\n";
 
 struct MarkerCase {
   const char* name;
@@ -603,10 +597,8 @@ TEST_P(Marker, LetterInTheActiveMarkersColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Markers, Marker,
-                         ::testing::Values(MarkerCase{"None", 0, 0},
-                                           MarkerCase{"Outer", 1, kRed},
-                                           MarkerCase{"Middle", 2, kGreen},
-                                           MarkerCase{"Inner", 3, kBlue},
+                         ::testing::Values(MarkerCase{"None", 0, 0}, MarkerCase{"Outer", 1, kRed},
+                                           MarkerCase{"Middle", 2, kGreen}, MarkerCase{"Inner", 3, kBlue},
                                            MarkerCase{"Unknown", 4, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -660,15 +652,16 @@ TEST(AltitudeGeometry, ZeroVisibleRangeKeepsAFiniteScale) {
   h.DrawFrame();
   // Taken as the default range: the same tape as without the key.
   EXPECT_FLOAT_EQ(h.gauge().altitude.scale, -1.2f);
-  EXPECT_EQ(h.At(kEdge - 35, kCentreY), kWhite);                 // 1000 ft on the centre line
-  EXPECT_EQ(h.At(kEdge - 35, TapeY(1200, 1000)), kWhite);        // and 200 ft above it
+  EXPECT_EQ(h.At(kEdge - 35, kCentreY), kWhite);           // 1000 ft on the centre line
+  EXPECT_EQ(h.At(kEdge - 35, TapeY(1200, 1000)), kWhite);  // and 200 ft above it
   EXPECT_EQ(h.gauge().altitude.half_range, 300);
 }
 
 TEST(AltitudeGeometry, StepsBelowOneDrawWithoutDividingByZero) {
   InstrumentHarness h(1000, 1000,
-                      kQuiet + "AltitudeTapeStep=0\nAltitudeWindowRollingStep=0\n"
-                               "AltitudeWindowFontColor=RED");
+                      kQuiet +
+                          "AltitudeTapeStep=0\nAltitudeWindowRollingStep=0\n"
+                          "AltitudeWindowFontColor=RED");
   h.SetToken(kTokenAltitude, 1234);
   h.DrawFrame();
   EXPECT_TRUE(AnyIn(h, 820, 450, 960, 550, kRed));

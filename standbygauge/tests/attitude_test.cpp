@@ -102,13 +102,12 @@ TEST_P(PitchMovesHorizon, SkyAboveAndEarthBelowTheMovedHorizon) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PitchMovesHorizon,
-    ::testing::Values(
-        PitchCase{"Level", "", 0, kCentre},
-        PitchCase{"Up10", "", 10, kCentre + 10 * kPitchScale},
-        PitchCase{"Down10", "", -10, kCentre - 10 * kPitchScale},
-        PitchCase{"Range40", "PitchAngleVisibleRange=40", 10, kCentre + 10 * kRadius / 40},
-        // A range of 0 would be an infinite scale: the default range holds.
-        PitchCase{"RangeZero", "PitchAngleVisibleRange=0", 10, kCentre + 10 * kPitchScale}),
+    ::testing::Values(PitchCase{"Level", "", 0, kCentre},
+                      PitchCase{"Up10", "", 10, kCentre + 10 * kPitchScale},
+                      PitchCase{"Down10", "", -10, kCentre - 10 * kPitchScale},
+                      PitchCase{"Range40", "PitchAngleVisibleRange=40", 10, kCentre + 10 * kRadius / 40},
+                      // A range of 0 would be an infinite scale: the default range holds.
+                      PitchCase{"RangeZero", "PitchAngleVisibleRange=0", 10, kCentre + 10 * kPitchScale}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -207,13 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Every 2.5 degrees from -90 to 90, the horizon excepted.
         LadderCase{"Step2_5", 2.5f, {{-90, 80}, {90, 80}, {7.5f, 40}, {-5, 60}, {10, 80}}, 72},
         LadderCase{"Step5", 5.0f, {{-85, 60}, {10, 80}, {90, 80}}, 36},
-        LadderCase{"Step10", 10.0f, {{-90, 80}, {10, 80}}, 18},
-        LadderCase{"Step20", 20.0f, {}, 0},
+        LadderCase{"Step10", 10.0f, {{-90, 80}, {10, 80}}, 18}, LadderCase{"Step20", 20.0f, {}, 0},
         // Steps that would never reach 90 draw no ladder.
-        LadderCase{"Zero", 0.0f, {}, 0},
-        LadderCase{"Negative", -2.5f, {}, 0},
-        LadderCase{"TooSmallNear90", 1e-6f, {}, 0},
-        LadderCase{"NotANumber", std::nanf(""), {}, 0}),
+        LadderCase{"Zero", 0.0f, {}, 0}, LadderCase{"Negative", -2.5f, {}, 0},
+        LadderCase{"TooSmallNear90", 1e-6f, {}, 0}, LadderCase{"NotANumber", std::nanf(""), {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Ladder, UnparsableStepDrawsAFrameWithoutLadder) {
@@ -226,8 +222,7 @@ TEST(Ladder, UnparsableStepDrawsAFrameWithoutLadder) {
 
 TEST(Ladder, OrientedTicksPointTowardTheHorizon) {
   InstrumentHarness h(1000, 1000,
-                      "AttitudePitchLadderOriented=on\nAttitudePitchLadderHeight=30\n" +
-                          kThickLines);
+                      "AttitudePitchLadderOriented=on\nAttitudePitchLadderHeight=30\n" + kThickLines);
   h.DrawFrame();
   // The 10-degree line's ends tick down, the -10-degree line's ends up.
   EXPECT_EQ(h.At(kCentre + 80, kCentre - 10 * kPitchScale + 20), kWhite);
@@ -268,8 +263,7 @@ TEST_P(LadderDigits, StandWhereTheLocationSays) {
             c.right);
   EXPECT_EQ(CountColour(h, kCentre + 90, y - 40, kCentre + offset - 5, y + 40, kWhite), 0);
   // Left of the line: the text ends at minus the offset.
-  EXPECT_EQ(CountColour(h, kCentre - offset - 60, y - 20, kCentre - offset - 5, y + 20, kWhite) > 40,
-            c.left);
+  EXPECT_EQ(CountColour(h, kCentre - offset - 60, y - 20, kCentre - offset - 5, y + 20, kWhite) > 40, c.left);
   EXPECT_EQ(CountColour(h, kCentre - offset + 5, y - 40, kCentre - 90, y + 40, kWhite), 0);
   // Nothing far above or below the line's height.
   EXPECT_EQ(CountColour(h, kCentre + offset, y - 80, kCentre + offset + 60, y - 50, kWhite), 0);
@@ -299,8 +293,7 @@ class LadderClip : public ::testing::TestWithParam<LadderClipCase> {};
 TEST_P(LadderClip, CutByTheCircleAndTheWindow) {
   const LadderClipCase& c = GetParam();
   InstrumentHarness h(1000, 1000,
-                      c.keys + "\nAttitudePitchLadderSize10=480\nAttitudeDigitLocation=NONE\n" +
-                          kThickLines);
+                      c.keys + "\nAttitudePitchLadderSize10=480\nAttitudeDigitLocation=NONE\n" + kThickLines);
   h.SetAttitude(0, 20);  // the window stays upright; the line turns
   h.DrawFrame();
   for (auto [x, expected] : {std::pair{c.inside_x, kWhite}, std::pair{c.cut_x, c.cut}}) {
@@ -309,19 +302,20 @@ TEST_P(LadderClip, CutByTheCircleAndTheWindow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, LadderClip,
-    ::testing::Values(
-        // 600 x 600: the window lies inside the circle, its edge cuts.
-        LadderClipCase{"WindowInsideCircle", "", 250, 330, kDefaultBackground},
-        // 900 x 900: the circle lies inside the window.
-        LadderClipCase{"CircleInsideWindow", "AttitudeBox=50,50,950,950", 300, 400,
-                       kDefaultSky},
-        // 800 x 800: each cuts the other.
-        LadderClipCase{"Overlap", "AttitudeBox=100,100,900,900", 300, 390, kDefaultSky},
-        LadderClipCase{"OverlapRound", "AttitudeShape=ROUND_RECTANGLE\n"
-                       "AttitudeBox=100,100,900,900", 300, 390, kDefaultSky}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, LadderClip,
+                         ::testing::Values(
+                             // 600 x 600: the window lies inside the circle, its edge cuts.
+                             LadderClipCase{"WindowInsideCircle", "", 250, 330, kDefaultBackground},
+                             // 900 x 900: the circle lies inside the window.
+                             LadderClipCase{"CircleInsideWindow", "AttitudeBox=50,50,950,950", 300, 400,
+                                            kDefaultSky},
+                             // 800 x 800: each cuts the other.
+                             LadderClipCase{"Overlap", "AttitudeBox=100,100,900,900", 300, 390, kDefaultSky},
+                             LadderClipCase{"OverlapRound",
+                                            "AttitudeShape=ROUND_RECTANGLE\n"
+                                            "AttitudeBox=100,100,900,900",
+                                            300, 390, kDefaultSky}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Flight-director bars, limited to W sideways and H up and down.
@@ -347,15 +341,14 @@ TEST_P(FlightDirector, BarsStandAtTheCommandWithinTheLimits) {
   EXPECT_EQ(h.At(kCentre + 120, kCentre + c.y), kGreen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, FlightDirector,
-    ::testing::Values(
-        // Bank 50 at zero bank: -6 x 50 = -300, held at -W.
-        DirectorCase{"BankAtLeftLimit", 50, 0, -150, 0},
-        DirectorCase{"BankWithinLimit", -10, 0, 60, 0},
-        DirectorCase{"PitchAtLowerLimit", 0, 20, 0, 150},
-        DirectorCase{"PitchWithinLimit", 0, -3, 0, -3 * kPitchScale}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, FlightDirector,
+                         ::testing::Values(
+                             // Bank 50 at zero bank: -6 x 50 = -300, held at -W.
+                             DirectorCase{"BankAtLeftLimit", 50, 0, -150, 0},
+                             DirectorCase{"BankWithinLimit", -10, 0, 60, 0},
+                             DirectorCase{"PitchAtLowerLimit", 0, 20, 0, 150},
+                             DirectorCase{"PitchWithinLimit", 0, -3, 0, -3 * kPitchScale}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlightDirector, SwitchedOnAfterTheRebuildFrameUsesTheGain) {
   InstrumentHarness h(1000, 1000, kThickLines);
@@ -412,11 +405,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The arc of radius 30 about (230, 230) meets the diagonal at 208.8.
         ClipCase{"RoundArcOutside", "AttitudeShape=ROUND_RECTANGLE", {205, 205}, kDefaultBackground},
         ClipCase{"RoundArcInside", "AttitudeShape=ROUND_RECTANGLE", {213, 213}, kDefaultSky},
-        ClipCase{"RoundRatioFive", "AttitudeShape=ROUND_RECTANGLE\nAttitudeCornerRatio=5",
-                 {213, 213}, kDefaultBackground},
+        ClipCase{"RoundRatioFive",
+                 "AttitudeShape=ROUND_RECTANGLE\nAttitudeCornerRatio=5",
+                 {213, 213},
+                 kDefaultBackground},
         // A ratio of 0 is a plain rectangle.
-        ClipCase{"RoundRatioZero", "AttitudeShape=ROUND_RECTANGLE\nAttitudeCornerRatio=0",
-                 {203, 203}, kDefaultSky},
+        ClipCase{"RoundRatioZero",
+                 "AttitudeShape=ROUND_RECTANGLE\nAttitudeCornerRatio=0",
+                 {203, 203},
+                 kDefaultSky},
         ClipCase{"CircleInside", "AttitudeShape=CIRCLE", {600, 100}, kDefaultSky},
         ClipCase{"CircleSide", "AttitudeShape=CIRCLE", {110, 450}, kDefaultSky},
         ClipCase{"CircleCorner", "AttitudeShape=CIRCLE", {120, 120}, kDefaultBackground},
@@ -426,14 +423,20 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"OvalTop", "AttitudeShape=OVAL", {600, 100}, kDefaultSky},
         ClipCase{"RectangleCornerBanked", "", {203, 203}, kDefaultSky, 30},
         ClipCase{"RectangleLeftBanked", "", {190, 400}, kDefaultBackground, 30},
-        ClipCase{"RoundCornerCutBanked", "AttitudeShape=ROUND_RECTANGLE", {203, 203},
-                 kDefaultBackground, -30},
+        ClipCase{
+            "RoundCornerCutBanked", "AttitudeShape=ROUND_RECTANGLE", {203, 203}, kDefaultBackground, -30},
         ClipCase{"OvalFlatSideBanked", "AttitudeShape=OVAL", {110, 450}, kDefaultBackground, 30},
         ClipCase{"OvalInsideSideBanked", "AttitudeShape=OVAL", {140, 450}, kDefaultSky, 30},
-        ClipCase{"CircleMovedCentre", "AttitudeShape=CIRCLE\nAttitudeCenter=300,500\n"
-                 "AttitudeBankIndexRadius=200", {380, 420}, kDefaultSky},
-        ClipCase{"CircleMovedCentreOutside", "AttitudeShape=CIRCLE\nAttitudeCenter=300,500\n"
-                 "AttitudeBankIndexRadius=200", {520, 400}, kDefaultBackground}),
+        ClipCase{"CircleMovedCentre",
+                 "AttitudeShape=CIRCLE\nAttitudeCenter=300,500\n"
+                 "AttitudeBankIndexRadius=200",
+                 {380, 420},
+                 kDefaultSky},
+        ClipCase{"CircleMovedCentreOutside",
+                 "AttitudeShape=CIRCLE\nAttitudeCenter=300,500\n"
+                 "AttitudeBankIndexRadius=200",
+                 {520, 400},
+                 kDefaultBackground}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -444,10 +447,9 @@ TEST(BankPointer, FilledByDefaultOutlinedWhenTransparent) {
     std::string keys;
     ARGB inside;
   };
-  for (const Case& c : {Case{"", kBlack},
-                        Case{"AttitudeBankIndicatorBackgroundColor=TRANSPARENT\n", kDefaultSky}}) {
-    InstrumentHarness h(1000, 1000,
-                        "AttitudeShape=CIRCLE\nAttitudeForegroundThickness=6\n" + c.keys);
+  for (const Case& c :
+       {Case{"", kBlack}, Case{"AttitudeBankIndicatorBackgroundColor=TRANSPARENT\n", kDefaultSky}}) {
+    InstrumentHarness h(1000, 1000, "AttitudeShape=CIRCLE\nAttitudeForegroundThickness=6\n" + c.keys);
     h.DrawFrame();
     EXPECT_EQ(h.At(kCentre, kCentre - kRadius + 35), c.inside) << c.keys;
     if (c.inside != kBlack) {
@@ -498,36 +500,35 @@ TEST_P(BankScale, MarksWhereTheScaleSays) {
   EXPECT_EQ(h.At(x, y) == kWhite, c.drawn);
 }
 
-constexpr float kL = 50;              // AttitudeBankIndexSize
+constexpr float kL = 50;                   // AttitudeBankIndexSize
 constexpr float kTriangleHeight = 0.866f;  // of a side
 
 INSTANTIATE_TEST_SUITE_P(
     Marks, BankScale,
-    ::testing::Values(
-        ScaleCase{"Ten", "", 10, kRadius + 0.8f * kL, true},
-        ScaleCase{"TenEnds", "", 10, kRadius + 1.4f * kL, false},
-        ScaleCase{"MinusTwenty", "", -20, kRadius + 0.8f * kL, true},
-        ScaleCase{"MinusTwentyEnds", "", -20, kRadius + 1.4f * kL, false},
-        ScaleCase{"Thirty", "", 30, kRadius + 1.6f * kL, true},
-        ScaleCase{"MinusThirty", "", -30, kRadius + 1.6f * kL, true},
-        ScaleCase{"ThirtyEnds", "", 30, kRadius + 2.4f * kL, false},
-        ScaleCase{"Sixty", "", 60, kRadius + 1.6f * kL, true},
-        ScaleCase{"MinusSixty", "", -60, kRadius + 1.6f * kL, true},
-        ScaleCase{"NoMarkAtFifteen", "", 15, kRadius + 0.5f * kL, false},
-        // The triangle's base lies 0.866 x 2L beyond its apex; inside it is open.
-        ScaleCase{"FortyFiveTriangleBase", "", 45, kRadius + kTriangleHeight * 2 * kL, true},
-        ScaleCase{"FortyFiveTriangleInside", "", -45, kRadius + 0.5f * kL, false},
-        ScaleCase{"FortyFiveTick", "AttitudeBankUseTriangles=off\n", -45, kRadius + 0.5f * kL,
-                  true},
-        ScaleCase{"FortyFiveTickEnds", "AttitudeBankUseTriangles=off\n", 45,
-                  kRadius + kTriangleHeight * 2 * kL, false},
-        ScaleCase{"LongerTicks", "AttitudeBankIndexSize=80\n", 10, kRadius + 70, true},
-        // The zero triangle, side 60, stands outside its apex on the scale.
-        ScaleCase{"ZeroTriangleBase", "", 0, kRadius + kTriangleHeight * 60, true},
-        ScaleCase{"ZeroTriangleInside", "", 0, kRadius + 25, false},
-        // A larger triangle: where the base of 60 lay is inside it now.
-        ScaleCase{"ZeroTriangleSize", "AttitudeBankTriangleSize=70\n", 0,
-                  kRadius + kTriangleHeight * 60, false}),
+    ::testing::Values(ScaleCase{"Ten", "", 10, kRadius + 0.8f * kL, true},
+                      ScaleCase{"TenEnds", "", 10, kRadius + 1.4f * kL, false},
+                      ScaleCase{"MinusTwenty", "", -20, kRadius + 0.8f * kL, true},
+                      ScaleCase{"MinusTwentyEnds", "", -20, kRadius + 1.4f * kL, false},
+                      ScaleCase{"Thirty", "", 30, kRadius + 1.6f * kL, true},
+                      ScaleCase{"MinusThirty", "", -30, kRadius + 1.6f * kL, true},
+                      ScaleCase{"ThirtyEnds", "", 30, kRadius + 2.4f * kL, false},
+                      ScaleCase{"Sixty", "", 60, kRadius + 1.6f * kL, true},
+                      ScaleCase{"MinusSixty", "", -60, kRadius + 1.6f * kL, true},
+                      ScaleCase{"NoMarkAtFifteen", "", 15, kRadius + 0.5f * kL, false},
+                      // The triangle's base lies 0.866 x 2L beyond its apex; inside it is open.
+                      ScaleCase{"FortyFiveTriangleBase", "", 45, kRadius + kTriangleHeight * 2 * kL, true},
+                      ScaleCase{"FortyFiveTriangleInside", "", -45, kRadius + 0.5f * kL, false},
+                      ScaleCase{"FortyFiveTick", "AttitudeBankUseTriangles=off\n", -45, kRadius + 0.5f * kL,
+                                true},
+                      ScaleCase{"FortyFiveTickEnds", "AttitudeBankUseTriangles=off\n", 45,
+                                kRadius + kTriangleHeight * 2 * kL, false},
+                      ScaleCase{"LongerTicks", "AttitudeBankIndexSize=80\n", 10, kRadius + 70, true},
+                      // The zero triangle, side 60, stands outside its apex on the scale.
+                      ScaleCase{"ZeroTriangleBase", "", 0, kRadius + kTriangleHeight * 60, true},
+                      ScaleCase{"ZeroTriangleInside", "", 0, kRadius + 25, false},
+                      // A larger triangle: where the base of 60 lay is inside it now.
+                      ScaleCase{"ZeroTriangleSize", "AttitudeBankTriangleSize=70\n", 0,
+                                kRadius + kTriangleHeight * 60, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -569,16 +570,12 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"CircleTopTop", "AttitudeShape=CIRCLE\nAttitudeFrame=TOP", kUpperArc, true},
         FrameCase{"CircleTopBottom", "AttitudeShape=CIRCLE\nAttitudeFrame=TOP", kLowerArc, false},
         // The arc runs from 30 degrees above the horizontal on one side to 30 on the other.
-        FrameCase{"CircleTopLeftEnd", "AttitudeShape=CIRCLE\nAttitudeFrame=TOP", kTopArc55Left,
-                  true},
-        FrameCase{"CircleTopPastLeftEnd", "AttitudeShape=CIRCLE\nAttitudeFrame=TOP",
-                  kTopArc70Left, false},
-        FrameCase{"CircleTopPastRightEnd", "AttitudeShape=CIRCLE\nAttitudeFrame=TOP",
-                  kTopArc70Right, false},
+        FrameCase{"CircleTopLeftEnd", "AttitudeShape=CIRCLE\nAttitudeFrame=TOP", kTopArc55Left, true},
+        FrameCase{"CircleTopPastLeftEnd", "AttitudeShape=CIRCLE\nAttitudeFrame=TOP", kTopArc70Left, false},
+        FrameCase{"CircleTopPastRightEnd", "AttitudeShape=CIRCLE\nAttitudeFrame=TOP", kTopArc70Right, false},
         FrameCase{"OvalFull", "AttitudeShape=OVAL\nAttitudeFrame=FULL", kLowerArc, false},
         FrameCase{"OvalTop", "AttitudeShape=OVAL\nAttitudeFrame=TOP", kUpperArc, true},
-        FrameCase{"RoundFull", "AttitudeShape=ROUND_RECTANGLE\nAttitudeFrame=FULL", {198, 400},
-                  false}),
+        FrameCase{"RoundFull", "AttitudeShape=ROUND_RECTANGLE\nAttitudeFrame=FULL", {198, 400}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------

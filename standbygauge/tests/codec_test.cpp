@@ -7,13 +7,13 @@
 #include <string>
 
 #include "codec.h"
+#include "config_readers.h"
 #include "data_file.h"
 #include "data_file_testing.h"
 #include "fsx/standin.h"
 #include "fsx/standin_test.h"
 #include "gauge_display.h"
 #include "gdiplus_canvas.h"
-#include "config_readers.h"
 #include "sim_panel.h"
 #include "win32/win32_testing.h"
 

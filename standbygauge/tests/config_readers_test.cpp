@@ -42,7 +42,8 @@ class Readers : public ::testing::Test {
                                                "Text=Hello_World\nDegrees=90\xB0_C\n"
                                                "Quality=clear_type\nAlignRight=bottom_right\n"
                                                "AlignWord=middle\n"
-                                               "Long=" + std::string(150, 'a') + "\n";
+                                               "Long=" +
+                                                   std::string(150, 'a') + "\n";
   }
   static void TearDownTestSuite() {
     std::remove(path_->c_str());
@@ -62,9 +63,8 @@ struct IntCase {
 
 TEST_F(Readers, Integers) {
   const IntCase cases[] = {
-      {"Int42", 42},      {"IntTrailing", 7},        {"IntWord", 0},   {"IntFraction", 3},
-      {"IntNegative", -15}, {"IntHuge", 2147483647}, {"Empty", 0},     {"Missing", -9},
-      {"Marker", -9},     {"MarkerPlus", 0},
+      {"Int42", 42},           {"IntTrailing", 7}, {"IntWord", 0},  {"IntFraction", 3}, {"IntNegative", -15},
+      {"IntHuge", 2147483647}, {"Empty", 0},       {"Missing", -9}, {"Marker", -9},     {"MarkerPlus", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
@@ -92,8 +92,8 @@ TEST_F(Readers, FloatsAndDoubles) {
 
 TEST_F(Readers, Booleans) {
   const IntCase cases[] = {
-      {"Yes", 1},    {"True", 1}, {"One", 1}, {"On", 1},      {"No", 0},      {"False", 0},
-      {"Zero", 0},   {"Off", 0},  {"Maybe", 7}, {"Empty", 7}, {"Missing", 7}, {"Int42", 7},
+      {"Yes", 1},  {"True", 1}, {"One", 1},   {"On", 1},    {"No", 0},      {"False", 0},
+      {"Zero", 0}, {"Off", 0},  {"Maybe", 7}, {"Empty", 7}, {"Missing", 7}, {"Int42", 7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
@@ -109,11 +109,10 @@ struct ColourCase {
 
 TEST_F(Readers, Colours) {
   const ColourCase cases[] = {
-      {"Amber", 0x0096FF, 0},      {"Red", 0x0000FF, 0},      {"Grey", 0x646464, 0},
-      {"Rgb", 0x1E140A, 0},        {"RgbGap", 0x001E0A, 0},   {"RgbWide", 300, 0},
-      {"RgbShort", 5, 0},          {"RgbJunk", 0x000200, 0},  {"Empty", 0, 0},
-      {"Transparent", 0, 1},
-      {"Missing", 0x00FF00, 0},  // parses the default text "GREEN"
+      {"Amber", 0x0096FF, 0},  {"Red", 0x0000FF, 0},  {"Grey", 0x646464, 0},    {"Rgb", 0x1E140A, 0},
+      {"RgbGap", 0x001E0A, 0}, {"RgbWide", 300, 0},   {"RgbShort", 5, 0},       {"RgbJunk", 0x000200, 0},
+      {"Empty", 0, 0},         {"Transparent", 0, 1}, {"Missing", 0x00FF00, 0},  // parses the default text
+                                                                                 // "GREEN"
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
@@ -138,9 +137,10 @@ TEST(ParseColour, NamedColoursInAnyCase) {
     const char* text;
     COLORREF expected;
   } cases[] = {
-      {"black", 0x000000}, {"White", 0xFFFFFF}, {"GREY", 0x646464},    {"red", 0x0000FF},
-      {"green", 0x00FF00}, {"blue", 0xFF0000},  {"cyan", 0xFFFF00},    {"yellow", 0x00FFFF},
-      {"magenta", 0xFF00FF}, {"amber", 0x0096FF}, {"REDDISH", 0},      {"", 0},
+      {"black", 0x000000}, {"White", 0xFFFFFF},   {"GREY", 0x646464},
+      {"red", 0x0000FF},   {"green", 0x00FF00},   {"blue", 0xFF0000},
+      {"cyan", 0xFFFF00},  {"yellow", 0x00FFFF},  {"magenta", 0xFF00FF},
+      {"amber", 0x0096FF}, {"REDDISH", 0},        {"", 0},
       {",,,", 0},          {"1,2,3,4", 0x030201}, {"-1,0,0", 0xFFFFFFFF},
   };
   for (const auto& c : cases) {
@@ -182,12 +182,8 @@ TEST_F(Readers, PointKeepsAFieldThatIsMissing) {
     PointF expected;
   };
   const Step steps[] = {
-      {"Point12", "0,0", {1, 2}},
-      {"Point5", "0,0", {5, 2}},
-      {"PointJunk", "0,0", {5, 9}},
-      {"Missing", "7", {7, 9}},
-      {"Missing", "", {7, 9}},
-      {"Missing", "3,4", {3, 4}},
+      {"Point12", "0,0", {1, 2}}, {"Point5", "0,0", {5, 2}}, {"PointJunk", "0,0", {5, 9}},
+      {"Missing", "7", {7, 9}},   {"Missing", "", {7, 9}},   {"Missing", "3,4", {3, 4}},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(std::string(s.key) + " / " + s.default_text);
@@ -206,11 +202,12 @@ TEST(Alignment, KeywordsAndTheirFlags) {
     const char* keyword;
     std::int32_t flags;
   } cases[] = {
-      {"LEFT", 9},          {"top_left", 9},        {"RIGHT", 12},        {"TOP_RIGHT", 12},
-      {"Center", 10},       {"TOP_CENTER", 10},     {"BOTTOM_LEFT", 33},  {"BOTTOM_RIGHT", 36},
-      {"BOTTOM_CENTER", 34}, {"BASE_LEFT", 17},     {"BASE_RIGHT", 20},   {"BASE_CENTER", 18},
-      {"CENTER_LEFT", 65},  {"CENTER_RIGHT", 68},   {"CENTER_CENTER", 66}, {"MIDDLE", 3},
-      {"LEFTISH", 3},       {"", 3},
+      {"LEFT", 9},         {"top_left", 9},      {"RIGHT", 12},
+      {"TOP_RIGHT", 12},   {"Center", 10},       {"TOP_CENTER", 10},
+      {"BOTTOM_LEFT", 33}, {"BOTTOM_RIGHT", 36}, {"BOTTOM_CENTER", 34},
+      {"BASE_LEFT", 17},   {"BASE_RIGHT", 20},   {"BASE_CENTER", 18},
+      {"CENTER_LEFT", 65}, {"CENTER_RIGHT", 68}, {"CENTER_CENTER", 66},
+      {"MIDDLE", 3},       {"LEFTISH", 3},       {"", 3},
   };
   {
     std::ofstream out(pattern);
@@ -233,10 +230,10 @@ TEST_F(Readers, KeywordLists) {
   EXPECT_EQ(ReadIniEnum(Path(), kSection, "Quality", 4, qualities, 2), 3);
   EXPECT_EQ(ReadIniEnum(Path(), kSection, "Missing", 4, qualities, 2), 2);
   EXPECT_EQ(ReadIniEnum(Path(), kSection, "Maybe", 4, qualities, 2), 2);
-  EXPECT_EQ(ReadIniEnum(Path(), kSection, "Quality", 0, qualities, 1), 1);   // empty list
-  EXPECT_EQ(ReadIniEnum(Path(), kSection, "Quality", 3, qualities, 1), 1);   // not in the first 3
+  EXPECT_EQ(ReadIniEnum(Path(), kSection, "Quality", 0, qualities, 1), 1);  // empty list
+  EXPECT_EQ(ReadIniEnum(Path(), kSection, "Quality", 3, qualities, 1), 1);  // not in the first 3
   const char* const twice[] = {"X", "clear_type", "CLEAR_TYPE"};
-  EXPECT_EQ(ReadIniEnum(Path(), kSection, "Quality", 3, twice, 0), 1);       // first match wins
+  EXPECT_EQ(ReadIniEnum(Path(), kSection, "Quality", 3, twice, 0), 1);  // first match wins
 }
 
 TEST_F(Readers, TextTurnsUnderscoresIntoBlanks) {
@@ -249,8 +246,7 @@ TEST_F(Readers, TextTurnsUnderscoresIntoBlanks) {
 
 // A value longer than the 98 bytes the answer has room for is cut, not overrun.
 TEST_F(Readers, LongValuesAreCut) {
-  EXPECT_EQ(std::u16string(ReadIniText(Path(), kSection, "Long", u"")),
-            std::u16string(98, u'a'));
+  EXPECT_EQ(std::u16string(ReadIniText(Path(), kSection, "Long", u"")), std::u16string(98, u'a'));
   EXPECT_EQ(ReadIniInt(Path(), kSection, "Long", 4), 0);
   EXPECT_EQ(ReadIniColour(Path(), kSection, "Long", "RED"), 0u);
 }

@@ -179,8 +179,7 @@ TEST_F(DataFile, CheckByteOffByOneIsRejected) {
     Bytes bytes = Scramble(kConfig);
     // Off by one in the unscrambled check byte.
     const std::size_t k = (bytes.size() - 1) % kScrambleKeyLength;
-    bytes.back() = static_cast<unsigned char>(((bytes.back() ^ kScrambleKey[k]) + delta) ^
-                                              kScrambleKey[k]);
+    bytes.back() = static_cast<unsigned char>(((bytes.back() ^ kScrambleKey[k]) + delta) ^ kScrambleKey[k]);
     const std::string data = dir_ + "/Isis.bin";
     WriteBytes(data, bytes);
     LoadConfiguration(data.c_str());

@@ -27,8 +27,8 @@ TEST(Conversions, HeadingLabels) {
     std::int32_t degrees;
     const char16_t* text;
   } cases[] = {
-      {0, u"N"}, {90, u"E"}, {180, u"S"}, {270, u"W"}, {45, u"4"},
-      {355, u"35"}, {30, u"3"}, {330, u"33"}, {5, u"0"}, {-30, u"-3"},
+      {0, u"N"},    {90, u"E"}, {180, u"S"},  {270, u"W"}, {45, u"4"},
+      {355, u"35"}, {30, u"3"}, {330, u"33"}, {5, u"0"},   {-30, u"-3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.degrees);
@@ -56,8 +56,7 @@ TEST(Conversions, WideTextIsLatin1WithUnderscoresAsBlanks) {
   EXPECT_EQ(std::u16string(ToWideText(nullptr)), u"");
   // Longer than the buffer: cut, never overrun.
   const std::string long_text(500, 'x');
-  EXPECT_EQ(std::u16string(ToWideText(long_text.c_str())),
-            std::u16string(kWideTextChars - 1, u'x'));
+  EXPECT_EQ(std::u16string(ToWideText(long_text.c_str())), std::u16string(kWideTextChars - 1, u'x'));
 }
 
 TEST(StringFormat, AlignmentFlagsPickNearCentreOrFar) {
@@ -70,10 +69,9 @@ TEST(StringFormat, AlignmentFlagsPickNearCentreOrFar) {
       {36, StringAlignmentFar, StringAlignmentFar},      // right, bottom
       {17, StringAlignmentNear, StringAlignmentNear},    // left, base line
       {10, StringAlignmentCenter, StringAlignmentNear},  // centre, top
-      {66, StringAlignmentCenter, StringAlignmentCenter},
-      {68, StringAlignmentFar, StringAlignmentCenter},
-      {6, StringAlignmentFar, StringAlignmentNear},      // right wins over centre
-      {96, StringAlignmentNear, StringAlignmentFar},     // bottom wins over middle
+      {66, StringAlignmentCenter, StringAlignmentCenter}, {68, StringAlignmentFar, StringAlignmentCenter},
+      {6, StringAlignmentFar, StringAlignmentNear},   // right wins over centre
+      {96, StringAlignmentNear, StringAlignmentFar},  // bottom wins over middle
       {0, StringAlignmentNear, StringAlignmentNear},
   };
   GpStringFormat* first = GetStringFormat(0);
@@ -119,7 +117,7 @@ TEST_F(Shapes, TrianglePointsAwayFromItsBase) {
     PointF inside;   // just behind the apex
     PointF outside;  // just beyond the apex
   } cases[] = {
-      {0, {500, 480}, {500, 520}},   // apex below the base
+      {0, {500, 480}, {500, 520}},    // apex below the base
       {180, {500, 520}, {500, 480}},  // apex above the base
       {90, {520, 500}, {480, 500}},   // base to the right: points left
       {270, {480, 500}, {520, 500}},
@@ -151,7 +149,7 @@ TEST(TrianglePoints, EquilateralAboutTheApex) {
 TEST_F(Shapes, TriangleOutlineLeavesItsInsideEmpty) {
   DrawTriangle(g(), pen_, {500, 500}, 300, 0);
   EXPECT_TRUE(Lit(500, 500 - 0.866f * 300));  // middle of the base edge
-  EXPECT_FALSE(Lit(500, 400));                 // inside
+  EXPECT_FALSE(Lit(500, 400));                // inside
 }
 
 TEST_F(Shapes, CircleAndDiamonds) {
@@ -190,8 +188,8 @@ TEST_F(Shapes, IndexSymbolsTurnAboutTheirReferencePoint) {
   const struct {
     const char* name;
     ShapeFn draw;
-    PointF edge;  // a point of the outline at angle 0, relative to the reference
-    PointF inner; // a point inside the outline, relative to the reference
+    PointF edge;   // a point of the outline at angle 0, relative to the reference
+    PointF inner;  // a point inside the outline, relative to the reference
   } cases[] = {
       {"index", DrawIndexShape, {100, -50}, {-50, -20}},
       {"ap small", DrawApShapeSmall, {100, -25}, {-75, -20}},
@@ -242,10 +240,8 @@ class DeviationScales : public Shapes {
 TEST_F(DeviationScales, IndicatorReachesTheOuterDotAtFullDeviation) {
   SetDeviations(1.0, -1.0);
   // Dots: circles of radius 0.7 x 20 = 14, 50 apart; indicator circle radius 20.
-  DrawVerticalDeviationScale(g(), 50, {300, 500}, kShapeCircle, kShapeCircle, pen_,
-                             indicator_pen_, 20);
-  DrawHorizontalDeviationScale(g(), 50, {700, 500}, kShapeCircle, kShapeCircle, pen_,
-                               indicator_pen_, 20);
+  DrawVerticalDeviationScale(g(), 50, {300, 500}, kShapeCircle, kShapeCircle, pen_, indicator_pen_, 20);
+  DrawHorizontalDeviationScale(g(), 50, {700, 500}, kShapeCircle, kShapeCircle, pen_, indicator_pen_, 20);
   // Vertical: centre line across, dots above and below, indicator on the lowest dot.
   EXPECT_EQ(At(300 + 10, 500), kWhite);
   EXPECT_EQ(At(300 + 14, 450), kWhite);
@@ -263,9 +259,9 @@ TEST_F(DeviationScales, ShapesOfDotsAndIndicator) {
   const struct {
     std::int32_t scale_shape;
     std::int32_t indicator_shape;
-    bool dot_at_corner;       // a square's corner
-    bool dot_at_rim;          // a circle's or diamond's right end
-    bool indicator_at_top;    // indicator 20 above its centre (not for the square's side)
+    bool dot_at_corner;     // a square's corner
+    bool dot_at_rim;        // a circle's or diamond's right end
+    bool indicator_at_top;  // indicator 20 above its centre (not for the square's side)
   } cases[] = {
       {kShapeSquare, kShapeSquare, true, true, true},
       {kShapeCircle, kShapeCircle, false, true, true},
@@ -276,8 +272,8 @@ TEST_F(DeviationScales, ShapesOfDotsAndIndicator) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scale_shape * 100 + c.indicator_shape);
     canvas_.Clear(kBlack);
-    DrawVerticalDeviationScale(g(), 100, {500, 500}, c.scale_shape, c.indicator_shape, pen_,
-                               indicator_pen_, 20);
+    DrawVerticalDeviationScale(g(), 100, {500, 500}, c.scale_shape, c.indicator_shape, pen_, indicator_pen_,
+                               20);
     // The centre line is drawn whatever the shapes.
     EXPECT_EQ(At(500 + 10, 500), kWhite);
     // The dot at i = 0 is 200 above the centre: r = 14.
@@ -293,8 +289,7 @@ TEST_F(DeviationScales, ShapesOfDotsAndIndicator) {
 // along the scale and s across it.
 TEST_F(DeviationScales, HorizontalLongDiamondIsWide) {
   SetDeviations(0.0, 0.5);
-  DrawHorizontalDeviationScale(g(), 100, {500, 500}, 0, kShapeLongDiamond, pen_, indicator_pen_,
-                               20);
+  DrawHorizontalDeviationScale(g(), 100, {500, 500}, 0, kShapeLongDiamond, pen_, indicator_pen_, 20);
   // Indicator at 500 + 2 x 0.5 x 100 = 600.
   EXPECT_EQ(At(600 + 40, 500), 0xFFFF0000);
   EXPECT_EQ(At(600, 500 - 20), 0xFFFF0000);
@@ -409,8 +404,8 @@ class RollingDigits : public Text {
 // 12995 with two drum digits and a step of 20: the hundreds 9 rolls half way
 // toward 0, the thousands 2 moves with it toward 3, the ten-thousands 1 stays.
 TEST_F(RollingDigits, CarryMovesDigitsTogether) {
-  DrawRollingDigits(canvas_.graphics(), brush_, font_, small_font_, 12995.0, 12995, 100, 20, 2,
-                    kOrigin, kDrum, kAlignRight | kAlignVCenter, 0.9f);
+  DrawRollingDigits(canvas_.graphics(), brush_, font_, small_font_, 12995.0, 12995, 100, 20, 2, kOrigin,
+                    kDrum, kAlignRight | kAlignVCenter, 0.9f);
   const float x0 = kOrigin.x - 0.8f * kDrum.width;
   const float x1 = x0 - 0.7f * Width(u"9");
   const float x2 = x1 - 0.7f * Width(u"2");
@@ -433,8 +428,8 @@ TEST_F(RollingDigits, CarryMovesDigitsTogether) {
 }
 
 TEST_F(RollingDigits, NothingRollsBelowTheThreshold) {
-  DrawRollingDigits(canvas_.graphics(), brush_, font_, small_font_, 12000.0, 12000, 100, 20, 2,
-                    kOrigin, kDrum, kAlignRight | kAlignVCenter, 0.9f);
+  DrawRollingDigits(canvas_.graphics(), brush_, font_, small_font_, 12000.0, 12000, 100, 20, 2, kOrigin,
+                    kDrum, kAlignRight | kAlignVCenter, 0.9f);
   const float x0 = kOrigin.x - 0.8f * kDrum.width;
   const float x1 = x0 - 0.7f * Width(u"0");
   const float x2 = x1 - 0.7f * Width(u"2");
@@ -456,8 +451,8 @@ TEST_F(RollingDigits, NothingRollsBelowTheThreshold) {
 // near, and the drum stands a box width to the right of it.
 TEST_F(RollingDigits, LeftAlignedStartsAtTheOrigin) {
   const PointF origin{150, 200};
-  DrawRollingDigits(canvas_.graphics(), brush_, font_, small_font_, 12995.0, 12995, 100, 20, 2,
-                    origin, kDrum, kAlignLeft | kAlignVCenter, 0.9f);
+  DrawRollingDigits(canvas_.graphics(), brush_, font_, small_font_, 12995.0, 12995, 100, 20, 2, origin, kDrum,
+                    kAlignLeft | kAlignVCenter, 0.9f);
   const float x0 = origin.x;
   const float x1 = x0 - 0.7f * Width(u"9", StringAlignmentNear);
   const float x2 = x1 - 0.7f * Width(u"2", StringAlignmentNear);
@@ -483,8 +478,8 @@ TEST_F(RollingDigits, LeftAlignedStartsAtTheOrigin) {
 
 // A 9 in the top place shows 10 coming in, not 0.
 TEST_F(RollingDigits, TopDigitNineRollsToTen) {
-  DrawRollingDigits(canvas_.graphics(), brush_, font_, small_font_, 995.0, 995, 100, 20, 2,
-                    kOrigin, kDrum, kAlignRight | kAlignVCenter, 0.9f);
+  DrawRollingDigits(canvas_.graphics(), brush_, font_, small_font_, 995.0, 995, 100, 20, 2, kOrigin, kDrum,
+                    kAlignRight | kAlignVCenter, 0.9f);
   const float x0 = kOrigin.x - 0.8f * kDrum.width;
   GdiplusCanvas expected(400, 400);
   DrawReference(expected, {
@@ -501,8 +496,8 @@ TEST_F(RollingDigits, TopDigitNineRollsToTen) {
 
 TEST_F(RollingDigits, ZeroDivisorBeepsAndDrawsNothing) {
   win32_testing::ClearBeeps();
-  DrawRollingDigits(canvas_.graphics(), brush_, font_, small_font_, 12995.0, 12995, 0, 20, 2,
-                    kOrigin, kDrum, kAlignRight, 0.9f);
+  DrawRollingDigits(canvas_.graphics(), brush_, font_, small_font_, 12995.0, 12995, 0, 20, 2, kOrigin, kDrum,
+                    kAlignRight, 0.9f);
   const auto beeps = win32_testing::Beeps();
   ASSERT_EQ(beeps.size(), 1u);
   EXPECT_EQ(beeps[0].frequency, 440u);

@@ -64,8 +64,8 @@ const GpFontFamily* g_unmakeable_family = nullptr;
 
 extern "C" GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* collection,
                                                  GpFontFamily** family) {
-  static auto next = Next<GpStatus (*)(const WCHAR*, GpFontCollection*, GpFontFamily**)>(
-      "GdipCreateFontFamilyFromName");
+  static auto next =
+      Next<GpStatus (*)(const WCHAR*, GpFontCollection*, GpFontFamily**)>("GdipCreateFontFamilyFromName");
   const std::u16string face = name != nullptr ? name : u"";
   if (face == kMissingFace) {
     if (family != nullptr) *family = nullptr;
@@ -76,10 +76,9 @@ extern "C" GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollec
   return status;
 }
 
-extern "C" GpStatus GdipCreateFont(const GpFontFamily* family, REAL em_size, INT style,
-                                   GpUnit unit, GpFont** font) {
-  static auto next =
-      Next<GpStatus (*)(const GpFontFamily*, REAL, INT, GpUnit, GpFont**)>("GdipCreateFont");
+extern "C" GpStatus GdipCreateFont(const GpFontFamily* family, REAL em_size, INT style, GpUnit unit,
+                                   GpFont** font) {
+  static auto next = Next<GpStatus (*)(const GpFontFamily*, REAL, INT, GpUnit, GpFont**)>("GdipCreateFont");
   ++g_fonts_created;
   if (family != nullptr && family == g_unmakeable_family) {
     if (font != nullptr) *font = nullptr;
@@ -129,7 +128,7 @@ class TestDisplay : public GaugeDisplay {
   TestDisplay() : GaugeDisplay(nullptr) {
     AllocateTables(kPaints, kFonts);
     std::strcpy(section_name, "PFD");
-    const std::int32_t kinds[kPaints] = {kPaintPenAndBrush, kPaintPen,   kPaintDashedPen,
+    const std::int32_t kinds[kPaints] = {kPaintPenAndBrush, kPaintPen,  kPaintDashedPen,
                                          kPaintBrush,       kPaintNone, kPaintColourOnly};
     for (int i = 0; i < kPaints; ++i) {
       paints[i].kind = kinds[i];
@@ -264,12 +263,9 @@ TEST_F(GaugeDisplayTest, RedrawPolicyForCockpitAndPanelContexts) {
     std::uint32_t other_window;  // 0: none shown
     bool frame;
   } cases[] = {
-      {"cockpit, panel hidden", false, false, 0, true},
-      {"cockpit, panel shown", false, true, 0, false},
-      {"cockpit, popup shown", false, false, 7, true},
-      {"2D, panel shown", true, true, 0, true},
-      {"2D, popup shown", true, false, 7, true},
-      {"2D, other window shown", true, false, 8, false},
+      {"cockpit, panel hidden", false, false, 0, true}, {"cockpit, panel shown", false, true, 0, false},
+      {"cockpit, popup shown", false, false, 7, true},  {"2D, panel shown", true, true, 0, true},
+      {"2D, popup shown", true, false, 7, true},        {"2D, other window shown", true, false, 8, false},
       {"2D, nothing shown", true, false, 0, false},
   };
   for (const Case& c : cases) {
@@ -680,7 +676,7 @@ TEST_F(GaugeDisplayTest, PowerOnShowsTheTimeOfDayBrightnessFromTheNextFrame) {
 
     sim::SetTokenNumber(364, 1.0);
     d.UpdatePowerState();
-    EXPECT_EQ(d.power_state, kPowerOn);  // the fade-in passes the unset target at once
+    EXPECT_EQ(d.power_state, kPowerOn);     // the fade-in passes the unset target at once
     EXPECT_EQ(d.paints[0].colour, kBlack);  // and builds no paint from it
 
     d.Draw(&gauge.header);
@@ -794,8 +790,7 @@ TEST_F(GaugeDisplayTest, ReadConfigReadsTheFiveBaseSettings) {
        "DayBrightness=0.9\nNightBrightness=0.25\n",
        12, 3, 0, 0.9f, 0.25f},
       {"unknown words give defaults, bad numbers 0",
-       "[PFD]\nFontQuality=BLURRY\nAntiAliasing=maybe\nDayBrightness=abc\n", 0, 2, 1, 0.0f,
-       0.4f},
+       "[PFD]\nFontQuality=BLURRY\nAntiAliasing=maybe\nDayBrightness=abc\n", 0, 2, 1, 0.0f, 0.4f},
       {"single bit", "[PFD]\nFontQuality=SINGLE_BIT\nAntiAliasing=yes\n", 0, 1, 1, 1.0f, 0.4f},
   };
   for (const Case& c : cases) {

@@ -82,8 +82,8 @@ bool AnyPixel(InstrumentHarness& h, ARGB colour, float x0, float y0, float x1, f
 // Mode annunciation: which column and line shows a text, and which text.
 
 struct FmaFlags {
-  double airspeed = 0, mach = 0, altitude = 0, glideslope = 0, heading = 0, leveler = 0,
-         localizer = 0, nav = 0, gps = 0;
+  double airspeed = 0, mach = 0, altitude = 0, glideslope = 0, heading = 0, leveler = 0, localizer = 0,
+         nav = 0, gps = 0;
 };
 
 void SetFma(InstrumentHarness& h, const FmaFlags& f) {
@@ -158,13 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
         FmaCase{"SpeedAndMach", Flags([](FmaFlags& f) { f.airspeed = f.mach = 1; }), 0, 1},
         FmaCase{"Altitude", Flags([](FmaFlags& f) { f.altitude = 1; }), 1, 0},
         FmaCase{"Glideslope", Flags([](FmaFlags& f) { f.glideslope = 1; }), 1, 1},
-        FmaCase{"AltitudeAndGlideslope",
-                Flags([](FmaFlags& f) { f.altitude = f.glideslope = 1; }), 1, 1},
+        FmaCase{"AltitudeAndGlideslope", Flags([](FmaFlags& f) { f.altitude = f.glideslope = 1; }), 1, 1},
         FmaCase{"Heading", Flags([](FmaFlags& f) { f.heading = 1; }), 2, 0},
         FmaCase{"WingLeveler", Flags([](FmaFlags& f) { f.leveler = 1; }), 2, 0},
         FmaCase{"Localizer", Flags([](FmaFlags& f) { f.localizer = 1; }), 2, 1},
-        FmaCase{"HeadingAndLocalizer", Flags([](FmaFlags& f) { f.heading = f.localizer = 1; }),
-                2, 1},
+        FmaCase{"HeadingAndLocalizer", Flags([](FmaFlags& f) { f.heading = f.localizer = 1; }), 2, 1},
         FmaCase{"Nav", Flags([](FmaFlags& f) { f.nav = 1; }), 2, 1},
         FmaCase{"GpsAlone", Flags([](FmaFlags& f) { f.gps = 1; }), -1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -194,18 +192,17 @@ TEST_P(FmaTextChoice, PicksTheRightText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, FmaTextChoice,
-    ::testing::Values(
-        FmaPair{"HeadingIsNotLevel", Flags([](FmaFlags& f) { f.heading = 1; }),
-                Flags([](FmaFlags& f) { f.leveler = 1; }), 2, 0, false},
-        // Heading hold wins over the wing leveler.
-        FmaPair{"HeadingBeforeLevel", Flags([](FmaFlags& f) { f.heading = 1; }),
-                Flags([](FmaFlags& f) { f.heading = f.leveler = 1; }), 2, 0, true},
-        FmaPair{"FmsIsNotNav", Flags([](FmaFlags& f) { f.nav = 1; }),
-                Flags([](FmaFlags& f) { f.nav = f.gps = 1; }), 2, 1, false},
-        FmaPair{"LocalizerBeforeNav", Flags([](FmaFlags& f) { f.localizer = 1; }),
-                Flags([](FmaFlags& f) { f.localizer = f.nav = f.gps = 1; }), 2, 1, true},
-        FmaPair{"MachIsNotGlideslope", Flags([](FmaFlags& f) { f.mach = 1; }),
-                Flags([](FmaFlags& f) { f.glideslope = 1; }), 0, 1, false}),
+    ::testing::Values(FmaPair{"HeadingIsNotLevel", Flags([](FmaFlags& f) { f.heading = 1; }),
+                              Flags([](FmaFlags& f) { f.leveler = 1; }), 2, 0, false},
+                      // Heading hold wins over the wing leveler.
+                      FmaPair{"HeadingBeforeLevel", Flags([](FmaFlags& f) { f.heading = 1; }),
+                              Flags([](FmaFlags& f) { f.heading = f.leveler = 1; }), 2, 0, true},
+                      FmaPair{"FmsIsNotNav", Flags([](FmaFlags& f) { f.nav = 1; }),
+                              Flags([](FmaFlags& f) { f.nav = f.gps = 1; }), 2, 1, false},
+                      FmaPair{"LocalizerBeforeNav", Flags([](FmaFlags& f) { f.localizer = 1; }),
+                              Flags([](FmaFlags& f) { f.localizer = f.nav = f.gps = 1; }), 2, 1, true},
+                      FmaPair{"MachIsNotGlideslope", Flags([](FmaFlags& f) { f.mach = 1; }),
+                              Flags([](FmaFlags& f) { f.glideslope = 1; }), 0, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Fma, DividersBackgroundAndSwitch) {
@@ -281,12 +278,10 @@ TEST_P(IlsDisplay, DrawsWhenTheModeAndSignalsSaySo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, IlsDisplay,
-                         ::testing::Values(IlsCase{"ALWAYS", 0, 0, true},
-                                           IlsCase{"ON_SIGNAL", 1, 1, true},
+                         ::testing::Values(IlsCase{"ALWAYS", 0, 0, true}, IlsCase{"ON_SIGNAL", 1, 1, true},
                                            IlsCase{"ON_SIGNAL", 1, 0, false},
                                            IlsCase{"ON_SIGNAL", 0, 1, false},
-                                           IlsCase{"ON_SIGNAL", 0, 0, false},
-                                           IlsCase{"NEVER", 1, 1, false}));
+                                           IlsCase{"ON_SIGNAL", 0, 0, false}, IlsCase{"NEVER", 1, 1, false}));
 
 TEST(Ils, DotsAndIndicatorsFollowTheBoxesAndDeviations) {
   InstrumentHarness h(1000, 1000, kIlsKeys + "ILSDisplay=ALWAYS\n");
@@ -310,8 +305,9 @@ TEST(Ils, DotsAndIndicatorsFollowTheBoxesAndDeviations) {
 
   // Moved boxes move the scales.
   InstrumentHarness moved(1000, 1000,
-                          kIlsKeys + "ILSDisplay=ALWAYS\nILSVerticalBox=700,100,800,600\n"
-                                     "ILSHorizontalBox=100,700,600,800\n");
+                          kIlsKeys +
+                              "ILSDisplay=ALWAYS\nILSVerticalBox=700,100,800,600\n"
+                              "ILSHorizontalBox=100,700,600,800\n");
   moved.DrawFrame();
   EXPECT_FLOAT_EQ(moved.gauge().ils.vertical_spacing, 100.0f);
   EXPECT_EQ(moved.At(750 - 12, 350), kGreen);
@@ -353,12 +349,11 @@ TEST_P(VsNeedle, StandsAtItsMarkInItsColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Speeds, VsNeedle,
-    ::testing::Values(NeedleCase{0, 0, kGreen}, NeedleCase{500, 1, kGreen},
-                      NeedleCase{1000, 2, kGreen}, NeedleCase{2000, 4, kGreen},
-                      NeedleCase{3000, 5, kGreen}, NeedleCase{4000, 6, kGreen},
+    ::testing::Values(NeedleCase{0, 0, kGreen}, NeedleCase{500, 1, kGreen}, NeedleCase{1000, 2, kGreen},
+                      NeedleCase{2000, 4, kGreen}, NeedleCase{3000, 5, kGreen}, NeedleCase{4000, 6, kGreen},
                       // Beyond the scale: at the "4" mark, high colour past the threshold.
-                      NeedleCase{5000, 6, kGreen}, NeedleCase{7000, 6, kRed},
-                      NeedleCase{-1500, -3, kGreen}, NeedleCase{-7000, -6, kRed}));
+                      NeedleCase{5000, 6, kGreen}, NeedleCase{7000, 6, kRed}, NeedleCase{-1500, -3, kGreen},
+                      NeedleCase{-7000, -6, kRed}));
 
 TEST(VerticalSpeed, Geometry) {
   InstrumentHarness h(1000, 1000, kVsKeys);
@@ -391,32 +386,29 @@ TEST_P(VsOutline, LeavesRoomForTheAltitudeWindow) {
   h.DrawFrame();
   const GpPointF* p = h.gauge().vs.outline;
   const float x = 940, y = 200, w = 60, hh = 600, cy = 500;
-  const GpPointF expected[10] = {{x, y},          {x, c.ya},          {x + c.d, c.ya + c.d},
-                                 {x + c.d, c.yb - c.d}, {x, c.yb},      {x, y + hh},
-                                 {x + w / 2, y + hh}, {x + w, cy + hh / 3}, {x + w, cy - hh / 3},
-                                 {x + w / 2, y}};
+  const GpPointF expected[10] = {
+      {x, y},      {x, c.ya},           {x + c.d, c.ya + c.d}, {x + c.d, c.yb - c.d}, {x, c.yb},
+      {x, y + hh}, {x + w / 2, y + hh}, {x + w, cy + hh / 3},  {x + w, cy - hh / 3},  {x + w / 2, y}};
   for (int i = 0; i < 10; ++i) {
     EXPECT_FLOAT_EQ(p[i].X, expected[i].X) << i;
     EXPECT_FLOAT_EQ(p[i].Y, expected[i].Y) << i;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, VsOutline,
-    ::testing::Values(
-        // The default window 820,450 to 960,550 reaches 20 into the box.
-        OutlineCase{"Window", "", 20, 430, 570},
-        OutlineCase{"NoWindow", "AltitudeWindow=off", 0, 500, 500},
-        OutlineCase{"WindowLeftOfBox", "AltitudeWindowBox=700,450,900,550", 0, 450, 550},
-        OutlineCase{"RollingDrum",
-                    "AltitudeWindowRollingDigits=2\nAltitudeWindowRollingHeight=160", 20, 400,
-                    600}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, VsOutline,
+                         ::testing::Values(
+                             // The default window 820,450 to 960,550 reaches 20 into the box.
+                             OutlineCase{"Window", "", 20, 430, 570},
+                             OutlineCase{"NoWindow", "AltitudeWindow=off", 0, 500, 500},
+                             OutlineCase{"WindowLeftOfBox", "AltitudeWindowBox=700,450,900,550", 0, 450, 550},
+                             OutlineCase{"RollingDrum",
+                                         "AltitudeWindowRollingDigits=2\nAltitudeWindowRollingHeight=160", 20,
+                                         400, 600}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VerticalSpeed, BackgroundScaleAndSwitches) {
   {
-    InstrumentHarness h(1000, 1000,
-                        kVsKeys + "VSBackgroundColor=0,128,128\nVSForegroundThickness=3\n");
+    InstrumentHarness h(1000, 1000, kVsKeys + "VSBackgroundColor=0,128,128\nVSForegroundThickness=3\n");
     h.DrawFrame();
     MaybeSave(h, "vs");
     EXPECT_EQ(h.At(950, 300), kTeal);
@@ -434,17 +426,14 @@ TEST(VerticalSpeed, BackgroundScaleAndSwitches) {
     const float a = std::atan2(vs.unit, vs.pivot_x - vs.scale_x);
     const float sx = vs.scale_x + k * std::cos(a);
     const float sy = y0 + k * std::sin(a);
-    auto on_mark = [&](float x) {
-      return h.At(x, sy + (500.0f - sy) * (x - sx) / (vs.pivot_x - sx));
-    };
+    auto on_mark = [&](float x) { return h.At(x, sy + (500.0f - sy) * (x - sx) / (vs.pivot_x - sx)); };
     EXPECT_TRUE(Near(on_mark(sx + 3.0f), kYellow));
     // The short mark starts k along its line, not at the scale edge.
     EXPECT_EQ(on_mark(sx - 7.0f), kTeal);
   }
   {
     // Horizontal ticks: the "1" mark from sx to sx + big, the 500 one from sx + k.
-    InstrumentHarness h(1000, 1000,
-                        kVsKeys + "VSRadialTicks=off\nVSForegroundThickness=3\n");
+    InstrumentHarness h(1000, 1000, kVsKeys + "VSRadialTicks=off\nVSForegroundThickness=3\n");
     h.DrawFrame();
     const VsLayout& vs = h.gauge().vs;
     EXPECT_EQ(h.At(vs.scale_x + 2, 500 - 2 * vs.unit), kYellow);
@@ -459,8 +448,7 @@ TEST(VerticalSpeed, BackgroundScaleAndSwitches) {
     EXPECT_FALSE(AnyPixel(h, kGreen, 940, 200, 1000, 800));
   }
   for (const char* shape : {"SCALE", "ARC"}) {
-    InstrumentHarness h(1000, 1000,
-                        kVsKeys + "VSBackgroundColor=0,128,128\nVSShape=" + shape + "\n");
+    InstrumentHarness h(1000, 1000, kVsKeys + "VSBackgroundColor=0,128,128\nVSShape=" + shape + "\n");
     h.SetToken(kTokenVerticalSpeed, 3000 * kVsRawPerFpm);
     h.DrawFrame();
     EXPECT_NE(h.At(950, 300), kTeal) << shape;
@@ -478,9 +466,7 @@ const std::string kTapeKeys =
 
 // Default tape 200,850 to 800,975: 12 units per degree, lubber at (500, 850).
 constexpr float kHu = 12.0f;
-float TickX(double heading, int degrees) {
-  return static_cast<float>(500.0 + (degrees - heading) * kHu);
-}
+float TickX(double heading, int degrees) { return static_cast<float>(500.0 + (degrees - heading) * kHu); }
 
 TEST(HeadingTape, TicksAndLabels) {
   InstrumentHarness h(1000, 1000, kTapeKeys);
@@ -491,15 +477,14 @@ TEST(HeadingTape, TicksAndLabels) {
   // Multiples of 10: long tick and a label below it; other fives: short tick only.
   for (int k : {-20, -10, 0, 10, 20}) {
     EXPECT_EQ(h.At(TickX(2, k), 880), kYellow) << k;
-    EXPECT_TRUE(h.canvas().AnyLogicalPixelNot(kDefaultBackground, TickX(2, k) - 8, 895,
-                                              TickX(2, k) + 8, 960))
+    EXPECT_TRUE(h.canvas().AnyLogicalPixelNot(kDefaultBackground, TickX(2, k) - 8, 895, TickX(2, k) + 8, 960))
         << k;
   }
   for (int k : {-15, -5, 5, 15}) {
     EXPECT_EQ(h.At(TickX(2, k), 860), kYellow) << k;
     EXPECT_EQ(h.At(TickX(2, k), 880), kDefaultBackground) << k;
-    EXPECT_FALSE(h.canvas().AnyLogicalPixelNot(kDefaultBackground, TickX(2, k) - 10, 895,
-                                               TickX(2, k) + 10, 960))
+    EXPECT_FALSE(
+        h.canvas().AnyLogicalPixelNot(kDefaultBackground, TickX(2, k) - 10, 895, TickX(2, k) + 10, 960))
         << k;
   }
   // Nothing between the 5-degree steps, and the lubber line in its own colour.
@@ -564,15 +549,14 @@ TEST_P(ApHeadingIndex, StandsAtTheSelectedHeading) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Headings, ApHeadingIndex,
-    ::testing::Values(ApIndexCase{"Ahead", 100, 110, 0, TickX(100, 110), kGreen},
-                      ApIndexCase{"Engaged", 100, 90, 1, TickX(100, 90), kBlue},
-                      // Across north the index stays on the near side of the lubber.
-                      ApIndexCase{"PastNorthRight", 358, 5, 0, TickX(358, 365), kGreen},
-                      ApIndexCase{"PastNorthLeft", 5, 358, 0, TickX(5, -2), kGreen},
-                      ApIndexCase{"OffTheTape", 100, 200, 0, -1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Headings, ApHeadingIndex,
+                         ::testing::Values(ApIndexCase{"Ahead", 100, 110, 0, TickX(100, 110), kGreen},
+                                           ApIndexCase{"Engaged", 100, 90, 1, TickX(100, 90), kBlue},
+                                           // Across north the index stays on the near side of the lubber.
+                                           ApIndexCase{"PastNorthRight", 358, 5, 0, TickX(358, 365), kGreen},
+                                           ApIndexCase{"PastNorthLeft", 5, 358, 0, TickX(5, -2), kGreen},
+                                           ApIndexCase{"OffTheTape", 100, 200, 0, -1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ApHeadingIndex, TransparentOrOtherShapeDrawsNone) {
   for (const char* keys : {"APArmColor=TRANSPARENT\n", "APHeadingIndexShape=LINE\n"}) {
@@ -585,8 +569,7 @@ TEST(ApHeadingIndex, TransparentOrOtherShapeDrawsNone) {
     EXPECT_FALSE(h.canvas().AnyLogicalPixelNot(kDefaultBackground, 200, 800, 800, 848)) << keys;
   }
   // Engaged with a transparent engage colour: none either.
-  InstrumentHarness h(1000, 1000,
-                      "APEngageColor=TRANSPARENT\n" + kTapeKeys + "HSIIndexShape=LINE\n");
+  InstrumentHarness h(1000, 1000, "APEngageColor=TRANSPARENT\n" + kTapeKeys + "HSIIndexShape=LINE\n");
   h.SetToken(kTokenHeading, 100);
   h.SetToken(kTokenApHeading, 110);
   h.SetToken(kTokenApMaster, 1);
@@ -613,14 +596,13 @@ TEST_P(Lubber, ShapeAndSize) {
   EXPECT_EQ(h.At(500, 850 - 25.98f) == kRed, c.triangle);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, Lubber,
-    ::testing::Values(LubberCase{"LineTriangle", "", true, true},
-                      LubberCase{"Line", "HSIIndexShape=LINE", true, false},
-                      LubberCase{"Triangle", "HSIIndexShape=TRIANGLE", false, true},
-                      LubberCase{"Square", "HSIIndexShape=SQUARE", false, false},
-                      LubberCase{"SizeZero", "HSIIndexSize=0", false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, Lubber,
+                         ::testing::Values(LubberCase{"LineTriangle", "", true, true},
+                                           LubberCase{"Line", "HSIIndexShape=LINE", true, false},
+                                           LubberCase{"Triangle", "HSIIndexShape=TRIANGLE", false, true},
+                                           LubberCase{"Square", "HSIIndexShape=SQUARE", false, false},
+                                           LubberCase{"SizeZero", "HSIIndexSize=0", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeadingTape, BackgroundBorderAndSwitches) {
   {

@@ -97,9 +97,7 @@ std::string Shown(InstrumentHarness& h, int i) {
   return Utf8(InfoItemText(item, text));
 }
 
-void SetText(std::uint32_t token, const std::string& text) {
-  fsx::standin::SetTokenText(token, text);
-}
+void SetText(std::uint32_t token, const std::string& text) { fsx::standin::SetTokenText(token, text); }
 
 // ---------------------------------------------------------------------------
 // What the items show for the simulator's values.
@@ -130,11 +128,9 @@ const ShowCase kShowCases[] = {
     {"ApOn", "", {{kTokenApMaster, 1}}, kAp, "A/P"},
     {"ApOff", "", {{kTokenApMaster, 0}}, kAp, ""},
     {"ApLabelConfigured", "InfoAPLabel=AP1", {{kTokenApMaster, 1}}, kAp, "AP1"},
-    {"FdSharesPlaceApWins", kApAndFdTogether, {{kTokenApMaster, 1}, {kTokenFlightDirector, 1}},
-     kFd, ""},
+    {"FdSharesPlaceApWins", kApAndFdTogether, {{kTokenApMaster, 1}, {kTokenFlightDirector, 1}}, kFd, ""},
     {"FdSharesPlaceApOff", kApAndFdTogether, {{kTokenFlightDirector, 1}}, kFd, "F/D"},
-    {"FdElsewhereBothShow", kApAndFdApart, {{kTokenApMaster, 1}, {kTokenFlightDirector, 1}},
-     kFd, "F/D"},
+    {"FdElsewhereBothShow", kApAndFdApart, {{kTokenApMaster, 1}, {kTokenFlightDirector, 1}}, kFd, "F/D"},
     {"FdOff", kApAndFdApart, {{kTokenFlightDirector, 0}}, kFd, ""},
     {"AthrArmed", "", {{kTokenAutothrottle, 1}}, kAthr, "A/THR"},
     {"YawDamperOn", "", {{kTokenYawDamper, 1}}, kYd, "YD"},
@@ -142,15 +138,20 @@ const ShowCase kShowCases[] = {
     // A flag's label is never framed by a prefix.
     {"FlagIgnoresPrefix", "InfoAPPrefix=X", {{kTokenApMaster, 1}}, kAp, "A/P"},
     // Autopilot targets.
-    {"ApSpeedWithFrame", "InfoAPSpeedPrefix=SPD_\nInfoAPSpeedSuffix=KT", {{kTokenApAirspeed, 250}},
-     kApSpeed, "SPD 250KT"},
+    {"ApSpeedWithFrame",
+     "InfoAPSpeedPrefix=SPD_\nInfoAPSpeedSuffix=KT",
+     {{kTokenApAirspeed, 250}},
+     kApSpeed,
+     "SPD 250KT"},
     {"ApAltitude", "", {{kTokenApAltitude, 12000}}, kApAltitude, "12000"},
     {"ApHeadingThreeDigits", "", {{kTokenApHeading, 5.9}}, kApHeading, "005"},
     // Mach: hidden below its threshold, the prefix with it.
-    {"MachBelowThreshold", "InfoMachMin=0.5\nInfoMachPrefix=M", {{kTokenMach, 0.45 * 20480}},
-     kMach, ""},
-    {"MachBlankedLeadingZero", "InfoMachMin=0.5\nInfoMachPrefix=M", {{kTokenMach, 0.78 * 20480}},
-     kMach, "M .78"},
+    {"MachBelowThreshold", "InfoMachMin=0.5\nInfoMachPrefix=M", {{kTokenMach, 0.45 * 20480}}, kMach, ""},
+    {"MachBlankedLeadingZero",
+     "InfoMachMin=0.5\nInfoMachPrefix=M",
+     {{kTokenMach, 0.78 * 20480}},
+     kMach,
+     "M .78"},
     {"MachAtThreshold", "InfoMachMin=0.5", {{kTokenMach, 0.5 * 20480}}, kMach, " .50"},
     {"MachAboveOne", "InfoMachPrefix=M", {{kTokenMach, 1.23 * 20480}}, kMach, "M1.23"},
     {"MachRoundingToOne", "", {{kTokenMach, 0.996 * 20480}}, kMach, "1.00"},
@@ -161,23 +162,30 @@ const ShowCase kShowCases[] = {
     {"VsUp", "InfoVSSuffix=FPM", {{kTokenVerticalSpeed, 1299 / 0.768946875}}, kVs, "1200FPM"},
     {"VsSmall", "", {{kTokenVerticalSpeed, -99 / 0.768946875}}, kVs, "0"},
     // Decision height: only near the ground.
-    {"DhNearGround", "InfoDHPrefix=DH_",
+    {"DhNearGround",
+     "InfoDHPrefix=DH_",
      {{kTokenDecisionHeight, 200.5 / kFeetPerMetre}, {kTokenRadioHeight, 1000 / kFeetPerMetre}},
-     kDh, "DH 200"},
-    {"DhHighUp", "RadioAltitudeLimit=1500",
+     kDh,
+     "DH 200"},
+    {"DhHighUp",
+     "RadioAltitudeLimit=1500",
      {{kTokenDecisionHeight, 200.5 / kFeetPerMetre}, {kTokenRadioHeight, 2000 / kFeetPerMetre}},
-     kDh, "<hidden>"},
-    {"DhAtLimit", "RadioAltitudeLimit=1500",
+     kDh,
+     "<hidden>"},
+    {"DhAtLimit",
+     "RadioAltitudeLimit=1500",
      {{kTokenDecisionHeight, 200.5 / kFeetPerMetre}, {kTokenRadioHeight, 1500 / kFeetPerMetre}},
-     kDh, "200"},
+     kDh,
+     "200"},
     // Navigation distances.
     {"DmeValid", "InfoVOR1DistanceSuffix=NM", {{kTokenNav1Dme, 12.34}}, kVor1Distance, "12.3NM"},
-    {"DmeNoneAlways", "InfoVOR1DistanceSuffix=NM", {{kTokenNav1Dme, -1}}, kVor1Distance,
-     "---.-NM"},
-    {"DmeNoneOnSignal", "InfoVOR1DistanceDisplay=ON_SIGNAL", {{kTokenNav1Dme, -1}}, kVor1Distance,
+    {"DmeNoneAlways", "InfoVOR1DistanceSuffix=NM", {{kTokenNav1Dme, -1}}, kVor1Distance, "---.-NM"},
+    {"DmeNoneOnSignal",
+     "InfoVOR1DistanceDisplay=ON_SIGNAL",
+     {{kTokenNav1Dme, -1}},
+     kVor1Distance,
      "<hidden>"},
-    {"DmeNever", "InfoVOR1DistanceDisplay=NEVER", {{kTokenNav1Dme, 5}}, kVor1Distance,
-     "<hidden>"},
+    {"DmeNever", "InfoVOR1DistanceDisplay=NEVER", {{kTokenNav1Dme, 5}}, kVor1Distance, "<hidden>"},
     {"Dme2", "", {{kTokenNav2Dme, 7.25}}, kVor2Distance, "7.2"},
     // Waypoints have no source: dashes, only in "ALWAYS".
     {"WaypointId", "", {}, kWaypointId, "----"},
@@ -188,9 +196,11 @@ const ShowCase kShowCases[] = {
     {"Course", "", {{kTokenNav1Course, 45.8}}, kCourse, "045"},
     {"CourseNever", "InfoCourseDisplay=NEVER", {{kTokenNav1Course, 270}}, kCourse, "270"},
     // Texts longer than their field are cut to 19 characters.
-    {"LongPrefixCut", "InfoTASPrefix=ABCDEFGHIJKLMNOPQRSTUVWXYZ", {}, kTas,
-     "ABCDEFGHIJKLMNOPQRS0"},
-    {"LongLabelCut", "InfoYDLabel=YAW_DAMPER_ENGAGED_NOW_X", {{kTokenYawDamper, 1}}, kYd,
+    {"LongPrefixCut", "InfoTASPrefix=ABCDEFGHIJKLMNOPQRSTUVWXYZ", {}, kTas, "ABCDEFGHIJKLMNOPQRS0"},
+    {"LongLabelCut",
+     "InfoYDLabel=YAW_DAMPER_ENGAGED_NOW_X",
+     {{kTokenYawDamper, 1}},
+     kYd,
      "YAW DAMPER ENGAGED "},
 };
 
@@ -312,14 +322,13 @@ TEST_P(Baro, ShowsTheSettingInItsUnit) {
   EXPECT_EQ(Shown(h, kBaro), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Baro,
-    ::testing::Values(BaroCase{"InHg", "InfoBaroFormat=IN_HG", 0, "Q29.92IN"},
-                      BaroCase{"Mb", "InfoBaroFormat=MB", 0, "Q1013HPA"},
-                      BaroCase{"NoneIsMb", "", 0, "Q1013HPA"},
-                      BaroCase{"Standard", "InfoBaroFormat=IN_HG", 1, "STD"},
-                      BaroCase{"StandardLabel", "InfoBaroStandardLabel=QNE", 1, "QNE"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Baro,
+                         ::testing::Values(BaroCase{"InHg", "InfoBaroFormat=IN_HG", 0, "Q29.92IN"},
+                                           BaroCase{"Mb", "InfoBaroFormat=MB", 0, "Q1013HPA"},
+                                           BaroCase{"NoneIsMb", "", 0, "Q1013HPA"},
+                                           BaroCase{"Standard", "InfoBaroFormat=IN_HG", 1, "STD"},
+                                           BaroCase{"StandardLabel", "InfoBaroStandardLabel=QNE", 1, "QNE"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Baro, SharedBlockUnitOverridesConfiguredFormat) {
   unsigned char block[32] = {};
@@ -368,8 +377,7 @@ TEST(InfoConfig, ColoursAndFontsDefaultAlongTheTables) {
                       "InfoVOR1IdFontSize=33\n");
   const PaintSpec* paints = h.gauge().paints;
   EXPECT_EQ(paints[kPaintInfoFirst + kYd].base_colour, paints[kPaintInfoFirst + kAp].base_colour);
-  EXPECT_EQ(paints[kPaintInfoFirst + kBaro].base_colour,
-            paints[kPaintInfoFirst + kGs].base_colour);
+  EXPECT_EQ(paints[kPaintInfoFirst + kBaro].base_colour, paints[kPaintInfoFirst + kGs].base_colour);
   EXPECT_EQ(paints[kPaintInfoFirst + kAdfId].base_colour, paints[kPaintVor2Needle].base_colour);
   EXPECT_EQ(paints[kPaintInfoFirst + kTas].base_colour, paints[kPaintForeground].base_colour);
   EXPECT_EQ(paints[kPaintUserMessageFirst].base_colour, paints[kPaintForeground].base_colour);
@@ -468,9 +476,9 @@ TEST(InfoDrawing, HiddenPositionAndHiddenItemDrawNothing) {
 }
 
 TEST(InfoDrawing, EmptyValueWithoutFrameDrawsNothing) {
-  InstrumentHarness h(kSize, kSize,
-                      "InfoMachColor=" + kMarkedColour +
-                          "\nInfoMachPosition=500,500\nInfoMachPrefix=M\nInfoMachMin=0.5\n");
+  InstrumentHarness h(
+      kSize, kSize,
+      "InfoMachColor=" + kMarkedColour + "\nInfoMachPosition=500,500\nInfoMachPrefix=M\nInfoMachMin=0.5\n");
   h.SetToken(kTokenMach, 0.45 * 20480);
   h.DrawFrame();
   EXPECT_EQ(ExtentOf(h, kMarked).count, 0);
@@ -520,19 +528,18 @@ TEST_P(InfoAlignment, PlacesTheTextAroundItsPosition) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, InfoAlignment,
-    ::testing::Values(AlignCase{"", false, false, false, true},  // centre, top
-                      AlignCase{"LEFT", false, true, false, true},
-                      AlignCase{"RIGHT", true, false, false, true},
-                      AlignCase{"BOTTOM_RIGHT", true, false, true, false},
-                      AlignCase{"CENTER_LEFT", false, true, false, false},
-                      AlignCase{"BASE_LEFT", false, true, true, false},
-                      AlignCase{"BASE_CENTER", false, false, true, false}),
-    [](const auto& info) {
-      std::string name = info.param.alignment;
-      return name.empty() ? std::string("Default") : name;
-    });
+INSTANTIATE_TEST_SUITE_P(Flags, InfoAlignment,
+                         ::testing::Values(AlignCase{"", false, false, false, true},  // centre, top
+                                           AlignCase{"LEFT", false, true, false, true},
+                                           AlignCase{"RIGHT", true, false, false, true},
+                                           AlignCase{"BOTTOM_RIGHT", true, false, true, false},
+                                           AlignCase{"CENTER_LEFT", false, true, false, false},
+                                           AlignCase{"BASE_LEFT", false, true, true, false},
+                                           AlignCase{"BASE_CENTER", false, false, true, false}),
+                         [](const auto& info) {
+                           std::string name = info.param.alignment;
+                           return name.empty() ? std::string("Default") : name;
+                         });
 
 TEST(InfoDrawing, BaseLineSitsBelowTheTopOfTheText) {
   // "GS250" has no descenders: on its base line nothing hangs below the point,

@@ -51,20 +51,16 @@ TEST(Config, DefaultsWhenEveryKeyIsMissing) {
     std::int32_t kind;
     COLORREF colour;
   };
-  for (const Paint& p : {Paint{kPaintForeground, kPaintPenAndBrush, kRefWhite},
-                         Paint{kPaintBackground, kPaintPenAndBrush, 0},
-                         Paint{kPaintEarth, kPaintBrush, 0x0064C8},
-                         Paint{kPaintSky, kPaintBrush, 0xFF3232},
-                         Paint{kPaintAttitudeForeground, kPaintPenAndBrush, kRefWhite},
-                         Paint{kPaintAttitudeFrame, kPaintPen, kRefWhite},
-                         Paint{kPaintBarForeground, kPaintPen, kRefYellow},
-                         Paint{kPaintBarBackground, kPaintBrush, 0},
-                         Paint{kPaintFlightDirector, kPaintPen, 0x00FF00},
-                         Paint{kPaintBankIndicatorBackground, kPaintBrush, 0},
-                         Paint{kPaintAltitudeHatch, kPaintColourOnly, kRefWhite},
-                         Paint{kPaintAltitudeGround, kPaintNone, 0},
-                         Paint{kPaintInfoFirst + 24, kPaintBrush, kRefWhite},
-                         Paint{kPaintUserMessageFirst + 9, kPaintBrush, kRefWhite}}) {
+  for (const Paint& p :
+       {Paint{kPaintForeground, kPaintPenAndBrush, kRefWhite}, Paint{kPaintBackground, kPaintPenAndBrush, 0},
+        Paint{kPaintEarth, kPaintBrush, 0x0064C8}, Paint{kPaintSky, kPaintBrush, 0xFF3232},
+        Paint{kPaintAttitudeForeground, kPaintPenAndBrush, kRefWhite},
+        Paint{kPaintAttitudeFrame, kPaintPen, kRefWhite}, Paint{kPaintBarForeground, kPaintPen, kRefYellow},
+        Paint{kPaintBarBackground, kPaintBrush, 0}, Paint{kPaintFlightDirector, kPaintPen, 0x00FF00},
+        Paint{kPaintBankIndicatorBackground, kPaintBrush, 0},
+        Paint{kPaintAltitudeHatch, kPaintColourOnly, kRefWhite}, Paint{kPaintAltitudeGround, kPaintNone, 0},
+        Paint{kPaintInfoFirst + 24, kPaintBrush, kRefWhite},
+        Paint{kPaintUserMessageFirst + 9, kPaintBrush, kRefWhite}}) {
     EXPECT_EQ(d.paints[p.slot].kind, p.kind) << "paint " << p.slot;
     EXPECT_EQ(d.paints[p.slot].base_colour, p.colour) << "paint " << p.slot;
   }
@@ -108,10 +104,10 @@ TEST(Config, DefaultsFollowTheKeysReadBefore) {
       "InfoVOR1IdDisplay=NEVER\n"
       "InfoVOR2IdDisplay=ON_SIGNAL\n");
   IsisGauge& d = c.d();
-  for (int slot : std::initializer_list<int>{kPaintAttitudeForeground, kPaintAttitudeFrame, kPaintSpeedTapeForeground,
-                   kPaintAltitudeTapeForeground, kPaintAltitudeWindowForeground,
-                   kPaintHsiForeground, kPaintHsiIndex, kPaintInfoFirst + 0, kPaintInfoFirst + 1,
-                   kPaintInfoFirst + 13, kPaintUserMessageFirst}) {
+  for (int slot : std::initializer_list<int>{
+           kPaintAttitudeForeground, kPaintAttitudeFrame, kPaintSpeedTapeForeground,
+           kPaintAltitudeTapeForeground, kPaintAltitudeWindowForeground, kPaintHsiForeground, kPaintHsiIndex,
+           kPaintInfoFirst + 0, kPaintInfoFirst + 1, kPaintInfoFirst + 13, kPaintUserMessageFirst}) {
     EXPECT_EQ(d.paints[slot].base_colour, kRefRed) << "paint " << slot;
   }
   EXPECT_FLOAT_EQ(d.paints[kPaintApEngage].thickness, 3.0f);
@@ -127,11 +123,11 @@ TEST(Config, DefaultsFollowTheKeysReadBefore) {
   EXPECT_EQ(d.font_specs[kFontHsiSmall].size, 20);
 
   // Information items take their defaults from the leader items.
-  EXPECT_EQ(d.paints[kPaintInfoFirst + 17].base_colour, kRefBlue);  // VOR2Bearing
-  EXPECT_EQ(d.paints[kPaintInfoFirst + 19].base_colour, kRefBlue);  // ADFId
+  EXPECT_EQ(d.paints[kPaintInfoFirst + 17].base_colour, kRefBlue);   // VOR2Bearing
+  EXPECT_EQ(d.paints[kPaintInfoFirst + 19].base_colour, kRefBlue);   // ADFId
   EXPECT_EQ(d.paints[kPaintInfoFirst + 16].base_colour, kRefWhite);  // VOR2Id
   EXPECT_EQ(Text(d.font_specs[kFontInfoFirst + 24].face), u"Mono");  // Course
-  EXPECT_EQ(d.font_specs[kFontInfoFirst + 17].size, 33);  // VOR2Bearing via VOR2Id
+  EXPECT_EQ(d.font_specs[kFontInfoFirst + 17].size, 33);             // VOR2Bearing via VOR2Id
   EXPECT_EQ(d.info_items[17].alignment, kAlignRight | kAlignTop);
   EXPECT_EQ(d.info_items[18].alignment, kAlignRight | kAlignTop);
   EXPECT_EQ(d.info_items[13].alignment, kAlignHCenter);
@@ -157,60 +153,64 @@ TEST_P(ConfigKey, ReadsAsConfigured) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ConfigKey,
-    ::testing::Values(
-        KeyCase{"HeadingShapeListIsShorter", "APHeadingIndexShape=DOUBLE_TRIANGLE_MIRRORED",
-                [](const IsisGauge& d) { EXPECT_EQ(d.ap_index.heading_shape, kIndexTriangle); }},
-        KeyCase{"AltitudeShapeListIsFull", "APAltitudeIndexShape=DOUBLE_TRIANGLE_MIRRORED",
-                [](const IsisGauge& d) {
-                  EXPECT_EQ(d.ap_index.altitude_shape, kIndexDoubleTriangleMirrored);
-                }},
-        KeyCase{"UnknownBandWordIsLineAndDots", "SpeedTapeMaxSpeedShape=SCALE",
-                [](const IsisGauge& d) { EXPECT_EQ(d.speed.max_speed_shape, 3); }},
-        KeyCase{"TransparentWhereAllowed", "APArmColor=TRANSPARENT\nSkyColor=TRANSPARENT",
-                [](const IsisGauge& d) {
-                  EXPECT_EQ(d.paint_transparent[kPaintApArm], 1);
-                  EXPECT_EQ(d.paint_transparent[kPaintSky], 0);
-                  EXPECT_EQ(d.paints[kPaintSky].base_colour, 0u);
-                }},
-        KeyCase{"OneRollingDigitIsNone",
-                "AltitudeWindowRollingDigits=1\nAltitudeWindowRollingStep=20\n"
-                "AltitudeWindowRollingHeight=40",
-                [](const IsisGauge& d) {
-                  EXPECT_EQ(d.altitude.rolling_digits, 0);
-                  EXPECT_EQ(d.altitude.rolling_step, 10);
-                  EXPECT_FLOAT_EQ(d.altitude.rolling_height, 0.0f);
-                }},
-        KeyCase{"BarGroundIsAPen", "AltitudeGroundAspect=BAR\n"
-                "AltitudeGroundColor=RED\nAltitudeGroundThickness=3",
-                [](const IsisGauge& d) {
-                  EXPECT_EQ(d.paints[kPaintAltitudeGround].kind, kPaintPen);
-                  EXPECT_EQ(d.paints[kPaintAltitudeGround].base_colour, kRefRed);
-                  EXPECT_FLOAT_EQ(d.paints[kPaintAltitudeGround].thickness, 3.0f);
-                  EXPECT_EQ(d.paints[kPaintAltitudeHatch].kind, kPaintNone);
-                }},
-        KeyCase{"LongTextsAreCut", "InfoAPLabel=ABCDEFGHIJKLMNOPQRSTUVWXYZ\n"
-                "UserMessage1Label=" + std::string(60, 'm'),
-                [](const IsisGauge& d) {
-                  EXPECT_EQ(Text(d.info_items[0].label), u"ABCDEFGHIJKLMNOPQRS");
-                  EXPECT_EQ(Text(d.user_messages[0].label).size(), 49u);
-                }},
-        KeyCase{"EmptyMessageLabelSwitchesItOff",
-                "UserMessage3Label=\nUserMessage3Position=10,10\n"
-                "UserMessage2Label=Hello_World\nUserMessage2Alignment=LEFT",
-                [](const IsisGauge& d) {
-                  EXPECT_EQ(d.user_messages[2].on, 0);
-                  EXPECT_FLOAT_EQ(d.user_messages[2].position.x, 0.0f);
-                  EXPECT_EQ(d.user_messages[1].on, 1);
-                  EXPECT_EQ(Text(d.user_messages[1].label), u"Hello World");
-                  EXPECT_EQ(d.user_messages[1].alignment, kAlignLeft | kAlignTop);
-                  EXPECT_FLOAT_EQ(d.user_messages[1].position.y, -1000.0f);
-                }},
-        KeyCase{"BaroKeys", "InfoBaroFormat=mb\nInfoBaroMbSuffix=_hPa\nInfoMachMin=0.5",
-                [](const IsisGauge& d) {
-                  EXPECT_EQ(d.baro_format, kBaroMb);
-                  EXPECT_EQ(Text(d.baro_mb_suffix), u" hPa");
-                  EXPECT_FLOAT_EQ(d.info_items[7].threshold, 0.5f);
-                }}),
+    ::testing::Values(KeyCase{"HeadingShapeListIsShorter", "APHeadingIndexShape=DOUBLE_TRIANGLE_MIRRORED",
+                              [](const IsisGauge& d) {
+                                EXPECT_EQ(d.ap_index.heading_shape, kIndexTriangle);
+                              }},
+                      KeyCase{"AltitudeShapeListIsFull", "APAltitudeIndexShape=DOUBLE_TRIANGLE_MIRRORED",
+                              [](const IsisGauge& d) {
+                                EXPECT_EQ(d.ap_index.altitude_shape, kIndexDoubleTriangleMirrored);
+                              }},
+                      KeyCase{"UnknownBandWordIsLineAndDots", "SpeedTapeMaxSpeedShape=SCALE",
+                              [](const IsisGauge& d) { EXPECT_EQ(d.speed.max_speed_shape, 3); }},
+                      KeyCase{"TransparentWhereAllowed", "APArmColor=TRANSPARENT\nSkyColor=TRANSPARENT",
+                              [](const IsisGauge& d) {
+                                EXPECT_EQ(d.paint_transparent[kPaintApArm], 1);
+                                EXPECT_EQ(d.paint_transparent[kPaintSky], 0);
+                                EXPECT_EQ(d.paints[kPaintSky].base_colour, 0u);
+                              }},
+                      KeyCase{"OneRollingDigitIsNone",
+                              "AltitudeWindowRollingDigits=1\nAltitudeWindowRollingStep=20\n"
+                              "AltitudeWindowRollingHeight=40",
+                              [](const IsisGauge& d) {
+                                EXPECT_EQ(d.altitude.rolling_digits, 0);
+                                EXPECT_EQ(d.altitude.rolling_step, 10);
+                                EXPECT_FLOAT_EQ(d.altitude.rolling_height, 0.0f);
+                              }},
+                      KeyCase{"BarGroundIsAPen",
+                              "AltitudeGroundAspect=BAR\n"
+                              "AltitudeGroundColor=RED\nAltitudeGroundThickness=3",
+                              [](const IsisGauge& d) {
+                                EXPECT_EQ(d.paints[kPaintAltitudeGround].kind, kPaintPen);
+                                EXPECT_EQ(d.paints[kPaintAltitudeGround].base_colour, kRefRed);
+                                EXPECT_FLOAT_EQ(d.paints[kPaintAltitudeGround].thickness, 3.0f);
+                                EXPECT_EQ(d.paints[kPaintAltitudeHatch].kind, kPaintNone);
+                              }},
+                      KeyCase{"LongTextsAreCut",
+                              "InfoAPLabel=ABCDEFGHIJKLMNOPQRSTUVWXYZ\n"
+                              "UserMessage1Label=" +
+                                  std::string(60, 'm'),
+                              [](const IsisGauge& d) {
+                                EXPECT_EQ(Text(d.info_items[0].label), u"ABCDEFGHIJKLMNOPQRS");
+                                EXPECT_EQ(Text(d.user_messages[0].label).size(), 49u);
+                              }},
+                      KeyCase{"EmptyMessageLabelSwitchesItOff",
+                              "UserMessage3Label=\nUserMessage3Position=10,10\n"
+                              "UserMessage2Label=Hello_World\nUserMessage2Alignment=LEFT",
+                              [](const IsisGauge& d) {
+                                EXPECT_EQ(d.user_messages[2].on, 0);
+                                EXPECT_FLOAT_EQ(d.user_messages[2].position.x, 0.0f);
+                                EXPECT_EQ(d.user_messages[1].on, 1);
+                                EXPECT_EQ(Text(d.user_messages[1].label), u"Hello World");
+                                EXPECT_EQ(d.user_messages[1].alignment, kAlignLeft | kAlignTop);
+                                EXPECT_FLOAT_EQ(d.user_messages[1].position.y, -1000.0f);
+                              }},
+                      KeyCase{"BaroKeys", "InfoBaroFormat=mb\nInfoBaroMbSuffix=_hPa\nInfoMachMin=0.5",
+                              [](const IsisGauge& d) {
+                                EXPECT_EQ(d.baro_format, kBaroMb);
+                                EXPECT_EQ(Text(d.baro_mb_suffix), u" hPa");
+                                EXPECT_FLOAT_EQ(d.info_items[7].threshold, 0.5f);
+                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every attitude key lands in its own field.
@@ -267,12 +267,11 @@ TEST(Config, AttitudeKeysReadIntoTheirFields) {
     COLORREF colour;
     float width;
   };
-  for (const Paint& p : {Paint{kPaintEarth, kRefRed, -1}, Paint{kPaintSky, kRefBlue, -1},
-                         Paint{kPaintAttitudeForeground, kRefYellow, 2},
-                         Paint{kPaintAttitudeFrame, kRefYellow, 3},
-                         Paint{kPaintBarForeground, kRefRed, 4},
-                         Paint{kPaintBarBackground, kRefBlue, -1},
-                         Paint{kPaintFlightDirector, kRefYellow, 5}}) {
+  for (const Paint& p :
+       {Paint{kPaintEarth, kRefRed, -1}, Paint{kPaintSky, kRefBlue, -1},
+        Paint{kPaintAttitudeForeground, kRefYellow, 2}, Paint{kPaintAttitudeFrame, kRefYellow, 3},
+        Paint{kPaintBarForeground, kRefRed, 4}, Paint{kPaintBarBackground, kRefBlue, -1},
+        Paint{kPaintFlightDirector, kRefYellow, 5}}) {
     EXPECT_EQ(d.paints[p.slot].base_colour, p.colour) << "paint " << p.slot;
     if (p.width >= 0) {
       EXPECT_FLOAT_EQ(d.paints[p.slot].thickness, p.width) << "paint " << p.slot;
@@ -327,22 +326,33 @@ TEST_P(Geometry, AttitudeBoxCentreAndDerivedValues) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, Geometry,
     ::testing::Values(
-        GeometryCase{"Rectangle", "AttitudeBox=100,200,700,600", {100, 200, 600, 400},
-                     {400, 400}, 21.25f},
-        GeometryCase{"Circle", "AttitudeShape=CIRCLE\nAttitudeCenter=500,500\n"
-                     "AttitudeBankIndexRadius=425", {75, 75, 850, 850}, {500, 500}, 21.25f},
-        GeometryCase{"Oval", "AttitudeShape=OVAL\nAttitudeCenter=400,450\n"
+        GeometryCase{"Rectangle", "AttitudeBox=100,200,700,600", {100, 200, 600, 400}, {400, 400}, 21.25f},
+        GeometryCase{"Circle",
+                     "AttitudeShape=CIRCLE\nAttitudeCenter=500,500\n"
+                     "AttitudeBankIndexRadius=425",
+                     {75, 75, 850, 850},
+                     {500, 500},
+                     21.25f},
+        GeometryCase{"Oval",
+                     "AttitudeShape=OVAL\nAttitudeCenter=400,450\n"
                      "AttitudeBankIndexRadius=300\nPitchAngleVisibleRange=30",
-                     {100, 150, 600, 600}, {400, 450}, 10.0f},
+                     {100, 150, 600, 600},
+                     {400, 450},
+                     10.0f},
         GeometryCase{"RoundCornerRatioZero",
                      "AttitudeShape=ROUND_RECTANGLE\nAttitudeCornerRatio=0",
-                     {200, 200, 600, 600}, {500, 500}, 21.25f},
-        GeometryCase{"CircleIgnoresTheBox", "AttitudeShape=CIRCLE\nAttitudeBox=0,0,100,100",
-                     {75, 75, 850, 850}, {500, 500}, 21.25f},
-        GeometryCase{"RectangleIgnoresTheCentre", "AttitudeCenter=100,100",
-                     {200, 200, 600, 600}, {500, 500}, 21.25f},
-        GeometryCase{"VisibleRangeZero", "PitchAngleVisibleRange=0", {200, 200, 600, 600},
-                     {500, 500}, 21.25f}),
+                     {200, 200, 600, 600},
+                     {500, 500},
+                     21.25f},
+        GeometryCase{"CircleIgnoresTheBox",
+                     "AttitudeShape=CIRCLE\nAttitudeBox=0,0,100,100",
+                     {75, 75, 850, 850},
+                     {500, 500},
+                     21.25f},
+        GeometryCase{
+            "RectangleIgnoresTheCentre", "AttitudeCenter=100,100", {200, 200, 600, 600}, {500, 500}, 21.25f},
+        GeometryCase{
+            "VisibleRangeZero", "PitchAngleVisibleRange=0", {200, 200, 600, 600}, {500, 500}, 21.25f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Geometry, BandRegionsOnlyForTheElementsShown) {
@@ -407,10 +417,9 @@ TEST(Render, DrawsTheElementsInOrder) {
   display.ReadConfig(file.path());
   display.Draw(h.header());
   const std::vector<std::string> expected = {
-      "Attitude",  "SkyAndEarth",  "PitchLadder",   "BankPointer", "BankScale",
-      "AircraftSymbol", "FlightDirector", "AttitudeFrame", "RadioAltitude", "Altitude",
-      "Fma",       "Ils",          "VerticalSpeed", "Hsi",         "MarkerBeacons",
-      "UserMessages"};
+      "Attitude",       "SkyAndEarth",   "PitchLadder",   "BankPointer", "BankScale", "AircraftSymbol",
+      "FlightDirector", "AttitudeFrame", "RadioAltitude", "Altitude",    "Fma",       "Ils",
+      "VerticalSpeed",  "Hsi",           "MarkerBeacons", "UserMessages"};
   EXPECT_EQ(display.calls, expected);
 }
 
@@ -449,16 +458,15 @@ TEST_P(Knob, StepsOnlyWhileOn) {
   EXPECT_NEAR(d.brightness, c.expected, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, Knob,
-    ::testing::Values(KnobCase{"UpWhileOn", kPowerOn, 0.5f, true, 0.55f},
-                      KnobCase{"UpPastOne", kPowerOn, 1.0f, true, 1.05f},
-                      KnobCase{"DownWhileOn", kPowerOn, 0.5f, false, 0.45f},
-                      KnobCase{"DownToZero", kPowerOn, 0.03f, false, 0.0f},
-                      KnobCase{"UpWhileOff", kPowerOff, 0.5f, true, 0.5f},
-                      KnobCase{"DownWhileFadingIn", kPowerFadingIn, 0.5f, false, 0.5f},
-                      KnobCase{"UpWhileFadingOut", kPowerFadingOut, 0.5f, true, 0.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, Knob,
+                         ::testing::Values(KnobCase{"UpWhileOn", kPowerOn, 0.5f, true, 0.55f},
+                                           KnobCase{"UpPastOne", kPowerOn, 1.0f, true, 1.05f},
+                                           KnobCase{"DownWhileOn", kPowerOn, 0.5f, false, 0.45f},
+                                           KnobCase{"DownToZero", kPowerOn, 0.03f, false, 0.0f},
+                                           KnobCase{"UpWhileOff", kPowerOff, 0.5f, true, 0.5f},
+                                           KnobCase{"DownWhileFadingIn", kPowerFadingIn, 0.5f, false, 0.5f},
+                                           KnobCase{"UpWhileFadingOut", kPowerFadingOut, 0.5f, true, 0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Knob, RecolouresTheDrawing) {
   InstrumentHarness h(200, 200);
@@ -479,9 +487,7 @@ struct SharedBlock {
   void Set(int offset, std::int32_t value) { std::memcpy(bytes + offset, &value, sizeof value); }
 };
 
-std::size_t BindCalls() {
-  return fsx::standin::testing::CountCalls(fsx::kSlotBindNamedVariable);
-}
+std::size_t BindCalls() { return fsx::standin::testing::CountCalls(fsx::kSlotBindNamedVariable); }
 
 TEST(SharedBlock, RetriedEachFrameUntilPublished) {
   InstrumentHarness h(100, 100, "InfoBaroFormat=IN_HG");
@@ -529,7 +535,6 @@ TEST_P(SharedBlockFields, DecideTheBaroFormatEveryFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Units, SharedBlockFields,
                          ::testing::Values(BlockCase{1, 0, kBaroMb}, BlockCase{0, 1, kBaroInHg},
-                                           BlockCase{2, 0, kBaroInHg},
-                                           BlockCase{1, 7, kBaroMb}));
+                                           BlockCase{2, 0, kBaroInHg}, BlockCase{1, 7, kBaroMb}));
 
 }  // namespace

@@ -117,8 +117,7 @@ class Module : public ::testing::Test {
 
   void WriteData(const std::vector<unsigned char>& bytes) {
     std::ofstream(data_path(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   void WriteValidData() { WriteData(DataFile("[PFD]\nAntiAliasing=0\n")); }
   void WriteCorruptData() {
@@ -149,10 +148,9 @@ class Module : public ::testing::Test {
 
   // The handler of the "Brightness" child area that holds the point.
   std::int32_t Click(std::int32_t x, std::int32_t y) {
-    for (const fsx::MouseArea* a = brightness()->mouse_areas; a->area_type != fsx::kMouseAreaEnd;
-         ++a) {
-      if (a->area_type == fsx::kMouseAreaChild && x >= a->x && x < a->x + a->width &&
-          y >= a->y && y < a->y + a->height) {
+    for (const fsx::MouseArea* a = brightness()->mouse_areas; a->area_type != fsx::kMouseAreaEnd; ++a) {
+      if (a->area_type == fsx::kMouseAreaChild && x >= a->x && x < a->x + a->width && y >= a->y &&
+          y < a->y + a->height) {
         const fsx::Point point{x, y};
         return a->target.handler(&point, fsx::kMouseLeftSingle);
       }
@@ -201,8 +199,8 @@ TEST_F(Module, ExportsTheLinkageAndHidesTheRest) {
   EXPECT_EQ(imports_->end.table, nullptr);
 
   // The gauge's own code is not reachable from outside.
-  for (const char* hidden : {"_Z14RefreshSimDatav", "_Z12LoadDataFilePN3fsx11GaugeHeaderE",
-                             "DisplayRegistry", "_Z17CurrentPanelTablev"}) {
+  for (const char* hidden : {"_Z14RefreshSimDatav", "_Z12LoadDataFilePN3fsx11GaugeHeaderE", "DisplayRegistry",
+                             "_Z17CurrentPanelTablev"}) {
     EXPECT_EQ(::dlsym(handle_, hidden), nullptr) << hidden;
   }
 }
@@ -330,8 +328,7 @@ TEST_F(Module, MouseAreas) {
       }
     }
   }
-  EXPECT_NE(brightness()->mouse_areas[2].target.handler,
-            brightness()->mouse_areas[3].target.handler);
+  EXPECT_NE(brightness()->mouse_areas[2].target.handler, brightness()->mouse_areas[3].target.handler);
 }
 
 TEST_F(Module, EveryRoutineOfEitherHeaderHandsOverTheFirstMainElement) {
@@ -342,10 +339,8 @@ TEST_F(Module, EveryRoutineOfEitherHeaderHandsOverTheFirstMainElement) {
     void (*call)(fsx::GaugeHeader*);
   } routines[] = {
       {"query", fsx::kSlotElementListQuery, 0, [](fsx::GaugeHeader* h) { h->query(); }},
-      {"install", fsx::kSlotElementListInstall, 0xBEEF,
-       [](fsx::GaugeHeader* h) { h->install(0xBEEF); }},
-      {"initialize", fsx::kSlotElementListInitialize, 0,
-       [](fsx::GaugeHeader* h) { h->initialize(); }},
+      {"install", fsx::kSlotElementListInstall, 0xBEEF, [](fsx::GaugeHeader* h) { h->install(0xBEEF); }},
+      {"initialize", fsx::kSlotElementListInitialize, 0, [](fsx::GaugeHeader* h) { h->initialize(); }},
       {"update", fsx::kSlotElementListUpdate, 0, [](fsx::GaugeHeader* h) { h->update(); }},
       {"generate", fsx::kSlotElementListGenerate, 3, [](fsx::GaugeHeader* h) { h->generate(3); }},
       {"draw", fsx::kSlotElementListDraw, 0, [](fsx::GaugeHeader* h) { h->draw(); }},
@@ -448,11 +443,17 @@ TEST_F(Module, ServicesThatRefreshTheVariables) {
     std::int32_t service;
     bool refreshes;
   } cases[] = {
-      {0, true},    {1, true},   {2, false},  {3, true},   {4, true},
-      {5, true},    {6, false},  {7, true},   {8, true},   {9, true},
-      {10, false},  {11, true},  {12, false}, {13, true},  {14, false},
-      {15, false},  {16, false}, {17, false}, {18, true},  {200, true},
-      {-1, true},   {std::numeric_limits<std::int32_t>::min(), true},
+      {0, true},   {1, true},
+      {2, false},  {3, true},
+      {4, true},   {5, true},
+      {6, false},  {7, true},
+      {8, true},   {9, true},
+      {10, false}, {11, true},
+      {12, false}, {13, true},
+      {14, false}, {15, false},
+      {16, false}, {17, false},
+      {18, true},  {200, true},
+      {-1, true},  {std::numeric_limits<std::int32_t>::min(), true},
   };
   WriteValidData();  // so installation does not beep into the other cases
   for (const Case& c : cases) {

@@ -50,10 +50,8 @@ TEST_F(SimCacheTest, DerivedNumbersFromTokenInputs) {
       {"max speed", 63, 350.0 * 128.0, GetMaxSpeed, 350.0},
       {"ball", 69, 63.5, GetBallDeflection, 0.5},
       {"decision height cut", 615, 60.96, [] { return double(GetDecisionHeight()); }, 199.0},
-      {"negative decision height toward zero", 615, -10.0,
-       [] { return double(GetDecisionHeight()); }, -32.0},
-      {"altitude int toward zero", 74, -5.9, [] { return double(GetIndicatedAltitudeInt()); },
-       -5.0},
+      {"negative decision height toward zero", 615, -10.0, [] { return double(GetDecisionHeight()); }, -32.0},
+      {"altitude int toward zero", 74, -5.9, [] { return double(GetIndicatedAltitudeInt()); }, -5.0},
       {"altitude", 74, 1234.9, GetIndicatedAltitude, 1234.9},
       {"waypoint distance", 835, 1852.0, GetWaypointDistance, 1852.0 * 0.00054},
       {"waypoint bearing degrees", 836, 1.0, [] { return double(GetWaypointBearing()); }, 57.0},
@@ -144,9 +142,8 @@ TEST_F(SimCacheTest, FrequencyFieldsAboveNineStayInTheirBuffer) {
 
 TEST_F(SimCacheTest, TextsAreEmptyUntilTheSimulatorSetsThem) {
   using Getter = std::function<const char*()>;
-  const Getter getters[] = {GetAdfIdent, [] { return GetNavIdent(1); },
-                            [] { return GetNavIdent(2); }, GetWaypointIdent,
-                            GetNav1FrequencyText, GetAdfFrequencyText};
+  const Getter getters[] = {GetAdfIdent,      [] { return GetNavIdent(1); }, [] { return GetNavIdent(2); },
+                            GetWaypointIdent, GetNav1FrequencyText,          GetAdfFrequencyText};
   for (const Getter& g : getters) {
     ASSERT_NE(g(), nullptr);
     EXPECT_STREQ(g(), "");
@@ -236,11 +233,11 @@ TEST_F(SimCacheTest, OneRefreshFetchesEveryVariableOnceAndGettersCallNothing) {
   auto refreshes = sim::testing::CallsTo(fsx::kSlotRefreshTokenVariable);
   std::multiset<std::uint32_t> tokens;
   for (const auto& c : refreshes) tokens.insert(c.number);
-  const std::uint32_t expected[] = {
-      604, 80,  78,  61,  74,  81,  65,  551, 75,  76,  64,  63,  60,  614, 69,  615,
-      114, 24,  27,  16,  18,  550, 59,  39,  852, 851, 850, 849, 19,  20,  354, 45,
-      54,  31,  35,  47,  56,  103, 123, 107, 109, 108, 116, 118, 115, 117, 105, 848,
-      106, 111, 112, 104, 792, 794, 793, 839, 835, 836, 267, 364, 761, 763, 765, 767};
+  const std::uint32_t expected[] = {604, 80,  78,  61,  74,  81,  65,  551, 75,  76,  64,  63,  60,
+                                    614, 69,  615, 114, 24,  27,  16,  18,  550, 59,  39,  852, 851,
+                                    850, 849, 19,  20,  354, 45,  54,  31,  35,  47,  56,  103, 123,
+                                    107, 109, 108, 116, 118, 115, 117, 105, 848, 106, 111, 112, 104,
+                                    792, 794, 793, 839, 835, 836, 267, 364, 761, 763, 765, 767};
   EXPECT_EQ(tokens.size(), sizeof expected / sizeof expected[0]);
   for (std::uint32_t t : expected) EXPECT_EQ(tokens.count(t), 1u) << t;
   EXPECT_EQ(refreshes.front().number, 604u);  // simulation time first
@@ -280,14 +277,10 @@ TEST_F(SimCacheTest, PowerCountersGainPower) {
     double volts;
     int refreshes;  // -1: never within 200
   } cases[] = {
-      {"one engine, 28 V", 1, 761, 28.0, 14},
-      {"two engines, second at 28 V", 2, 763, 28.0, 14},
-      {"just above 13 V", 1, 761, 13.5, 14},
-      {"13 V exactly never", 1, 761, 13.0, -1},
-      {"low voltage never", 1, 761, 5.0, -1},
-      {"engine beyond the count ignored", 2, 765, 28.0, -1},
-      {"no engines", 0, 761, 28.0, -1},
-      {"count above four is four", 6, 767, 28.0, 14},
+      {"one engine, 28 V", 1, 761, 28.0, 14}, {"two engines, second at 28 V", 2, 763, 28.0, 14},
+      {"just above 13 V", 1, 761, 13.5, 14},  {"13 V exactly never", 1, 761, 13.0, -1},
+      {"low voltage never", 1, 761, 5.0, -1}, {"engine beyond the count ignored", 2, 765, 28.0, -1},
+      {"no engines", 0, 761, 28.0, -1},       {"count above four is four", 6, 767, 28.0, 14},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

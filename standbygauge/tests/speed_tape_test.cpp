@@ -157,10 +157,8 @@ TEST_P(Tape, TicksAndEdgeLineAt120Knots) {
   EXPECT_TRUE(Lit(h.At(170, SpeedY(125, 120))));
   EXPECT_EQ(h.At(150, SpeedY(125, 120)), kBlack);
   // The number 140 ends at x 100, 2 x the long tick from the edge.
-  EXPECT_TRUE(h.canvas().AnyLogicalPixelNot(kBlack, 50, SpeedY(140, 120) - 10, 100,
-                                            SpeedY(140, 120) + 10));
-  EXPECT_FALSE(h.canvas().AnyLogicalPixelNot(kBlack, 104, SpeedY(140, 120) - 10, 138,
-                                             SpeedY(140, 120) + 10));
+  EXPECT_TRUE(h.canvas().AnyLogicalPixelNot(kBlack, 50, SpeedY(140, 120) - 10, 100, SpeedY(140, 120) + 10));
+  EXPECT_FALSE(h.canvas().AnyLogicalPixelNot(kBlack, 104, SpeedY(140, 120) - 10, 138, SpeedY(140, 120) + 10));
   // The edge line at x 180, down to SpeedMin (y 770).
   EXPECT_TRUE(Lit(h.At(180, 700)));
   EXPECT_TRUE(Lit(h.At(180, 300)));
@@ -234,8 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"Range100Between", "SpeedVisibleRange=100", 120, 170, kCentreY - 15, kBlack},
         // Left alignment: ticks from x 0 to 40, the edge line at x 0.
         PixelCase{"LeftTick", "SpeedTapeAlignment=LEFT", 120, 20, SpeedY(130, 120), kWhite},
-        PixelCase{"LeftNoRightTick", "SpeedTapeAlignment=LEFT", 120, 160, SpeedY(130, 120),
-                  kBlack},
+        PixelCase{"LeftNoRightTick", "SpeedTapeAlignment=LEFT", 120, 160, SpeedY(130, 120), kBlack},
         PixelCase{"LeftEdgeLine", "SpeedTapeAlignment=LEFT", 120, 0, 700, kWhite},
         PixelCase{"RightNoLeftTick", "", 120, 20, SpeedY(130, 120), kBlack},
         // The edge line can be switched off.
@@ -246,14 +243,11 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"BorderTop", "SpeedTapeBorderLines=on", 120, 120, 200, kWhite},
         PixelCase{"BorderBottom", "SpeedTapeBorderLines=on", 120, 120, 800, kWhite},
         PixelCase{"NoBorderTop", "", 120, 120, 200, kBlack},
-        PixelCase{"LeftBorderEdge", "SpeedTapeBorderLines=on\nSpeedTapeAlignment=LEFT", 0, 0,
-                  700, kWhite},
+        PixelCase{"LeftBorderEdge", "SpeedTapeBorderLines=on\nSpeedTapeAlignment=LEFT", 0, 0, 700, kWhite},
         // A background of its own fills the box.
         PixelCase{"Background", "SpeedTapeBackgroundColor=80,80,80", 120, 60, 650, 0xFF505050u},
-        PixelCase{"BackgroundOutsideBox", "SpeedTapeBackgroundColor=80,80,80", 120, 60, 850,
-                  kBlack},
-        PixelCase{"ForegroundColour", "SpeedTapeForegroundColor=RED", 120, 150, SpeedY(130, 120),
-                  kRed},
+        PixelCase{"BackgroundOutsideBox", "SpeedTapeBackgroundColor=80,80,80", 120, 60, 850, kBlack},
+        PixelCase{"ForegroundColour", "SpeedTapeForegroundColor=RED", 120, 150, SpeedY(130, 120), kRed},
         // Not drawn: tape off, or relative mode.
         PixelCase{"TapeOff", "SpeedTape=off", 120, 150, SpeedY(130, 120), kBlack},
         PixelCase{"TapeOffNoIndex", "SpeedTape=off", 120, 120, kCentreY, kBlack},
@@ -292,19 +286,18 @@ TEST_P(SpeedIndex, ShapeAndWindow) {
   EXPECT_EQ(h.At(195, kCentreY + 6) == kWhite, c.triangle);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, SpeedIndex,
-    ::testing::Values(IndexCase{"Default", "", true, true},
-                      IndexCase{"Line", "SpeedIndexShape=LINE", true, false},
-                      IndexCase{"Triangle", "SpeedIndexShape=TRIANGLE", false, true},
-                      IndexCase{"None", "SpeedIndexShape=NONE", false, false},
-                      // Shapes past the seventh are not accepted: the default.
-                      IndexCase{"Star", "SpeedIndexShape=STAR", true, true},
-                      IndexCase{"Square", "SpeedIndexShape=SQUARE", false, false},
-                      IndexCase{"Bigger", "SpeedIndexShape=TRIANGLE\nSpeedIndexSize=80", false,
-                                true},
-                      IndexCase{"WindowOn", "SpeedWindow=on", false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, SpeedIndex,
+                         ::testing::Values(IndexCase{"Default", "", true, true},
+                                           IndexCase{"Line", "SpeedIndexShape=LINE", true, false},
+                                           IndexCase{"Triangle", "SpeedIndexShape=TRIANGLE", false, true},
+                                           IndexCase{"None", "SpeedIndexShape=NONE", false, false},
+                                           // Shapes past the seventh are not accepted: the default.
+                                           IndexCase{"Star", "SpeedIndexShape=STAR", true, true},
+                                           IndexCase{"Square", "SpeedIndexShape=SQUARE", false, false},
+                                           IndexCase{"Bigger", "SpeedIndexShape=TRIANGLE\nSpeedIndexSize=80",
+                                                     false, true},
+                                           IndexCase{"WindowOn", "SpeedWindow=on", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SpeedIndex, SizeSetsTheTriangle) {
   InstrumentHarness h(1000, 1000, kSampleable + "SpeedIndexShape=TRIANGLE\nSpeedIndexSize=80");
@@ -361,21 +354,17 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{"DotsSecond", "SpeedTapeMaxSpeedShape=DOTS", 185, 262.5, true},
         BandCase{"DotsNotBelow", "SpeedTapeMaxSpeedShape=DOTS", 185, 247.5, false},
         BandCase{"DotsNoLine", "SpeedTapeMaxSpeedShape=DOTS", 190, 257.5, false},
-        BandCase{"BothLine", "", 190, 257.5, true},
-        BandCase{"BothDots", "", 185, 252.5, true},
+        BandCase{"BothLine", "", 190, 257.5, true}, BandCase{"BothDots", "", 185, 252.5, true},
         // Any other word is line and dots.
         BandCase{"ScaleIsBoth", "SpeedTapeMaxSpeedShape=SCALE", 185, 252.5, true},
         BandCase{"None", "SpeedTapeMaxSpeedShape=NONE", 185, 252.5, false},
         BandCase{"NoneLine", "SpeedTapeMaxSpeedShape=NONE", 190, 257.5, false},
-        BandCase{"Wider", "SpeedTapeMaxSpeedShape=DOTS\nSpeedTapeMaxSpeedWidth=30", 205, 252.5,
-                 true},
-        BandCase{"Taller", "SpeedTapeMaxSpeedShape=DOTS\nSpeedTapeScaleHeight=30", 185, 257.5,
-                 true},
+        BandCase{"Wider", "SpeedTapeMaxSpeedShape=DOTS\nSpeedTapeMaxSpeedWidth=30", 205, 252.5, true},
+        BandCase{"Taller", "SpeedTapeMaxSpeedShape=DOTS\nSpeedTapeScaleHeight=30", 185, 257.5, true},
         // A height of 0 would never end the dashes: none are drawn.
-        BandCase{"ZeroHeight", "SpeedTapeMaxSpeedShape=DOTS\nSpeedTapeScaleHeight=0", 185,
-                 252.5, false},
-        BandCase{"NegativeHeight", "SpeedTapeMaxSpeedShape=DOTS\nSpeedTapeScaleHeight=-15", 185,
-                 252.5, false}),
+        BandCase{"ZeroHeight", "SpeedTapeMaxSpeedShape=DOTS\nSpeedTapeScaleHeight=0", 185, 252.5, false},
+        BandCase{"NegativeHeight", "SpeedTapeMaxSpeedShape=DOTS\nSpeedTapeScaleHeight=-15", 185, 252.5,
+                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MaxSpeedBandColour, TakesItsColourKey) {
@@ -416,9 +405,8 @@ class ApSpeedIndex : public ::testing::TestWithParam<ApCase> {};
 TEST_P(ApSpeedIndex, ShapeAndColour) {
   const ApCase& c = GetParam();
   // The case's keys come first: the first of two equal keys counts.
-  InstrumentHarness h(1000, 1000,
-                      c.keys + "\n" + kSampleable +
-                          "APArmColor=RED\nAPEngageColor=GREEN\nAPEngageThickness=4\n");
+  InstrumentHarness h(
+      1000, 1000, c.keys + "\n" + kSampleable + "APArmColor=RED\nAPEngageColor=GREEN\nAPEngageThickness=4\n");
   h.SetToken(kTokenAirspeed, 120);
   h.SetToken(kTokenApAirspeed, 150);
   if (c.hold_token != 0) h.SetToken(c.hold_token, 1);
@@ -441,25 +429,19 @@ INSTANTIATE_TEST_SUITE_P(
         ApCase{"TriangleSpeedHold", "", kTokenApAirspeedHold, 214.6f, 0, true, kGreen},
         ApCase{"TriangleMachHold", "", kTokenApMachHold, 214.6f, 0, true, kGreen},
         ApCase{"ArmTransparent", "APArmColor=TRANSPARENT", 0, 214.6f, 0, false, 0},
-        ApCase{"EngageTransparentArmShows", "APEngageColor=TRANSPARENT", 0, 214.6f, 0, true,
-               kRed},
-        ApCase{"EngageTransparent", "APEngageColor=TRANSPARENT", kTokenApAirspeedHold, 214.6f, 0,
-               false, 0},
+        ApCase{"EngageTransparentArmShows", "APEngageColor=TRANSPARENT", 0, 214.6f, 0, true, kRed},
+        ApCase{"EngageTransparent", "APEngageColor=TRANSPARENT", kTokenApAirspeedHold, 214.6f, 0, false, 0},
         ApCase{"BigSide", "APSpeedIndexShape=AP_SHAPE_BIG", 0, 220, -25, true, kRed},
         ApCase{"BigNotInside", "APSpeedIndexShape=AP_SHAPE_BIG", 0, 140, -25, false, 0},
-        ApCase{"BigMirroredSide", "APSpeedIndexShape=AP_SHAPE_BIG_MIRRORED", 0, 140, -25, true,
-               kRed},
-        ApCase{"BigMirroredNotOutside", "APSpeedIndexShape=AP_SHAPE_BIG_MIRRORED", 0, 220, -25,
-               false, 0},
+        ApCase{"BigMirroredSide", "APSpeedIndexShape=AP_SHAPE_BIG_MIRRORED", 0, 140, -25, true, kRed},
+        ApCase{"BigMirroredNotOutside", "APSpeedIndexShape=AP_SHAPE_BIG_MIRRORED", 0, 220, -25, false, 0},
         // The small symbol's far side is half the size away.
         ApCase{"SmallSide", "APSpeedIndexShape=AP_SHAPE_SMALL", 0, 200, -30, true, kRed},
-        ApCase{"SmallMirroredSide", "APSpeedIndexShape=AP_SHAPE_SMALL_MIRRORED", 0, 160, -30,
-               true, kRed},
+        ApCase{"SmallMirroredSide", "APSpeedIndexShape=AP_SHAPE_SMALL_MIRRORED", 0, 160, -30, true, kRed},
         // The double triangle's slant from the centre to the far corner.
-        ApCase{"DoubleTriangleSlant", "APSpeedIndexShape=DOUBLE_TRIANGLE", 0, 210, -30, true,
+        ApCase{"DoubleTriangleSlant", "APSpeedIndexShape=DOUBLE_TRIANGLE", 0, 210, -30, true, kRed},
+        ApCase{"DoubleTriangleMirroredSlant", "APSpeedIndexShape=DOUBLE_TRIANGLE_MIRRORED", 0, 150, -30, true,
                kRed},
-        ApCase{"DoubleTriangleMirroredSlant", "APSpeedIndexShape=DOUBLE_TRIANGLE_MIRRORED", 0,
-               150, -30, true, kRed},
         ApCase{"NoneDrawsNothing", "APSpeedIndexShape=NONE", 0, 214.6f, 0, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

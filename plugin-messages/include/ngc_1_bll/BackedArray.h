@@ -22,132 +22,143 @@ namespace ngc_1_bll {
 namespace detail {
 
 [[noreturn]] inline void not_supported(const char* operation) {
-    throw Tm_exception(std::string(operation) + "() is not supported by backed arrays");
+  throw Tm_exception(std::string(operation) + "() is not supported by backed arrays");
 }
 
 // Everything both adapters share; Derived gives count() and element(i).
 template <class Derived>
 class Tm_simple_array : public Tm_array {
-public:
-    bool equals(const Tm_value&) const override { return false; }
+ public:
+  bool equals(const Tm_value&) const override { return false; }
 
-    bool accept(Tm_visitor& visitor) const override {
-        const int count = self().count();
-        int p = 0;
-        if (!visitor.is_resuming(p)) p = 0;
-        if (p <= 0 && !visitor.visit_array_begin(*this)) {
-            visitor.set_stop_position(0);
-            return false;
-        }
-        for (int i = std::max(0, std::min(p - 1, count)); i < count; ++i) {
-            if (!visit_element(visitor, i)) {
-                visitor.set_stop_position(i + 1);
-                return false;
-            }
-        }
-        if (count + 1 < p) return true;  // the walk that stopped here had closed already
-        if (!visitor.visit_array_end(*this)) {
-            visitor.set_stop_position(count + 1);
-            return false;
-        }
-        return true;
+  bool accept(Tm_visitor& visitor) const override {
+    const int count = self().count();
+    int p = 0;
+    if (!visitor.is_resuming(p)) p = 0;
+    if (p <= 0 && !visitor.visit_array_begin(*this)) {
+      visitor.set_stop_position(0);
+      return false;
     }
-
-    void clear() override { not_supported("clear"); }
-    void reserve(int) override { not_supported("reserve"); }
-    void add_member(int8_t) override { not_supported("add_member"); }
-    void add_member(uint8_t) override { not_supported("add_member"); }
-    void add_member(int16_t) override { not_supported("add_member"); }
-    void add_member(uint16_t) override { not_supported("add_member"); }
-    void add_member(int32_t) override { not_supported("add_member"); }
-    void add_member(uint32_t) override { not_supported("add_member"); }
-    void add_member(int64_t) override { not_supported("add_member"); }
-    void add_member(uint64_t) override { not_supported("add_member"); }
-    void add_member(double) override { not_supported("add_member"); }
-    void add_member(bool) override { not_supported("add_member"); }
-    void add_member(const char*) override { not_supported("add_member"); }
-    void add_member(const std::string&) override { not_supported("add_member"); }
-    void add_member(const Tm_date&) override { not_supported("add_member"); }
-    void add_member(const Tm_binary&) override { not_supported("add_member"); }
-    void add_member(const Tm_file&) override { not_supported("add_member"); }
-    void add_member(const Message&) override { not_supported("add_member"); }
-    void add_member_and_own(Tm_value* value) override {
-        delete value;  // owning add: the value is ours even when refused
-        not_supported("add_member_and_own");
+    for (int i = std::max(0, std::min(p - 1, count)); i < count; ++i) {
+      if (!visit_element(visitor, i)) {
+        visitor.set_stop_position(i + 1);
+        return false;
+      }
     }
-
-    int get_member_count() const override { return self().count(); }
-    int get_member_value_type(int index) const override {
-        check_range(index);
-        return self().value_type();
+    if (count + 1 < p) return true;  // the walk that stopped here had closed already
+    if (!visitor.visit_array_end(*this)) {
+      visitor.set_stop_position(count + 1);
+      return false;
     }
+    return true;
+  }
 
-    int8_t get_member_int8(int i) const override { return get<int8_t>(i, TMV_INT8); }
-    uint8_t get_member_uint8(int i) const override { return get<uint8_t>(i, TMV_UINT8); }
-    int16_t get_member_int16(int i) const override { return get<int16_t>(i, TMV_INT16); }
-    uint16_t get_member_uint16(int i) const override { return get<uint16_t>(i, TMV_UINT16); }
-    int32_t get_member_int32(int i) const override { return get<int32_t>(i, TMV_INT32); }
-    uint32_t get_member_uint32(int i) const override { return get<uint32_t>(i, TMV_UINT32); }
-    int64_t get_member_int64(int i) const override { return get<int64_t>(i, TMV_INT64); }
-    uint64_t get_member_uint64(int i) const override { return get<uint64_t>(i, TMV_UINT64); }
-    double get_member_double(int i) const override { return get<double>(i, TMV_DOUBLE); }
-    bool get_member_bool(int i) const override {
-        check_type(TMV_BOOL);
-        check_range(i);
-        return self().element(i) != 0;
+  void clear() override { not_supported("clear"); }
+  void reserve(int) override { not_supported("reserve"); }
+  void add_member(int8_t) override { not_supported("add_member"); }
+  void add_member(uint8_t) override { not_supported("add_member"); }
+  void add_member(int16_t) override { not_supported("add_member"); }
+  void add_member(uint16_t) override { not_supported("add_member"); }
+  void add_member(int32_t) override { not_supported("add_member"); }
+  void add_member(uint32_t) override { not_supported("add_member"); }
+  void add_member(int64_t) override { not_supported("add_member"); }
+  void add_member(uint64_t) override { not_supported("add_member"); }
+  void add_member(double) override { not_supported("add_member"); }
+  void add_member(bool) override { not_supported("add_member"); }
+  void add_member(const char*) override { not_supported("add_member"); }
+  void add_member(const std::string&) override { not_supported("add_member"); }
+  void add_member(const Tm_date&) override { not_supported("add_member"); }
+  void add_member(const Tm_binary&) override { not_supported("add_member"); }
+  void add_member(const Tm_file&) override { not_supported("add_member"); }
+  void add_member(const Message&) override { not_supported("add_member"); }
+  void add_member_and_own(Tm_value* value) override {
+    delete value;  // owning add: the value is ours even when refused
+    not_supported("add_member_and_own");
+  }
+
+  int get_member_count() const override { return self().count(); }
+  int get_member_value_type(int index) const override {
+    check_range(index);
+    return self().value_type();
+  }
+
+  int8_t get_member_int8(int i) const override { return get<int8_t>(i, TMV_INT8); }
+  uint8_t get_member_uint8(int i) const override { return get<uint8_t>(i, TMV_UINT8); }
+  int16_t get_member_int16(int i) const override { return get<int16_t>(i, TMV_INT16); }
+  uint16_t get_member_uint16(int i) const override { return get<uint16_t>(i, TMV_UINT16); }
+  int32_t get_member_int32(int i) const override { return get<int32_t>(i, TMV_INT32); }
+  uint32_t get_member_uint32(int i) const override { return get<uint32_t>(i, TMV_UINT32); }
+  int64_t get_member_int64(int i) const override { return get<int64_t>(i, TMV_INT64); }
+  uint64_t get_member_uint64(int i) const override { return get<uint64_t>(i, TMV_UINT64); }
+  double get_member_double(int i) const override { return get<double>(i, TMV_DOUBLE); }
+  bool get_member_bool(int i) const override {
+    check_type(TMV_BOOL);
+    check_range(i);
+    return self().element(i) != 0;
+  }
+
+  const std::string& get_member_string(int) const override { not_supported("get_member_string"); }
+  const Tm_array& get_member_array(int) const override { not_supported("get_member_array"); }
+  const Tm_struct& get_member_struct(int) const override { not_supported("get_member_struct"); }
+  const Tm_date& get_member_date(int) const override { not_supported("get_member_date"); }
+  const Tm_binary& get_member_binary(int) const override { not_supported("get_member_binary"); }
+  const Tm_file& get_member_file(int) const override { not_supported("get_member_file"); }
+  const Message& get_member_message(int) const override { not_supported("get_member_message"); }
+
+ protected:
+  Tm_simple_array() : Tm_array(static_cast<Tm_value_container*>(nullptr)) {}
+  Tm_simple_array(const Tm_simple_array& other) : Tm_array(other) {}
+
+  static int checked_count(int count) {
+    if (count < 0) throw Tm_exception("backed array with a negative element count");
+    return count;
+  }
+
+ private:
+  const Derived& self() const { return static_cast<const Derived&>(*this); }
+
+  void check_type(int requested) const {
+    if (requested != self().value_type()) throw Tm_type_mismatch_exception(self().value_type(), requested);
+  }
+  void check_range(int index) const {
+    const int count = self().count();
+    if (index < 0 || index >= count) throw Tm_out_of_range_exception(index, 0, count - 1);
+  }
+  // The type check comes before the range check.
+  template <class R>
+  R get(int index, int requested) const {
+    check_type(requested);
+    check_range(index);
+    return static_cast<R>(self().element(index));
+  }
+
+  bool visit_element(Tm_visitor& v, int i) const {
+    const auto e = self().element(i);
+    switch (self().value_type()) {
+      case TMV_BOOL:
+        return v.visit_bool(e != 0);
+      case TMV_INT8:
+        return v.visit_int8(static_cast<int8_t>(e));
+      case TMV_UINT8:
+        return v.visit_uint8(static_cast<uint8_t>(e));
+      case TMV_INT16:
+        return v.visit_int16(static_cast<int16_t>(e));
+      case TMV_UINT16:
+        return v.visit_uint16(static_cast<uint16_t>(e));
+      case TMV_INT32:
+        return v.visit_int32(static_cast<int32_t>(e));
+      case TMV_UINT32:
+        return v.visit_uint32(static_cast<uint32_t>(e));
+      case TMV_INT64:
+        return v.visit_int64(static_cast<int64_t>(e));
+      case TMV_UINT64:
+        return v.visit_uint64(static_cast<uint64_t>(e));
+      case TMV_DOUBLE:
+        return v.visit_double(static_cast<double>(e));
+      default:
+        throw Tm_exception("invalid use of Tm_backed_array: supports only simple TMV types");
     }
-
-    const std::string& get_member_string(int) const override { not_supported("get_member_string"); }
-    const Tm_array& get_member_array(int) const override { not_supported("get_member_array"); }
-    const Tm_struct& get_member_struct(int) const override { not_supported("get_member_struct"); }
-    const Tm_date& get_member_date(int) const override { not_supported("get_member_date"); }
-    const Tm_binary& get_member_binary(int) const override { not_supported("get_member_binary"); }
-    const Tm_file& get_member_file(int) const override { not_supported("get_member_file"); }
-    const Message& get_member_message(int) const override { not_supported("get_member_message"); }
-
-protected:
-    Tm_simple_array() : Tm_array(static_cast<Tm_value_container*>(nullptr)) {}
-    Tm_simple_array(const Tm_simple_array& other) : Tm_array(other) {}
-
-    static int checked_count(int count) {
-        if (count < 0) throw Tm_exception("backed array with a negative element count");
-        return count;
-    }
-
-private:
-    const Derived& self() const { return static_cast<const Derived&>(*this); }
-
-    void check_type(int requested) const {
-        if (requested != self().value_type()) throw Tm_type_mismatch_exception(self().value_type(), requested);
-    }
-    void check_range(int index) const {
-        const int count = self().count();
-        if (index < 0 || index >= count) throw Tm_out_of_range_exception(index, 0, count - 1);
-    }
-    // The type check comes before the range check.
-    template <class R>
-    R get(int index, int requested) const {
-        check_type(requested);
-        check_range(index);
-        return static_cast<R>(self().element(index));
-    }
-
-    bool visit_element(Tm_visitor& v, int i) const {
-        const auto e = self().element(i);
-        switch (self().value_type()) {
-            case TMV_BOOL: return v.visit_bool(e != 0);
-            case TMV_INT8: return v.visit_int8(static_cast<int8_t>(e));
-            case TMV_UINT8: return v.visit_uint8(static_cast<uint8_t>(e));
-            case TMV_INT16: return v.visit_int16(static_cast<int16_t>(e));
-            case TMV_UINT16: return v.visit_uint16(static_cast<uint16_t>(e));
-            case TMV_INT32: return v.visit_int32(static_cast<int32_t>(e));
-            case TMV_UINT32: return v.visit_uint32(static_cast<uint32_t>(e));
-            case TMV_INT64: return v.visit_int64(static_cast<int64_t>(e));
-            case TMV_UINT64: return v.visit_uint64(static_cast<uint64_t>(e));
-            case TMV_DOUBLE: return v.visit_double(static_cast<double>(e));
-            default: throw Tm_exception("invalid use of Tm_backed_array: supports only simple TMV types");
-        }
-    }
+  }
 };
 
 }  // namespace detail
@@ -156,56 +167,56 @@ private:
 // iterator of the owning container, or a pointer (then there is no container).
 template <class Pos>
 class Tm_backed_array : public detail::Tm_simple_array<Tm_backed_array<Pos>> {
-    using Base = detail::Tm_simple_array<Tm_backed_array<Pos>>;
+  using Base = detail::Tm_simple_array<Tm_backed_array<Pos>>;
 
-public:
-    template <class Container>
-    Tm_backed_array(const Container& container, Pos first, int count, int value_type)
-        : container_(&container), first_(first), count_(Base::checked_count(count)), value_type_(value_type) {}
-    Tm_backed_array(Pos first, int count, int value_type)
-        : container_(nullptr), first_(first), count_(Base::checked_count(count)), value_type_(value_type) {}
+ public:
+  template <class Container>
+  Tm_backed_array(const Container& container, Pos first, int count, int value_type)
+      : container_(&container), first_(first), count_(Base::checked_count(count)), value_type_(value_type) {}
+  Tm_backed_array(Pos first, int count, int value_type)
+      : container_(nullptr), first_(first), count_(Base::checked_count(count)), value_type_(value_type) {}
 
-    Tm_backed_array* clone() const override { return new Tm_backed_array(*this); }
+  Tm_backed_array* clone() const override { return new Tm_backed_array(*this); }
 
-    int count() const { return count_; }
-    int value_type() const { return value_type_; }
-    auto element(int i) const { return *std::next(first_, i); }
+  int count() const { return count_; }
+  int value_type() const { return value_type_; }
+  auto element(int i) const { return *std::next(first_, i); }
 
-private:
-    Tm_backed_array(const Tm_backed_array&) = default;
+ private:
+  Tm_backed_array(const Tm_backed_array&) = default;
 
-    const void* container_;  // only identifies the owner; the view never frees it
-    Pos first_;
-    int count_;
-    int value_type_;
+  const void* container_;  // only identifies the owner; the view never frees it
+  Pos first_;
+  int count_;
+  int value_type_;
 };
 
 // Its own copy of count elements of type E from first.
 template <class E, class Pos>
 class Tm_copy_backed_array : public detail::Tm_simple_array<Tm_copy_backed_array<E, Pos>> {
-    using Base = detail::Tm_simple_array<Tm_copy_backed_array<E, Pos>>;
+  using Base = detail::Tm_simple_array<Tm_copy_backed_array<E, Pos>>;
 
-public:
-    template <class Container>
-    Tm_copy_backed_array(const Container&, Pos first, int count, int value_type)
-        : elements_(first, std::next(first, Base::checked_count(count))), value_type_(value_type) {}
-    Tm_copy_backed_array(Pos first, int count, int value_type)
-        : elements_(first, std::next(first, Base::checked_count(count))), value_type_(value_type) {}
+ public:
+  template <class Container>
+  Tm_copy_backed_array(const Container&, Pos first, int count, int value_type)
+      : elements_(first, std::next(first, Base::checked_count(count))), value_type_(value_type) {}
+  Tm_copy_backed_array(Pos first, int count, int value_type)
+      : elements_(first, std::next(first, Base::checked_count(count))), value_type_(value_type) {}
 
-    Tm_copy_backed_array* clone() const override { return new Tm_copy_backed_array(*this); }
-    // The library's own reserve: there is no library container to grow, and
-    // the copied elements stay as they are.
-    void reserve(int count) override { Tm_array::reserve(count); }
+  Tm_copy_backed_array* clone() const override { return new Tm_copy_backed_array(*this); }
+  // The library's own reserve: there is no library container to grow, and
+  // the copied elements stay as they are.
+  void reserve(int count) override { Tm_array::reserve(count); }
 
-    int count() const { return int(elements_.size()); }
-    int value_type() const { return value_type_; }
-    E element(int i) const { return elements_[std::size_t(i)]; }
+  int count() const { return int(elements_.size()); }
+  int value_type() const { return value_type_; }
+  E element(int i) const { return elements_[std::size_t(i)]; }
 
-private:
-    Tm_copy_backed_array(const Tm_copy_backed_array&) = default;
+ private:
+  Tm_copy_backed_array(const Tm_copy_backed_array&) = default;
 
-    std::vector<E> elements_;
-    int value_type_;
+  std::vector<E> elements_;
+  int value_type_;
 };
 
 }  // namespace ngc_1_bll

@@ -36,7 +36,8 @@ void create_req_ConfigureIsisObjects(Message& msg, const std::vector<IsisRouterO
                                      const std::vector<IsisLspObject>& lsps,
                                      const std::vector<IsisLspNeighborObject>& neighbors,
                                      const std::vector<IsisIpv4RouteObject>& ipv4Routes,
-                                     const std::vector<IsisIpv6RouteObject>& ipv6Routes, bool isAdd, bool copy);
+                                     const std::vector<IsisIpv6RouteObject>& ipv6Routes, bool isAdd,
+                                     bool copy);
 
 // "ngc_1.PerformEvent": eventList, one structure per entry.
 void create_req_PerformEvent(Message& msg, const std::vector<EventListEntry>& events, bool copy);

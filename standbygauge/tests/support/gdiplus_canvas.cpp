@@ -18,8 +18,7 @@ void EnsureGdiplusStarted() {
 
 GdiplusCanvas::GdiplusCanvas(int width, int height) : width_(width), height_(height) {
   EnsureGdiplusStarted();
-  if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap_) !=
-          Ok ||
+  if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap_) != Ok ||
       GdipGetImageGraphicsContext(bitmap_, &owner_) != Ok || GdipGetDC(owner_, &hdc_) != Ok ||
       GdipCreateFromHDC(hdc_, &graphics_) != Ok) {
     std::abort();
@@ -38,8 +37,7 @@ void GdiplusCanvas::Clear(ARGB colour) { GdipGraphicsClear(graphics_, colour); }
 
 void GdiplusCanvas::UseLogicalSpace() {
   GdipResetWorldTransform(graphics_);
-  GdipScaleWorldTransform(graphics_, width_ / kLogicalSize, height_ / kLogicalSize,
-                          MatrixOrderPrepend);
+  GdipScaleWorldTransform(graphics_, width_ / kLogicalSize, height_ / kLogicalSize, MatrixOrderPrepend);
 }
 
 ARGB GdiplusCanvas::Pixel(int x, int y) const {
@@ -55,8 +53,7 @@ ARGB GdiplusCanvas::LogicalPixel(float x, float y) const {
                static_cast<int>(std::floor(y * height_ / kLogicalSize)));
 }
 
-bool GdiplusCanvas::AnyLogicalPixelNot(ARGB background, float x0, float y0, float x1,
-                                       float y1) const {
+bool GdiplusCanvas::AnyLogicalPixelNot(ARGB background, float x0, float y0, float x1, float y1) const {
   const int px0 = static_cast<int>(std::floor(x0 * width_ / kLogicalSize));
   const int py0 = static_cast<int>(std::floor(y0 * height_ / kLogicalSize));
   const int px1 = static_cast<int>(std::ceil(x1 * width_ / kLogicalSize));

@@ -62,8 +62,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "pack") == 0) {
     data_file_codec::Bytes data;
     if (!data_file_codec::Pack(content, data, error)) return Fail(std::string(input) + ": " + error);
-    if (!WriteFile(output, data.data(), data.size()))
-      return Fail(std::string("cannot write ") + output);
+    if (!WriteFile(output, data.data(), data.size())) return Fail(std::string("cannot write ") + output);
     return 0;
   }
 
@@ -75,7 +74,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gauge-bin: %s: only the first %zu bytes are read by the gauge\n", input,
                  data_file_codec::kMaxDataFileBytes);
   }
-  if (!WriteFile(output, text.data(), text.size()))
-    return Fail(std::string("cannot write ") + output);
+  if (!WriteFile(output, text.data(), text.size())) return Fail(std::string("cannot write ") + output);
   return 0;
 }

@@ -116,8 +116,8 @@ bool ParseToken(const std::string& word, std::uint32_t& out) {
 bool ValidFrameName(const std::string& name) {
   if (name.empty() || name.size() > kMaxFrameName) return false;
   for (char c : name) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '-' || c == '_';
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     if (!ok) return false;
   }
   return true;
@@ -197,8 +197,7 @@ class LineParser {
     return true;
   }
 
-  bool Switch(const std::string& rest, const char* name, const char* yes, const char* no, Op op,
-              Command& c) {
+  bool Switch(const std::string& rest, const char* name, const char* yes, const char* no, Op op, Command& c) {
     c.op = op;
     if (rest == yes) {
       c.on = true;

@@ -31,7 +31,7 @@ struct Command {
   double number = 0.0;
   std::int32_t integer = 0;
   std::string text;
-  bool on = false;  // power on; click on the upper half
+  bool on = false;                                        // power on; click on the upper half
   std::vector<std::pair<std::uint32_t, double>> targets;  // fly: token, value at the end
 };
 

@@ -78,8 +78,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     const bool takes_value =
-        arg == "--out" || arg == "--size" || arg == "--module" || arg == "--data" ||
-        arg == "--workdir";
+        arg == "--out" || arg == "--size" || arg == "--module" || arg == "--data" || arg == "--workdir";
     if (takes_value) {
       if (i + 1 >= argc) return Usage((arg + " wants a value").c_str());
       const std::string value = argv[++i];

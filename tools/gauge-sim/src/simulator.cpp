@@ -173,8 +173,7 @@ bool Simulator::Load(const Options& options, std::string& error) {
     return false;
   }
 
-  for (std::size_t i = 0; i < fsx::kLinkageHeaderSlots && linkage_->gauge_headers[i] != nullptr;
-       ++i) {
+  for (std::size_t i = 0; i < fsx::kLinkageHeaderSlots && linkage_->gauge_headers[i] != nullptr; ++i) {
     fsx::GaugeHeader* header = linkage_->gauge_headers[i];
     if (header->header_version != fsx::kGaugeHeaderVersion || header->gauge_name == nullptr) {
       error = "gauge header " + std::to_string(i) + " is not of this simulator's version";
@@ -227,8 +226,7 @@ bool Simulator::MakeImage(std::string& error) {
       const std::uint32_t colorref = bitmap.palette[bitmap.pixels[y * bitmap.width + x]];
       GpSolidFill*& brush = brushes[colorref];
       if (brush == nullptr) GdipCreateSolidFill(FromColorref(colorref), &brush);
-      GdipFillRectangle(owner_, brush, static_cast<REAL>(x) * sx, static_cast<REAL>(y) * sy, sx,
-                        sy);
+      GdipFillRectangle(owner_, brush, static_cast<REAL>(x) * sx, static_cast<REAL>(y) * sy, sx, sy);
     }
   }
   for (auto& entry : brushes) GdipDeleteBrush(entry.second);
@@ -286,8 +284,7 @@ void Simulator::Callback(std::int32_t service) {
 
 template <typename Routine>
 void Simulator::ForEachGauge(Routine routine) {
-  for (std::size_t i = 0; i < fsx::kLinkageHeaderSlots && linkage_->gauge_headers[i] != nullptr;
-       ++i) {
+  for (std::size_t i = 0; i < fsx::kLinkageHeaderSlots && linkage_->gauge_headers[i] != nullptr; ++i) {
     routine(*linkage_->gauge_headers[i]);
   }
 }
@@ -303,14 +300,20 @@ void Simulator::NotePanelEvents() {
 void Simulator::Start() {
   const std::uintptr_t resource = reinterpret_cast<std::uintptr_t>(module_);
   Callback(kPreQuery);
-  ForEachGauge([](fsx::GaugeHeader& g) { if (g.query) g.query(); });
+  ForEachGauge([](fsx::GaugeHeader& g) {
+    if (g.query) g.query();
+  });
   Callback(kPostQuery);
   Callback(fsx::kServiceConnectPanelWindow);
   Callback(fsx::kServicePreInstall);
-  ForEachGauge([&](fsx::GaugeHeader& g) { if (g.install) g.install(resource); });
+  ForEachGauge([&](fsx::GaugeHeader& g) {
+    if (g.install) g.install(resource);
+  });
   Callback(kPostInstall);
   Callback(kPreInitialize);
-  ForEachGauge([](fsx::GaugeHeader& g) { if (g.initialize) g.initialize(); });
+  ForEachGauge([](fsx::GaugeHeader& g) {
+    if (g.initialize) g.initialize();
+  });
   Callback(kPostInitialize);
 }
 
@@ -318,21 +321,29 @@ void Simulator::Frame() {
   time_ += step_;
   fsx::standin::SetTokenNumber(kTokenSimulationTime, time_);
   Callback(kPreGenerate);
-  ForEachGauge([](fsx::GaugeHeader& g) { if (g.generate) g.generate(0); });
+  ForEachGauge([](fsx::GaugeHeader& g) {
+    if (g.generate) g.generate(0);
+  });
   Callback(kPostGenerate);
   Callback(fsx::kServicePreUpdate);
-  ForEachGauge([](fsx::GaugeHeader& g) { if (g.update) g.update(); });
+  ForEachGauge([](fsx::GaugeHeader& g) {
+    if (g.update) g.update();
+  });
   Callback(kPostUpdate);
   drawing_->image_flags |= fsx::kImageFlagRedraw;
   Callback(fsx::kServicePreDraw);
-  ForEachGauge([](fsx::GaugeHeader& g) { if (g.draw) g.draw(); });
+  ForEachGauge([](fsx::GaugeHeader& g) {
+    if (g.draw) g.draw();
+  });
   Callback(kPostDraw);
   ++frames_;
 }
 
 void Simulator::Stop() {
   Callback(fsx::kServicePreKill);
-  ForEachGauge([](fsx::GaugeHeader& g) { if (g.kill) g.kill(); });
+  ForEachGauge([](fsx::GaugeHeader& g) {
+    if (g.kill) g.kill();
+  });
   Callback(kPostKill);
   Callback(fsx::kServiceDisconnect);
   if (linkage_->module_deinit != nullptr) linkage_->module_deinit();
@@ -353,21 +364,19 @@ bool Simulator::Click(bool upper, std::string& error) {
   }
   const fsx::Point point = upper ? kUpperHalf : kLowerHalf;
   // The first child area under the point that takes a left click.
-  for (const fsx::MouseArea* a = brightness_->mouse_areas; a->area_type != fsx::kMouseAreaEnd;
-       ++a) {
+  for (const fsx::MouseArea* a = brightness_->mouse_areas; a->area_type != fsx::kMouseAreaEnd; ++a) {
     if (a->area_type != fsx::kMouseAreaChild || (a->mouse_flags & fsx::kMouseLeftSingle) == 0 ||
         a->target.handler == nullptr) {
       continue;
     }
-    if (point.x >= a->x && point.x < a->x + a->width && point.y >= a->y &&
-        point.y < a->y + a->height) {
+    if (point.x >= a->x && point.x < a->x + a->width && point.y >= a->y && point.y < a->y + a->height) {
       a->target.handler(&point, fsx::kMouseLeftSingle);
       NotePanelEvents();
       return true;
     }
   }
-  error = std::string("no area of \"Brightness\" takes a click on its ") +
-          (upper ? "upper" : "lower") + " half";
+  error =
+      std::string("no area of \"Brightness\" takes a click on its ") + (upper ? "upper" : "lower") + " half";
   return false;
 }
 
@@ -423,8 +432,8 @@ bool Simulator::Fly(const std::vector<Command>& commands, std::string& error) {
         for (long f = 1; f <= frames; ++f) {
           const double share = static_cast<double>(f) / static_cast<double>(frames);
           for (std::size_t i = 0; i < c.targets.size(); ++i) {
-            const double value = f == frames ? c.targets[i].second
-                                             : from[i] + (c.targets[i].second - from[i]) * share;
+            const double value =
+                f == frames ? c.targets[i].second : from[i] + (c.targets[i].second - from[i]) * share;
             SetNumber(c.targets[i].first, value);
           }
           Frame();

@@ -114,8 +114,7 @@ class GaugeSim : public ::testing::Test {
   }
 
   RunResult Fly(const std::string& flight, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--out", (dir_ / "out").string(), "--size",
-                                     std::to_string(kSize)};
+    std::vector<std::string> args = {"--out", (dir_ / "out").string(), "--size", std::to_string(kSize)};
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back(flight);
     return RunGaugeSim(args, dir_ / "log.txt");
@@ -228,10 +227,8 @@ TEST_F(GaugeSim, RefusesWhatItCannotFly) {
       {"script error", {Script("step 0.1\nfly 1\nwobble\n")}, 1, ":3: unknown command"},
       {"frame before flying", {Script("frame early\n")}, 1, ":1: no frame flown"},
       {"no such script", {(dir_ / "missing.flight").string()}, 1, "cannot read"},
-      {"no such module", {"--module", (dir_ / "none.so").string(), Script("fly 1\n")}, 1,
-       "cannot load"},
-      {"no such data file", {"--data", (dir_ / "none.bin").string(), Script("fly 1\n")}, 1,
-       "cannot lay"},
+      {"no such module", {"--module", (dir_ / "none.so").string(), Script("fly 1\n")}, 1, "cannot load"},
+      {"no such data file", {"--data", (dir_ / "none.bin").string(), Script("fly 1\n")}, 1, "cannot lay"},
       {"unknown option", {"--fast", Script("fly 1\n")}, 2, "unknown option --fast"},
       {"bad size", {"--size", "3x3", Script("fly 1\n")}, 2, "--size"},
       {"no script", {}, 2, "no flight script"},
@@ -247,9 +244,9 @@ TEST_F(GaugeSim, RefusesWhatItCannotFly) {
 TEST_F(GaugeSim, HelpDocumentsTheFlightScript) {
   const RunResult run = RunGaugeSim({"--help"}, dir_ / "log.txt");
   EXPECT_EQ(run.status, 0);
-  for (const char* word : {"step SECONDS", "token N VALUE", "token N int", "token N text",
-                           "expr VALUE EXPRESSION", "power on", "fly SECONDS", "click up",
-                           "frame NAME", "--out", "--size", "--data", "--workdir", "--module"}) {
+  for (const char* word :
+       {"step SECONDS", "token N VALUE", "token N int", "token N text", "expr VALUE EXPRESSION", "power on",
+        "fly SECONDS", "click up", "frame NAME", "--out", "--size", "--data", "--workdir", "--module"}) {
     EXPECT_NE(run.output.find(word), std::string::npos) << word;
   }
 }

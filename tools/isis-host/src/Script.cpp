@@ -109,7 +109,8 @@ std::vector<std::string> SplitWords(const std::string& line) {
       if (inWord) words.push_back(cur);
       cur.clear();
       inWord = false;
-    } else if (c == '#' && !inWord && !(i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1])))) {
+    } else if (c == '#' && !inWord &&
+               !(i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1])))) {
       break;  // a comment; "#12" is a handle
     } else {
       cur += c;
@@ -145,19 +146,32 @@ void ScriptRunner::RunLine(const std::string& line) {
   if (words.empty()) return;
   const std::string verb = words[0];
   try {
-    if (verb == "create") Create(words);
-    else if (verb == "set") Set(words);
-    else if (verb == "show") Show(words);
-    else if (verb == "registered") Registered(words);
-    else if (verb == "relate") Relate(words, true);
-    else if (verb == "unrelate") Relate(words, false);
-    else if (verb == "delete") Delete(words);
-    else if (verb == "apply") Apply(words);
-    else if (verb == "validate") Validate(words);
-    else if (verb == "offline") SetPortOnline(words, false);
-    else if (verb == "online") SetPortOnline(words, true);
-    else if (verb == "start" || verb == "stop" || verb == "establish" || verb == "advertise") Control(words);
-    else Fail("unknown command \"" + verb + "\" (see isis-host --help)");
+    if (verb == "create")
+      Create(words);
+    else if (verb == "set")
+      Set(words);
+    else if (verb == "show")
+      Show(words);
+    else if (verb == "registered")
+      Registered(words);
+    else if (verb == "relate")
+      Relate(words, true);
+    else if (verb == "unrelate")
+      Relate(words, false);
+    else if (verb == "delete")
+      Delete(words);
+    else if (verb == "apply")
+      Apply(words);
+    else if (verb == "validate")
+      Validate(words);
+    else if (verb == "offline")
+      SetPortOnline(words, false);
+    else if (verb == "online")
+      SetPortOnline(words, true);
+    else if (verb == "start" || verb == "stop" || verb == "establish" || verb == "advertise")
+      Control(words);
+    else
+      Fail("unknown command \"" + verb + "\" (see isis-host --help)");
   } catch (const CQorException& e) {
     Fail(e.what());
   }
@@ -254,9 +268,12 @@ namespace {
 std::string Quote(const std::string& s) {
   std::string out = "\"";
   for (char c : s) {
-    if (c == '\n') out += "\\n";
-    else if (c == '"' || c == '\\') out += std::string("\\") + c;
-    else out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '"' || c == '\\')
+      out += std::string("\\") + c;
+    else
+      out += c;
   }
   return out + "\"";
 }
@@ -290,7 +307,8 @@ void ScriptRunner::Show(const Args& a) {
         const bool fromObj = dir == RelationDir::DESTINATION;
         const MetaRelationInfo* m = CRelationManager::Instance().FindMatch(
             r.typeCode, (fromObj ? obj : *o).GetMetaClass(), (fromObj ? *o : obj).GetMetaClass());
-        out_ << "  " << (m ? m->name : FormatId(r.typeCode)) << (fromObj ? ": " : " of: ") << Describe(*o) << "\n";
+        out_ << "  " << (m ? m->name : FormatId(r.typeCode)) << (fromObj ? ": " : " of: ") << Describe(*o)
+             << "\n";
       }
     }
   }
@@ -305,7 +323,8 @@ bool SameNoCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 void ScriptRunner::Relate(const Args& a, bool link) {
-  if (a.size() != 4) Fail(std::string("usage: ") + (link ? "relate" : "unrelate") + " <object> <Relation> <object>");
+  if (a.size() != 4)
+    Fail(std::string("usage: ") + (link ? "relate" : "unrelate") + " <object> <Relation> <object>");
   CScriptable& src = Resolve(a[1]);
   CScriptable& dst = Resolve(a[3]);
   RelationTypeId type = 0;
@@ -329,7 +348,8 @@ void ScriptRunner::Relate(const Args& a, bool link) {
   }
   const RelationType t(type, RelationDir::DESTINATION);
   if (link) {
-    if (!src.AddObject(dst, t)) Fail(Describe(src) + " and " + Describe(dst) + " are already related by " + rel);
+    if (!src.AddObject(dst, t))
+      Fail(Describe(src) + " and " + Describe(dst) + " are already related by " + rel);
   } else if (!src.RemoveObject(dst, t)) {
     Fail(Describe(src) + " and " + Describe(dst) + " are not related by " + rel);
   }
@@ -366,10 +386,14 @@ void ScriptRunner::Control(const Args& a) {
         continue;
       }
       bool done = false;
-      if (verb == "start") done = cfg->StartProtocol();
-      else if (verb == "stop") done = cfg->StopProtocol();
-      else if (verb == "establish") done = cfg->EstablishProtocol();
-      else done = cfg->AdvertiseProtocol();
+      if (verb == "start")
+        done = cfg->StartProtocol();
+      else if (verb == "stop")
+        done = cfg->StopProtocol();
+      else if (verb == "establish")
+        done = cfg->EstablishProtocol();
+      else
+        done = cfg->AdvertiseProtocol();
       out_ << verb << " " << cfg->GetName() << ": " << (done ? "true" : "false") << "\n";
     }
     if (!others.empty()) {
@@ -381,7 +405,8 @@ void ScriptRunner::Control(const Args& a) {
     Fail(verb + " failed: " + e.what());
   }
   CTaskManager& tm = CTaskManager::Instance();
-  for (int round = 0; round < 1000 && tm.GetPendingCount() > 0; ++round) CTaskManager::CtmYield(0, nullptr, false);
+  for (int round = 0; round < 1000 && tm.GetPendingCount() > 0; ++round)
+    CTaskManager::CtmYield(0, nullptr, false);
 }
 
 void ScriptRunner::Delete(const Args& a) {
@@ -422,7 +447,8 @@ void ScriptRunner::Validate(const Args& a) {
   for (const qor::core::ValidationFinding& f : findings) {
     const bool isError = f.kind == qor::core::ValidationFinding::ERROR;
     if (isError) ++errors;
-    out_ << (isError ? "error " : "warning ") << f.validator << ": " << f.message << " [" << f.location << "]\n";
+    out_ << (isError ? "error " : "warning ") << f.validator << ": " << f.message << " [" << f.location
+         << "]\n";
   }
   out_ << "validated: " << errors << " errors, " << findings.size() - errors << " warnings\n";
 }
@@ -436,7 +462,8 @@ void ScriptRunner::SetPortOnline(const Args& a, bool online) {
   port->SetOnline(online);
   // Replies to what the port was told arrive before the next line, as after an apply.
   CTaskManager& tm = CTaskManager::Instance();
-  for (int round = 0; round < 1000 && tm.GetPendingCount() > 0; ++round) CTaskManager::CtmYield(0, nullptr, false);
+  for (int round = 0; round < 1000 && tm.GetPendingCount() > 0; ++round)
+    CTaskManager::CtmYield(0, nullptr, false);
   out_ << verb << " " << port->GetName() << "\n";
 }
 

@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
 
   qor::framework::BLLLoggerFactory::GetInstance()->SetOutput([](const qor::framework::LogEntry& e) {
     if (qor::framework::LogSeverity(e.level) >= qor::framework::LogSeverity(qor::framework::LOG_INFO)) {
-      std::cout << "log " << e.category << " " << qor::framework::LogLevelName(e.level) << ": " << e.text << "\n";
+      std::cout << "log " << e.category << " " << qor::framework::LogLevelName(e.level) << ": " << e.text
+                << "\n";
     }
   });
 

@@ -2,11 +2,11 @@
 // records it (one JSON object a line, in send order).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -18,9 +18,11 @@ struct HostRun {
 };
 
 HostRun Host(const std::string& args, const std::string& scriptPath) {
-  const std::string trace = ::testing::TempDir() + "isis_apply_trace_" + std::to_string(::getpid()) + ".jsonl";
+  const std::string trace =
+      ::testing::TempDir() + "isis_apply_trace_" + std::to_string(::getpid()) + ".jsonl";
   std::remove(trace.c_str());
-  const std::string cmd = std::string(ISIS_HOST_BIN) + " " + args + " --trace " + trace + " " + scriptPath + " 2>&1";
+  const std::string cmd =
+      std::string(ISIS_HOST_BIN) + " " + args + " --trace " + trace + " " + scriptPath + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];

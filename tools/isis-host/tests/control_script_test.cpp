@@ -1,11 +1,11 @@
 // The start, stop, establish and advertise verbs of isis-host with the real plug-in.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 

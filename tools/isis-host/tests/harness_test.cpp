@@ -1,12 +1,12 @@
 // isis-host end to end: scripts in, printed text out.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -46,10 +46,12 @@ TEST(IsisHost, DefaultScenarioShowsTheRegistration) {
   const HostRun r = Host("--trace " + trace + " " ISIS_HOST_SOURCE_DIR "/scenarios/default.isis");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("log morvane.routing.isis info: Registering Isis"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("templates: 30\n  0x0E000000 \"Area 2 on ISIS router {1}"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("0x0E000016 \"{1}'s lsp size {2} on {3} too small to carry all the information for {4}. "
-                       "\\nPlease increase"),
-            std::string::npos);
+  EXPECT_NE(r.out.find("templates: 30\n  0x0E000000 \"Area 2 on ISIS router {1}"), std::string::npos)
+      << r.out;
+  EXPECT_NE(
+      r.out.find("0x0E000016 \"{1}'s lsp size {2} on {3} too small to carry all the information for {4}. "
+                 "\\nPlease increase"),
+      std::string::npos);
   EXPECT_NE(r.out.find("commands of 0x0E003000"), std::string::npos);
   EXPECT_NE(r.out.find(": 9\n  0x0E011000"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("protocols: 1\n  Isis (Routing)"), std::string::npos);
@@ -72,8 +74,7 @@ show s2
 registered templates
 )");
   ASSERT_EQ(r.status, 0) << r.out;
-  const std::string expectS1 =
-      "Sample \"s1\" handle=";
+  const std::string expectS1 = "Sample \"s1\" handle=";
   EXPECT_NE(r.out.find(expectS1), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("state=new\n  parent: Project \"Project 1\"\n  Level = LEVEL1\n  LspSize = 1000\n"
                        "  Area = \"00ABCDEF\"\n  SystemId = 00:00:00:00:00:2a\n  TeRouterId = null\n"
@@ -94,8 +95,10 @@ TEST(IsisHost, ErrorsStopTheScriptAndNameWhatWentWrong) {
   const ErrorCase cases[] = {
       {"create Sample s1\nset s1 LspSize=1493\nshow s1\n",
        ":2: cannot set LspSize=1493 on Sample \"s1\": Value 1493 of LspSize is out of range 100 to 1492"},
-      {"create Sample s1 Area=xyz\n", ":1: cannot set Area=xyz on Sample \"s1\": Area must contain 6 - 28 HEX values"},
-      {"create Sample s1 Level=LEVEL3\n", "cannot set Level=LEVEL3 on Sample \"s1\": Invalid value \"LEVEL3\""},
+      {"create Sample s1 Area=xyz\n",
+       ":1: cannot set Area=xyz on Sample \"s1\": Area must contain 6 - 28 HEX values"},
+      {"create Sample s1 Level=LEVEL3\n",
+       "cannot set Level=LEVEL3 on Sample \"s1\": Invalid value \"LEVEL3\""},
       {"create Sample s1 Tags=1,2,3,4\n", "Tags holds at most 3 values, not 4"},
       {"create Sample s1 Nope=1\n", ":1: Sample \"s1\" has no property Nope"},
       {"create Sample s1 State=2\n", ":1: State of Sample \"s1\" is read-only"},

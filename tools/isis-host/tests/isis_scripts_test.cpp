@@ -1,11 +1,11 @@
 // isis-host scripts that build IS-IS configurations with the real plug-in.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -35,14 +35,14 @@ bool Has(const HostRun& r, const std::string& text) { return r.out.find(text) !=
 TEST(IsisScripts, BuildConfigScenarioBuildsTheWholeTree) {
   const HostRun r = Host(std::string(ISIS_HOST_SOURCE_DIR) + "/scenarios/build-config.isis");
   ASSERT_EQ(r.status, 0) << r.out;
-  for (const char* line : {
-           "Router \"r1\" handle=", "  AffiliatedPort: Port \"p1\"\n", "  TopLevelIf: Ipv4If \"ip4\"\n",
-           "  child: IsisLevel1TeParams ", "  child: IsisLevel2TeParams ", "  UsesIf: Ipv6If \"ip6\"\n",
-           "  IpVersion = IPV4_AND_IPV6\n", "  Area1 = \"490001\"\n", "  MetricMode = WIDE\n",
-           "  TeRouterId = 10.0.0.1\n", "  RouterState = NONE\n", "  Lifetime = 600\n",
-           "  child: IsisLspNeighborConfig \"n1\"\n", "  child: Ipv6IsisRoutesConfig \"v6routes\"\n",
-           "  parent: Ipv4IsisRoutesConfig \"v4routes\"\n  NetworkCount = 10\n  AddrIncrement = 1\n"
-           "  StartIpList = 192.0.2.0\n  PrefixLength = 24\n"}) {
+  for (const char* line :
+       {"Router \"r1\" handle=", "  AffiliatedPort: Port \"p1\"\n", "  TopLevelIf: Ipv4If \"ip4\"\n",
+        "  child: IsisLevel1TeParams ", "  child: IsisLevel2TeParams ", "  UsesIf: Ipv6If \"ip6\"\n",
+        "  IpVersion = IPV4_AND_IPV6\n", "  Area1 = \"490001\"\n", "  MetricMode = WIDE\n",
+        "  TeRouterId = 10.0.0.1\n", "  RouterState = NONE\n", "  Lifetime = 600\n",
+        "  child: IsisLspNeighborConfig \"n1\"\n", "  child: Ipv6IsisRoutesConfig \"v6routes\"\n",
+        "  parent: Ipv4IsisRoutesConfig \"v4routes\"\n  NetworkCount = 10\n  AddrIncrement = 1\n"
+        "  StartIpList = 192.0.2.0\n  PrefixLength = 24\n"}) {
     EXPECT_TRUE(Has(r, line)) << line << "\n---\n" << r.out;
   }
 }
@@ -74,29 +74,36 @@ struct ErrorCase {
 };
 
 TEST(IsisScripts, RefusedValuesAndLinksStopTheScript) {
-  const std::string setup = "create Port p1\ncreate Router r1\ncreate IsisRouterConfig rc1 under r1\n"
-                            "create IsisLspConfig lsp1 under rc1\ncreate Ipv4IsisRoutesConfig b1 under lsp1\n";
+  const std::string setup =
+      "create Port p1\ncreate Router r1\ncreate IsisRouterConfig rc1 under r1\n"
+      "create IsisLspConfig lsp1 under rc1\ncreate Ipv4IsisRoutesConfig b1 under lsp1\n";
   const ErrorCase cases[] = {
       {"set rc1 LspSize=1493\n",
-       ":6: cannot set LspSize=1493 on IsisRouterConfig \"rc1\": Value 1493 of LspSize is out of range 100 to 1492"},
+       ":6: cannot set LspSize=1493 on IsisRouterConfig \"rc1\": Value 1493 of LspSize is out of range 100 "
+       "to 1492"},
       {"set rc1 Area1=12345\n",
        ":6: cannot set Area1=12345 on IsisRouterConfig \"rc1\": Area 1 must contain 6 - 28 HEX values"},
       {"set rc1 Level=LEVEL3\n",
        ":6: cannot set Level=LEVEL3 on IsisRouterConfig \"rc1\": Invalid value \"LEVEL3\" for Level"},
       {"set lsp1 Level=LEVEL1_AND_2\n", ":6: cannot set Level=LEVEL1_AND_2 on IsisLspConfig \"lsp1\""},
       {"set b1 AdminTag=1,2,3,4,5,6,7,8,9,10,11\n",
-       ":6: cannot set AdminTag=1,2,3,4,5,6,7,8,9,10,11 on Ipv4IsisRoutesConfig \"b1\": AdminTag holds at most 10"},
+       ":6: cannot set AdminTag=1,2,3,4,5,6,7,8,9,10,11 on Ipv4IsisRoutesConfig \"b1\": AdminTag holds at "
+       "most 10"},
       {"set b1/Ipv4NetworkBlock PrefixLength=33\n", ":6: cannot set PrefixLength=33 on Ipv4NetworkBlock"},
       {"set rc1 RouterState=UP\n", ":6: RouterState of IsisRouterConfig \"rc1\" is read-only"},
       {"create IsisRouteParams x under lsp1\n", ":6: Trying to create an abstract class : CIsisRouteParams"},
       {"create IsisLspConfig l2 under r1\n", ":6: IsisLspConfig"},
-      {"set b1/Ipv6NetworkBlock PrefixLength=3\n", ":6: Ipv4IsisRoutesConfig \"b1\" has no child of class Ipv6NetworkBlock"},
+      {"set b1/Ipv6NetworkBlock PrefixLength=3\n",
+       ":6: Ipv4IsisRoutesConfig \"b1\" has no child of class Ipv6NetworkBlock"},
       {"set b1/Nothing PrefixLength=3\n", ":6: unknown class \"Nothing\" in \"b1/Nothing\""},
       {"relate r1 Nowhere p1\n", ":6: unknown relation \"Nowhere\""},
       {"relate p1 AffiliatedPort r1\n", ":6: no relation AffiliatedPort from Port \"p1\" to Router \"r1\""},
-      {"relate r1 AffiliatedPort p1\nrelate r1 AffiliatedPort p1\n", ":7: Router \"r1\" and Port \"p1\" are already related"},
-      {"create Port p2\nrelate r1 AffiliatedPort p1\nrelate r1 AffiliatedPort p2\n", ":8: Router r1 can hold at most 1"},
-      {"unrelate r1 AffiliatedPort p1\n", ":6: Router \"r1\" and Port \"p1\" are not related by AffiliatedPort"},
+      {"relate r1 AffiliatedPort p1\nrelate r1 AffiliatedPort p1\n",
+       ":7: Router \"r1\" and Port \"p1\" are already related"},
+      {"create Port p2\nrelate r1 AffiliatedPort p1\nrelate r1 AffiliatedPort p2\n",
+       ":8: Router r1 can hold at most 1"},
+      {"unrelate r1 AffiliatedPort p1\n",
+       ":6: Router \"r1\" and Port \"p1\" are not related by AffiliatedPort"},
       {"delete project\n", ":6: the project cannot be deleted"},
       {"create Router a/b\n", ":6: \"a/b\" cannot name an object"},
   };
@@ -130,7 +137,8 @@ validate ip4
 )");
   EXPECT_EQ(r.status, 1) << r.out;
   for (const char* line : {
-           "error ISISPort: <missing resource 0x0000000006000024: r1, p1> [../../travex/bll/include\\ProtocolConfigImpl",
+           "error ISISPort: <missing resource 0x0000000006000024: r1, p1> "
+           "[../../travex/bll/include\\ProtocolConfigImpl",
            "error ISISPort: <missing resource 0x0000000006000016: r1, p1, 10.0.0.2, 10.0.1.1> [",
            "validated: 2 errors, 0 warnings\n",
            "validated: 0 errors, 0 warnings\n",

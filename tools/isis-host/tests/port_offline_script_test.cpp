@@ -1,12 +1,12 @@
 // The offline and online verbs of isis-host with the real plug-in.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -19,8 +19,7 @@ struct HostRun {
 HostRun Host(const std::string& script) {
   const std::string base = ::testing::TempDir() + "port_offline_script_test_" + std::to_string(::getpid());
   std::ofstream(base + ".isis") << script;
-  const std::string cmd =
-      std::string(ISIS_HOST_BIN) + " --trace " + base + ".jsonl " + base + ".isis 2>&1";
+  const std::string cmd = std::string(ISIS_HOST_BIN) + " --trace " + base + ".jsonl " + base + ".isis 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];

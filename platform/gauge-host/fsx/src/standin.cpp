@@ -186,9 +186,7 @@ void SetPanelWindowVisible(std::uint32_t window_id, bool visible) {
   }
 }
 
-void PublishNamedVariable(const std::string& name, void* block) {
-  Sim().named_variables[name] = block;
-}
+void PublishNamedVariable(const std::string& name, void* block) { Sim().named_variables[name] = block; }
 
 void WithdrawNamedVariable(const std::string& name) { Sim().named_variables.erase(name); }
 

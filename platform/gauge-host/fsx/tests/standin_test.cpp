@@ -34,10 +34,10 @@ TEST_F(StandinTest, SlotsAreByteOffsetsOverFour) {
   EXPECT_EQ(kSlotRefreshTokenVariable, 40u);
   EXPECT_EQ(kSlotExecuteCalculator, 69u);
   EXPECT_EQ(kSlotSendPanelEvent, 79u);
-  for (PanelSlot s : {kSlotIsPanelWindowVisible, kSlotElementListQuery, kSlotElementListInstall,
-                      kSlotElementListInitialize, kSlotElementListUpdate, kSlotElementListGenerate,
-                      kSlotElementListDraw, kSlotElementListKill, kSlotBindNamedVariable,
-                      kSlotRefreshTokenVariable, kSlotExecuteCalculator, kSlotSendPanelEvent}) {
+  for (PanelSlot s :
+       {kSlotIsPanelWindowVisible, kSlotElementListQuery, kSlotElementListInstall, kSlotElementListInitialize,
+        kSlotElementListUpdate, kSlotElementListGenerate, kSlotElementListDraw, kSlotElementListKill,
+        kSlotBindNamedVariable, kSlotRefreshTokenVariable, kSlotExecuteCalculator, kSlotSendPanelEvent}) {
     EXPECT_NE(table->slots[s], nullptr) << "slot " << s;
   }
   EXPECT_EQ(table->slots[SlotOf(120)], nullptr);
@@ -195,10 +195,9 @@ TEST_F(StandinTest, ElementListRoutinesAndEventsAreRecordedInOrder) {
 
   auto calls = simtest::Calls();
   ASSERT_EQ(calls.size(), 8u);
-  const PanelSlot order[] = {kSlotElementListQuery,    kSlotElementListInstall,
-                             kSlotElementListInitialize, kSlotElementListUpdate,
-                             kSlotElementListGenerate, kSlotElementListDraw,
-                             kSlotElementListKill,     kSlotSendPanelEvent};
+  const PanelSlot order[] = {kSlotElementListQuery,  kSlotElementListInstall,  kSlotElementListInitialize,
+                             kSlotElementListUpdate, kSlotElementListGenerate, kSlotElementListDraw,
+                             kSlotElementListKill,   kSlotSendPanelEvent};
   for (std::size_t i = 0; i < 7; ++i) {
     EXPECT_EQ(calls[i].slot, order[i]);
     EXPECT_EQ(calls[i].pointer, &element);

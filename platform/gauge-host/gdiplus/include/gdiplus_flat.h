@@ -198,16 +198,15 @@ struct GdiplusStartupOutput {
 extern "C" {
 
 // Start and stop: the host process does this, never the gauge.
-GpStatus GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
-                        GdiplusStartupOutput* output);
+GpStatus GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output);
 void GdiplusShutdown(ULONG_PTR token);
 
 void* GdipAlloc(std::size_t size);
 void GdipFree(void* ptr);
 
 // Bitmaps and images (harness and tests).
-GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format,
-                                   BYTE* scan0, GpBitmap** bitmap);
+GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
+                                   GpBitmap** bitmap);
 GpStatus GdipCreateBitmapFromFile(const WCHAR* filename, GpBitmap** bitmap);
 GpStatus GdipDisposeImage(GpImage* image);
 GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics);
@@ -231,8 +230,7 @@ GpStatus GdipGetTextRenderingHint(GpGraphics* graphics, TextRenderingHint* hint)
 // World transform and containers.
 GpStatus GdipResetWorldTransform(GpGraphics* graphics);
 GpStatus GdipScaleWorldTransform(GpGraphics* graphics, REAL sx, REAL sy, GpMatrixOrder order);
-GpStatus GdipTranslateWorldTransform(GpGraphics* graphics, REAL dx, REAL dy,
-                                     GpMatrixOrder order);
+GpStatus GdipTranslateWorldTransform(GpGraphics* graphics, REAL dx, REAL dy, GpMatrixOrder order);
 GpStatus GdipRotateWorldTransform(GpGraphics* graphics, REAL angle, GpMatrixOrder order);
 GpStatus GdipGetWorldTransform(GpGraphics* graphics, GpMatrix* matrix);
 GpStatus GdipBeginContainer2(GpGraphics* graphics, GraphicsContainer* state);
@@ -251,8 +249,8 @@ GpStatus GdipDeleteRegion(GpRegion* region);
 GpStatus GdipCreatePath(GpFillMode fill_mode, GpPath** path);
 GpStatus GdipDeletePath(GpPath* path);
 GpStatus GdipAddPathLine(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2);
-GpStatus GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height,
-                        REAL start_angle, REAL sweep_angle);
+GpStatus GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL start_angle,
+                        REAL sweep_angle);
 GpStatus GdipAddPathEllipse(GpPath* path, REAL x, REAL y, REAL width, REAL height);
 GpStatus GdipAddPathPolygon(GpPath* path, const GpPointF* points, INT count);
 GpStatus GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL width, REAL height);
@@ -282,13 +280,11 @@ GpStatus GdipCloneBrush(GpBrush* brush, GpBrush** clone);
 GpStatus GdipDeleteBrush(GpBrush* brush);
 
 // Fonts and text.
-GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* collection,
-                                      GpFontFamily** family);
+GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* collection, GpFontFamily** family);
 GpStatus GdipGetGenericFontFamilySansSerif(GpFontFamily** family);
 GpStatus GdipDeleteFontFamily(GpFontFamily* family);
 GpStatus GdipGetFamilyName(const GpFontFamily* family, WCHAR name[32], LANGID language);
-GpStatus GdipCreateFont(const GpFontFamily* family, REAL em_size, INT style, GpUnit unit,
-                        GpFont** font);
+GpStatus GdipCreateFont(const GpFontFamily* family, REAL em_size, INT style, GpUnit unit, GpFont** font);
 GpStatus GdipDeleteFont(GpFont* font);
 GpStatus GdipGetFamily(GpFont* font, GpFontFamily** family);
 GpStatus GdipGetFontSize(GpFont* font, REAL* size);
@@ -296,34 +292,28 @@ GpStatus GdipGetFontStyle(GpFont* font, INT* style);
 GpStatus GdipGetFontUnit(GpFont* font, GpUnit* unit);
 GpStatus GdipGetCellAscent(const GpFontFamily* family, INT style, UINT16* ascent);
 GpStatus GdipGetEmHeight(const GpFontFamily* family, INT style, UINT16* em_height);
-GpStatus GdipCreateStringFormat(INT format_attributes, LANGID language,
-                                GpStringFormat** format);
+GpStatus GdipCreateStringFormat(INT format_attributes, LANGID language, GpStringFormat** format);
 GpStatus GdipCloneStringFormat(const GpStringFormat* format, GpStringFormat** clone);
 GpStatus GdipDeleteStringFormat(GpStringFormat* format);
 GpStatus GdipSetStringFormatAlign(GpStringFormat* format, StringAlignment align);
 GpStatus GdipGetStringFormatAlign(GpStringFormat* format, StringAlignment* align);
 GpStatus GdipSetStringFormatLineAlign(GpStringFormat* format, StringAlignment align);
 GpStatus GdipGetStringFormatLineAlign(GpStringFormat* format, StringAlignment* align);
-GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* text, INT length,
-                           const GpFont* font, const GpRectF* layout,
-                           const GpStringFormat* format, GpRectF* bounds,
+GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
+                           const GpRectF* layout, const GpStringFormat* format, GpRectF* bounds,
                            INT* codepoints_fitted, INT* lines_filled);
 GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
-                        const GpRectF* layout, const GpStringFormat* format,
-                        const GpBrush* brush);
+                        const GpRectF* layout, const GpStringFormat* format, const GpBrush* brush);
 
 // Drawing.
 GpStatus GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
-GpStatus GdipDrawRectangle(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width,
-                           REAL height);
-GpStatus GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width,
-                           REAL height);
+GpStatus GdipDrawRectangle(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height);
+GpStatus GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height);
 GpStatus GdipDrawPolygon(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count);
-GpStatus GdipFillPolygon(GpGraphics* graphics, GpBrush* brush, const GpPointF* points,
-                         INT count, GpFillMode fill_mode);
+GpStatus GdipFillPolygon(GpGraphics* graphics, GpBrush* brush, const GpPointF* points, INT count,
+                         GpFillMode fill_mode);
 GpStatus GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height,
                      REAL start_angle, REAL sweep_angle);
-GpStatus GdipDrawEllipse(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width,
-                         REAL height);
+GpStatus GdipDrawEllipse(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height);
 
 }  // extern "C"

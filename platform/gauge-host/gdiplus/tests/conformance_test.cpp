@@ -38,8 +38,7 @@ class Canvas : public ::testing::Test {
   static constexpr int kSize = 200;
 
   void SetUp() override {
-    ASSERT_EQ(GdipCreateBitmapFromScan0(kSize, kSize, 0, PixelFormat32bppARGB, nullptr, &bitmap_),
-              Ok);
+    ASSERT_EQ(GdipCreateBitmapFromScan0(kSize, kSize, 0, PixelFormat32bppARGB, nullptr, &bitmap_), Ok);
     ASSERT_EQ(GdipGetImageGraphicsContext(bitmap_, &owner_), Ok);
     ASSERT_EQ(GdipGetDC(owner_, &hdc_), Ok);
     ASSERT_EQ(GdipCreateFromHDC(hdc_, &g_), Ok);
@@ -123,7 +122,6 @@ TEST_F(Canvas, FillsThroughTheDeviceContextGraphics) {
   EXPECT_EQ(Pixel(30, 30), kRed);
   EXPECT_EQ(Pixel(100, 100), kBlack);
 }
-
 
 // Angles are degrees clockwise on screen: +x turned by 90 points down.
 TEST_F(Canvas, RotationIsClockwiseInYDownSpace) {
@@ -292,8 +290,8 @@ TEST_F(Canvas, PolygonFillAndOutline) {
   EXPECT_EQ(Pixel(60, 140), kBlack);
   GdipGraphicsClear(g_, kBlack);
   GdipDrawPolygon(g_, Pen(kGreen, 2), tri, 3);
-  EXPECT_EQ(Pixel(100, 50), kGreen);   // closing edge drawn
-  EXPECT_EQ(Pixel(100, 80), kBlack);   // inside untouched
+  EXPECT_EQ(Pixel(100, 50), kGreen);  // closing edge drawn
+  EXPECT_EQ(Pixel(100, 80), kBlack);  // inside untouched
 }
 
 TEST_F(Canvas, BrushesRecolourAndClone) {
@@ -330,8 +328,7 @@ TEST_F(Canvas, TextIsPlacedAboutItsPointByHorizontalAlignment) {
     SCOPED_TRACE(c.align);
     GdipGraphicsClear(g_, kBlack);
     GpRectF at{100, 100, 0, 0};
-    ASSERT_EQ(GdipDrawString(g_, u"HHHH", -1, font, &at,
-                             Format(c.align, StringAlignmentCenter), Brush(kRed)),
+    ASSERT_EQ(GdipDrawString(g_, u"HHHH", -1, font, &at, Format(c.align, StringAlignmentCenter), Brush(kRed)),
               Ok);
     EXPECT_EQ(AnyLit(0, 80, 97, 120), c.left_of_point);
     EXPECT_EQ(AnyLit(103, 80, 200, 120), c.right_of_point);
@@ -340,7 +337,7 @@ TEST_F(Canvas, TextIsPlacedAboutItsPointByHorizontalAlignment) {
 
 TEST_F(Canvas, TextIsPlacedAboutItsPointByLineAlignment) {
   const AlignCase cases[] = {
-      {StringAlignmentNear, false, true},   // here: above, below
+      {StringAlignmentNear, false, true},  // here: above, below
       {StringAlignmentCenter, true, true},
       {StringAlignmentFar, true, false},
   };
@@ -349,8 +346,7 @@ TEST_F(Canvas, TextIsPlacedAboutItsPointByLineAlignment) {
     SCOPED_TRACE(c.align);
     GdipGraphicsClear(g_, kBlack);
     GpRectF at{100, 100, 0, 0};
-    GdipDrawString(g_, u"HH", -1, font, &at, Format(StringAlignmentCenter, c.align),
-                   Brush(kRed));
+    GdipDrawString(g_, u"HH", -1, font, &at, Format(StringAlignmentCenter, c.align), Brush(kRed));
     EXPECT_EQ(AnyLit(70, 0, 130, 97), c.left_of_point);
     EXPECT_EQ(AnyLit(70, 103, 130, 200), c.right_of_point);
   }
@@ -359,13 +355,12 @@ TEST_F(Canvas, TextIsPlacedAboutItsPointByLineAlignment) {
 TEST_F(Canvas, MeasuredTextLiesAboutItsPoint) {
   GpFont* font = SansFont(30);
   GpRectF at{100, 100, 0, 0};
-  const StringAlignment aligns[] = {StringAlignmentNear, StringAlignmentCenter,
-                                    StringAlignmentFar};
+  const StringAlignment aligns[] = {StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar};
   for (auto align : aligns) {
     SCOPED_TRACE(align);
     GpRectF box{};
-    ASSERT_EQ(GdipMeasureString(g_, u"HHHH", -1, font, &at, Format(align, StringAlignmentNear),
-                                &box, nullptr, nullptr),
+    ASSERT_EQ(GdipMeasureString(g_, u"HHHH", -1, font, &at, Format(align, StringAlignmentNear), &box, nullptr,
+                                nullptr),
               Ok);
     EXPECT_GT(box.Width, 40);
     EXPECT_GT(box.Height, 20);
@@ -397,8 +392,7 @@ TEST_F(Canvas, CellAscentPlacesTheBaseLine) {
   GdipDeleteFontFamily(family);
 
   GpRectF at{50, 120 - size * ascent / em, 0, 0};
-  GdipDrawString(g_, u"HH", -1, font, &at, Format(StringAlignmentNear, StringAlignmentNear),
-                 Brush(kRed));
+  GdipDrawString(g_, u"HH", -1, font, &at, Format(StringAlignmentNear, StringAlignmentNear), Brush(kRed));
   EXPECT_TRUE(AnyLit(50, 112, 120, 119));   // the letters reach down to the line
   EXPECT_FALSE(AnyLit(50, 122, 120, 140));  // and nothing of "H" hangs below it
 }

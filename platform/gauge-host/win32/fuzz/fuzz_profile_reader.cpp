@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const char* key : keys) {
         char out[99];
         std::memset(out, 0x7F, sizeof out);
-        const DWORD n = GetPrivateProfileStringA(section, key, "<UNDEFINDED>", out, room,
-                                                 path.c_str());
+        const DWORD n = GetPrivateProfileStringA(section, key, "<UNDEFINDED>", out, room, path.c_str());
         if (room == 0) {
           if (n != 0 || out[0] != 0x7F) std::abort();
           continue;

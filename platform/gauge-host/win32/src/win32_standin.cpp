@@ -93,8 +93,7 @@ bool ReadWholeFile(const char* file_name, std::string& text) {
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      !SharingAllows(state, st.st_dev, st.st_ino, GENERIC_READ,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE)) {
+      !SharingAllows(state, st.st_dev, st.st_ino, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE)) {
     ::close(fd);
     return false;
   }
@@ -114,8 +113,8 @@ bool ReadWholeFile(const char* file_name, std::string& text) {
 }
 
 // Finds key in section; on success sets [value, value_end).
-bool FindValue(const std::string& text, const char* section, const char* key,
-               const char*& value, const char*& value_end) {
+bool FindValue(const std::string& text, const char* section, const char* key, const char*& value,
+               const char*& value_end) {
   const char* p = text.data();
   const char* const end = p + text.size();
   bool in_section = false;
@@ -164,14 +163,14 @@ DWORD CopyAnswer(const char* begin, std::size_t len, char* out, DWORD out_size) 
 
 extern "C" {
 
-DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* default_value,
-                               char* out, DWORD out_size, const char* file_name) {
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* default_value, char* out,
+                               DWORD out_size, const char* file_name) {
   if (default_value == nullptr) default_value = "";
   std::string text;
   const char* value = nullptr;
   const char* value_end = nullptr;
-  if (section != nullptr && key != nullptr && file_name != nullptr &&
-      ReadWholeFile(file_name, text) && FindValue(text, section, key, value, value_end)) {
+  if (section != nullptr && key != nullptr && file_name != nullptr && ReadWholeFile(file_name, text) &&
+      FindValue(text, section, key, value, value_end)) {
     return CopyAnswer(value, static_cast<std::size_t>(value_end - value), out, out_size);
   }
   return CopyAnswer(default_value, std::strlen(default_value), out, out_size);
@@ -189,10 +188,9 @@ DWORD GetCurrentDirectoryA(DWORD size, char* out) {
   return static_cast<DWORD>(len);
 }
 
-HANDLE CreateFileA(const char* file_name, DWORD access, DWORD share_mode, void* /*security*/,
-                   DWORD creation, DWORD flags, HANDLE /*template_file*/) {
-  if (file_name == nullptr || (access & (GENERIC_READ | GENERIC_WRITE)) == 0)
-    return INVALID_HANDLE_VALUE;
+HANDLE CreateFileA(const char* file_name, DWORD access, DWORD share_mode, void* /*security*/, DWORD creation,
+                   DWORD flags, HANDLE /*template_file*/) {
+  if (file_name == nullptr || (access & (GENERIC_READ | GENERIC_WRITE)) == 0) return INVALID_HANDLE_VALUE;
   int oflags = O_CLOEXEC;
   if ((access & GENERIC_READ) && (access & GENERIC_WRITE)) {
     oflags |= O_RDWR;
@@ -203,15 +201,24 @@ HANDLE CreateFileA(const char* file_name, DWORD access, DWORD share_mode, void* 
   }
   bool truncate_after = false;
   switch (creation) {
-    case CREATE_NEW: oflags |= O_CREAT | O_EXCL; break;
-    case CREATE_ALWAYS: oflags |= O_CREAT; truncate_after = true; break;
-    case OPEN_EXISTING: break;
-    case OPEN_ALWAYS: oflags |= O_CREAT; break;
+    case CREATE_NEW:
+      oflags |= O_CREAT | O_EXCL;
+      break;
+    case CREATE_ALWAYS:
+      oflags |= O_CREAT;
+      truncate_after = true;
+      break;
+    case OPEN_EXISTING:
+      break;
+    case OPEN_ALWAYS:
+      oflags |= O_CREAT;
+      break;
     case TRUNCATE_EXISTING:
       if (!(access & GENERIC_WRITE)) return INVALID_HANDLE_VALUE;
       truncate_after = true;
       break;
-    default: return INVALID_HANDLE_VALUE;
+    default:
+      return INVALID_HANDLE_VALUE;
   }
   if (flags & FILE_FLAG_OPEN_REPARSE_POINT) oflags |= O_NOFOLLOW;
 
@@ -241,8 +248,7 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD to_read, DWORD* read, void* /*ove
   Win32State& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   FileHandle* h = Lookup(state, file);
-  if (h == nullptr || !(h->access & GENERIC_READ) || (buffer == nullptr && to_read > 0))
-    return 0;
+  if (h == nullptr || !(h->access & GENERIC_READ) || (buffer == nullptr && to_read > 0)) return 0;
   DWORD total = 0;
   while (total < to_read) {
     const ssize_t n = ::read(h->fd, static_cast<char*>(buffer) + total, to_read - total);
@@ -258,14 +264,12 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD to_read, DWORD* read, void* /*ove
   return 1;
 }
 
-BOOL WriteFile(HANDLE file, const void* buffer, DWORD to_write, DWORD* written,
-               void* /*overlapped*/) {
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD to_write, DWORD* written, void* /*overlapped*/) {
   if (written != nullptr) *written = 0;
   Win32State& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   FileHandle* h = Lookup(state, file);
-  if (h == nullptr || !(h->access & GENERIC_WRITE) || (buffer == nullptr && to_write > 0))
-    return 0;
+  if (h == nullptr || !(h->access & GENERIC_WRITE) || (buffer == nullptr && to_write > 0)) return 0;
   DWORD allowed = to_write;
   bool fail = false;
   if (state.write_budget >= 0 && state.write_budget < static_cast<std::int64_t>(to_write)) {

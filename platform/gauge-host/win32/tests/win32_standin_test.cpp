@@ -41,8 +41,8 @@ class TempDir : public ::testing::Test {
   std::string dir_;
 };
 
-std::string Profile(const char* section, const char* key, const std::string& file,
-                    DWORD size = 100, const char* def = "<default>") {
+std::string Profile(const char* section, const char* key, const std::string& file, DWORD size = 100,
+                    const char* def = "<default>") {
   char out[256];
   std::memset(out, 'x', sizeof out);
   const DWORD n = GetPrivateProfileStringA(section, key, def, out, size, file.c_str());
@@ -79,23 +79,23 @@ struct ProfileCase {
 TEST_F(TempDir, ProfileReaderFollowsIniRules) {
   const std::string file = Write("a.ini", kIni);
   const ProfileCase cases[] = {
-      {"PFD", "Colour", "Red"},              // section matched without regard to case
-      {"pfd", "COLOUR", "Red"},              // key likewise
-      {"PFD", "Spaced Key", "two words"},    // blanks around key and value trimmed
-      {"PFD", "Empty", ""},                  // an empty value is present
-      {"PFD", "Twice", "first"},             // the first occurrence wins
-      {"PFD", "Hidden", "<default>"},        // comment lines are not keys
+      {"PFD", "Colour", "Red"},            // section matched without regard to case
+      {"pfd", "COLOUR", "Red"},            // key likewise
+      {"PFD", "Spaced Key", "two words"},  // blanks around key and value trimmed
+      {"PFD", "Empty", ""},                // an empty value is present
+      {"PFD", "Twice", "first"},           // the first occurrence wins
+      {"PFD", "Hidden", "<default>"},      // comment lines are not keys
       {"PFD", ";Hidden", "<default>"},
       {"PFD", "Indented", "<default>"},
       {"PFD", "NoEquals", "<default>"},
-      {"PFD", "Degrees", "90\xB0"},          // bytes above 0x7F pass through
-      {"PFD", "Semi", "a;b"},                // no inline comments
-      {"PFD", "Later", "found"},             // a section repeated later is searched too
-      {"Other", "Key", "other"},             // CRLF lines
-      {"Third", "Colour", "blue"},           // last line without a newline
+      {"PFD", "Degrees", "90\xB0"},  // bytes above 0x7F pass through
+      {"PFD", "Semi", "a;b"},        // no inline comments
+      {"PFD", "Later", "found"},     // a section repeated later is searched too
+      {"Other", "Key", "other"},     // CRLF lines
+      {"Third", "Colour", "blue"},   // last line without a newline
       {"Missing", "Colour", "<default>"},
       {"PFD", "Missing", "<default>"},
-      {"Other", "Colour", "<default>"},      // keys do not leak across sections
+      {"Other", "Colour", "<default>"},  // keys do not leak across sections
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.section) + "/" + c.key);
@@ -106,9 +106,9 @@ TEST_F(TempDir, ProfileReaderFollowsIniRules) {
 TEST_F(TempDir, MissingFileGivesTheDefault) {
   EXPECT_EQ(Profile("PFD", "Colour", dir_ + "/nothing.ini"), "<default>");
   char out[8] = "zzz";
-  EXPECT_EQ(GetPrivateProfileStringA("PFD", "Colour", nullptr, out, sizeof out,
-                                     (dir_ + "/nothing.ini").c_str()),
-            0u);
+  EXPECT_EQ(
+      GetPrivateProfileStringA("PFD", "Colour", nullptr, out, sizeof out, (dir_ + "/nothing.ini").c_str()),
+      0u);
   EXPECT_STREQ(out, "");
 }
 
@@ -153,8 +153,7 @@ TEST_F(TempDir, FilesReadWriteAndDelete) {
   EXPECT_FALSE(CloseHandle(h));  // a handle closes once
   EXPECT_EQ(Read(dir_ + "/out.bin"), "hello");
 
-  h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                  nullptr);
+  h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   char buf[16] = {};
   ASSERT_TRUE(ReadFile(h, buf, sizeof buf, &n, nullptr));
@@ -182,15 +181,14 @@ TEST_F(TempDir, CreationModes) {
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   CloseHandle(h);
   EXPECT_EQ(Read(path), "");
-  EXPECT_EQ(CreateFileA((dir_ + "/none").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
-                        nullptr),
+  EXPECT_EQ(CreateFileA((dir_ + "/none").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
             INVALID_HANDLE_VALUE);
 }
 
 TEST_F(TempDir, ShareModesAreEnforced) {
   const std::string path = Write("f.ini", "[S]\nK=v\n");
-  HANDLE exclusive = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                 OPEN_EXISTING, 0, nullptr);
+  HANDLE exclusive =
+      CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
   EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                         OPEN_EXISTING, 0, nullptr),
@@ -200,18 +198,16 @@ TEST_F(TempDir, ShareModesAreEnforced) {
   CloseHandle(exclusive);
   EXPECT_EQ(Profile("S", "K", path), "v");
 
-  HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+  HANDLE reader =
+      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-  HANDLE second = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+  HANDLE second =
+      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   EXPECT_NE(second, INVALID_HANDLE_VALUE);  // readers that share reading coexist
-  EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                        nullptr),
+  EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr),
             INVALID_HANDLE_VALUE);  // a writer is not shared
   // A refused CREATE_ALWAYS leaves the content alone.
-  EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0,
-                        nullptr),
+  EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr),
             INVALID_HANDLE_VALUE);
   EXPECT_EQ(Read(path), "[S]\nK=v\n");
   CloseHandle(second);
@@ -222,8 +218,8 @@ TEST_F(TempDir, OpenReparsePointRefusesASymbolicLink) {
   const std::string target = Write("target.txt", "keep me");
   const std::string link = dir_ + "/link.dll";
   ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-  EXPECT_EQ(CreateFileA(link.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                        FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+  EXPECT_EQ(CreateFileA(link.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT,
+                        nullptr),
             INVALID_HANDLE_VALUE);
   EXPECT_EQ(Read(target), "keep me");
   EXPECT_TRUE(DeleteFileA(link.c_str()));  // removes the link, not its target

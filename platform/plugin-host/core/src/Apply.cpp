@@ -40,7 +40,8 @@ void ApplyToILHandlerRegistry::RegisterPostApplyObjectHandler(const ApplyObjectH
   postApply_.push_back(handler);
 }
 
-void ApplyToILHandlerRegistry::RegisterApplySubContext(const std::string& name, ApplySubContextFactory factory) {
+void ApplyToILHandlerRegistry::RegisterApplySubContext(const std::string& name,
+                                                       ApplySubContextFactory factory) {
   subContexts_[name] = std::move(factory);
 }
 

@@ -16,18 +16,19 @@ CMetaClass& CProtocolConfig::GetMetaClassStatic() {
 CMetaClass& CProtocolConfig::GetMetaClass() const { return CScriptable::GetMetaClass(); }
 
 CMetaClass& CResult::GetMetaClassStatic() {
-  static CMetaClass& c = HostClassBuilder(CLASS_ID, "Result", &CScriptable::GetMetaClassStatic(), nullptr, nullptr)
-                             .Tag("canCreate", "false")
-                             .Build();
+  static CMetaClass& c =
+      HostClassBuilder(CLASS_ID, "Result", &CScriptable::GetMetaClassStatic(), nullptr, nullptr)
+          .Tag("canCreate", "false")
+          .Build();
   return c;
 }
 CMetaClass& CResult::GetMetaClass() const { return CScriptable::GetMetaClass(); }
 
 CMetaClass& CDeviceGenProtocolParams::GetMetaClassStatic() {
-  static CMetaClass& c =
-      HostClassBuilder(CLASS_ID, "DeviceGenProtocolParams", &CScriptable::GetMetaClassStatic(), nullptr, nullptr)
-          .Tag("canCreate", "false")
-          .Build();
+  static CMetaClass& c = HostClassBuilder(CLASS_ID, "DeviceGenProtocolParams",
+                                          &CScriptable::GetMetaClassStatic(), nullptr, nullptr)
+                             .Tag("canCreate", "false")
+                             .Build();
   return c;
 }
 CMetaClass& CDeviceGenProtocolParams::GetMetaClass() const { return CScriptable::GetMetaClass(); }

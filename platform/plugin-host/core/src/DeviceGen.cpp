@@ -83,8 +83,8 @@ ScriptableVec CDeviceGen::Generate(uint32_t count) {
   ScriptableVec devices;
   CScriptableCreator creator;
   for (uint32_t i = 0; i < count; ++i) {
-    CScriptable* device = creator.Create(ClassId(CRouter::CLASS_ID), CProject::GetCurrentActiveInstance(), true,
-                                         true, 0);
+    CScriptable* device =
+        creator.Create(ClassId(CRouter::CLASS_ID), CProject::GetCurrentActiveInstance(), true, true, 0);
     if (!device) break;
     if (port_) device->AddObject(*port_, RelationType(RELATION_DEVICE_PORT));
     devices.push_back(device);

@@ -30,7 +30,8 @@ uint32_t IndexOfNext(const List& list) {
 
 }  // namespace
 
-bool CNetworkInterface::AppendILRecord(ngc_1_bll::NetworkInterfaceStack_t&, ngc_1_bll::IfDescriptor_t&) const {
+bool CNetworkInterface::AppendILRecord(ngc_1_bll::NetworkInterfaceStack_t&,
+                                       ngc_1_bll::IfDescriptor_t&) const {
   return false;
 }
 

@@ -39,8 +39,8 @@ CMetaClass& CLinkLayerPhy::GetMetaClass() const { return CScriptable::GetMetaCla
 
 CMetaClass& CPhyLinkLayer::GetMetaClassStatic() {
   static CMetaClass& c =
-      HostClassBuilder(CLASS_ID, "PhyLinkLayer", &CScriptable::GetMetaClassStatic(), &HostFactory<CPhyLinkLayer>,
-                       &HostDeleter)
+      HostClassBuilder(CLASS_ID, "PhyLinkLayer", &CScriptable::GetMetaClassStatic(),
+                       &HostFactory<CPhyLinkLayer>, &HostDeleter)
           .Property({PROP_LINK_LAYER, "LinkLayer", "u8", "1"})
           .Relation(0x0103C001, "ParentPhy", PARENT_CHILD, CLinkLayerPhy::CLASS_ID, CLASS_ID, 0, 1)
           .Build();
@@ -49,29 +49,31 @@ CMetaClass& CPhyLinkLayer::GetMetaClassStatic() {
 CMetaClass& CPhyLinkLayer::GetMetaClass() const { return CScriptable::GetMetaClass(); }
 
 CMetaClass& CGreIf::GetMetaClassStatic() {
-  static CMetaClass& c =
-      HostClassBuilder(CLASS_ID, "GreIf", &CEmulatedIf::GetMetaClassStatic(), &HostFactory<CGreIf>, &HostDeleter)
-          .Build();
+  static CMetaClass& c = HostClassBuilder(CLASS_ID, "GreIf", &CEmulatedIf::GetMetaClassStatic(),
+                                          &HostFactory<CGreIf>, &HostDeleter)
+                             .Build();
   return c;
 }
 CMetaClass& CGreIf::GetMetaClass() const { return CScriptable::GetMetaClass(); }
 
 CMetaClass& CPppIf::GetMetaClassStatic() {
-  static CMetaClass& c =
-      HostClassBuilder(CLASS_ID, "PppIf", &CEmulatedIf::GetMetaClassStatic(), &HostFactory<CPppIf>, &HostDeleter)
-          .Build();
+  static CMetaClass& c = HostClassBuilder(CLASS_ID, "PppIf", &CEmulatedIf::GetMetaClassStatic(),
+                                          &HostFactory<CPppIf>, &HostDeleter)
+                             .Build();
   return c;
 }
 CMetaClass& CPppIf::GetMetaClass() const { return CScriptable::GetMetaClass(); }
 
 CMetaClass& CHdlcIf::GetMetaClassStatic() {
-  static CMetaClass& c =
-      HostClassBuilder(CLASS_ID, "HdlcIf", &CEmulatedIf::GetMetaClassStatic(), &HostFactory<CHdlcIf>, &HostDeleter)
-          .Build();
+  static CMetaClass& c = HostClassBuilder(CLASS_ID, "HdlcIf", &CEmulatedIf::GetMetaClassStatic(),
+                                          &HostFactory<CHdlcIf>, &HostDeleter)
+                             .Build();
   return c;
 }
 CMetaClass& CHdlcIf::GetMetaClass() const { return CScriptable::GetMetaClass(); }
 
-CScriptable* CPort::GetCurrentActivePhy() const { return GetObject(ClassId(CPhy::CLASS_ID), RelationType::ParentChild()); }
+CScriptable* CPort::GetCurrentActivePhy() const {
+  return GetObject(ClassId(CPhy::CLASS_ID), RelationType::ParentChild());
+}
 
 }  // namespace qor::core

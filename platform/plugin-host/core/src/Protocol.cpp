@@ -19,7 +19,8 @@ CProtocolModule& CProtocolModule::Instance() {
 }
 
 bool CProtocolModule::RegisterProtocol(CProtocol* protocol) {
-  if (!protocol || std::find(protocols_.begin(), protocols_.end(), protocol) != protocols_.end()) return false;
+  if (!protocol || std::find(protocols_.begin(), protocols_.end(), protocol) != protocols_.end())
+    return false;
   protocols_.push_back(protocol);
   return true;
 }

@@ -94,7 +94,8 @@ PortOutcome TestPortHub::Handle(CPort& port, const Message& request, bool sync) 
     return out;
   }
   out.reply.clear(TMG_DEFAULT);
-  out.reply.set_request_name(request.get_request_name().empty() ? "ngc_1.Unknown" : request.get_request_name());
+  out.reply.set_request_name(request.get_request_name().empty() ? "ngc_1.Unknown"
+                                                                : request.get_request_name());
   out.reply.set_msg_type(TMT_REPLY);
   if (faulted && fault == PortFault::REFUSE) {
     if (request.get_request_name() == "ngc_1.ConfigInterfaces")
@@ -131,8 +132,8 @@ void PostGoOffline(CPort& port) {
 
 }  // namespace
 
-int16_t CRpcManager::SendAsyncMessage(Messenger& messenger, const Message& request, const ReplyDelegate& reply,
-                                      void* userContext, uint32_t) {
+int16_t CRpcManager::SendAsyncMessage(Messenger& messenger, const Message& request,
+                                      const ReplyDelegate& reply, void* userContext, uint32_t) {
   CPort* port = messenger.GetPort();
   if (!port) return -1;
   PortOutcome out = TestPortHub::Instance().Handle(*port, request, false);
@@ -186,7 +187,8 @@ void TestPortTestInterface::InjectFault(CPort* port, PortFault fault, const std:
   TestPortHub::Instance().StateOf(*port).faults.push_back({fault, request, times});
 }
 
-void TestPortTestInterface::SetRouterResult(CPort* port, uint32_t routerHandle, const TestPortRouterResult& result) {
+void TestPortTestInterface::SetRouterResult(CPort* port, uint32_t routerHandle,
+                                            const TestPortRouterResult& result) {
   if (!port) return;
   TestPortHub::Instance().StateOf(*port).db.routerResults[routerHandle] = result;
 }
@@ -196,7 +198,9 @@ void TestPortTestInterface::ClearFaults() {
   TestPortHub::Instance().ClearFaults();
 }
 
-const std::vector<MessageRecord>& TestPortTestInterface::GetTraffic() { return TestPortHub::Instance().traffic; }
+const std::vector<MessageRecord>& TestPortTestInterface::GetTraffic() {
+  return TestPortHub::Instance().traffic;
+}
 
 void TestPortTestInterface::ClearTraffic() { TestPortHub::Instance().traffic.clear(); }
 

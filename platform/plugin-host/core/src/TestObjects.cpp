@@ -18,7 +18,8 @@ constexpr int kUnbounded = -1;
 
 CMetaClass& CPort::GetMetaClassStatic() {
   static CMetaClass& c =
-      HostClassBuilder(CLASS_ID, "Port", &CScriptable::GetMetaClassStatic(), &HostFactory<CPort>, &HostDeleter)
+      HostClassBuilder(CLASS_ID, "Port", &CScriptable::GetMetaClassStatic(), &HostFactory<CPort>,
+                       &HostDeleter)
           .Property({PROP_ONLINE, "Online", "bool", "true", nullptr, 1, 1, false, false, "state"})
           .Relation(0x01028001, "ParentProject", PARENT_CHILD, CProject::CLASS_ID, CLASS_ID, 0, kUnbounded)
           .Build();
@@ -38,23 +39,23 @@ void CPort::OnPropertyModified(PropId id) {
 }
 
 CMetaClass& CPhysicalPortGroup::GetMetaClassStatic() {
-  static CMetaClass& c = HostClassBuilder(CLASS_ID, "PhysicalPortGroup", &CScriptable::GetMetaClassStatic(),
-                                          &HostFactory<CPhysicalPortGroup>, &HostDeleter)
-                             .Relation(0x01065001, "ParentProject", PARENT_CHILD, CProject::CLASS_ID, CLASS_ID, 0,
-                                       kUnbounded)
-                             .Build();
+  static CMetaClass& c =
+      HostClassBuilder(CLASS_ID, "PhysicalPortGroup", &CScriptable::GetMetaClassStatic(),
+                       &HostFactory<CPhysicalPortGroup>, &HostDeleter)
+          .Relation(0x01065001, "ParentProject", PARENT_CHILD, CProject::CLASS_ID, CLASS_ID, 0, kUnbounded)
+          .Build();
   return c;
 }
 CMetaClass& CPhysicalPortGroup::GetMetaClass() const { return CScriptable::GetMetaClass(); }
 
 CMetaClass& CPortGroupMember::GetMetaClassStatic() {
-  static CMetaClass& c =
-      HostClassBuilder(CLASS_ID, "PortGroupMember", &CScriptable::GetMetaClassStatic(),
-                       &HostFactory<CPortGroupMember>, &HostDeleter)
-          .Relation(0x01066001, "ParentGroup", PARENT_CHILD, CPhysicalPortGroup::CLASS_ID, CLASS_ID, 0, kUnbounded)
-          .Relation(RELATION_GROUP_MEMBER_PORT, "MemberPort", RELATION_GROUP_MEMBER_PORT, CLASS_ID, CPort::CLASS_ID,
-                    0, 1)
-          .Build();
+  static CMetaClass& c = HostClassBuilder(CLASS_ID, "PortGroupMember", &CScriptable::GetMetaClassStatic(),
+                                          &HostFactory<CPortGroupMember>, &HostDeleter)
+                             .Relation(0x01066001, "ParentGroup", PARENT_CHILD, CPhysicalPortGroup::CLASS_ID,
+                                       CLASS_ID, 0, kUnbounded)
+                             .Relation(RELATION_GROUP_MEMBER_PORT, "MemberPort", RELATION_GROUP_MEMBER_PORT,
+                                       CLASS_ID, CPort::CLASS_ID, 0, 1)
+                             .Build();
   return c;
 }
 CMetaClass& CPortGroupMember::GetMetaClass() const { return CScriptable::GetMetaClass(); }
@@ -66,7 +67,8 @@ CMetaClass& CEmulatedDevice::GetMetaClassStatic() {
           .Relation(0x01004001, "ParentProject", PARENT_CHILD, CProject::CLASS_ID, CLASS_ID, 0, kUnbounded)
           .Relation(0x01004002, "ChildInterface", PARENT_CHILD, CLASS_ID, CNetworkInterface::CLASS_ID, 0,
                     kUnbounded)
-          .Relation(RELATION_DEVICE_PORT, "AffiliatedPort", RELATION_DEVICE_PORT, CLASS_ID, CPort::CLASS_ID, 0, 1)
+          .Relation(RELATION_DEVICE_PORT, "AffiliatedPort", RELATION_DEVICE_PORT, CLASS_ID, CPort::CLASS_ID,
+                    0, 1)
           .Relation(RELATION_TOP_LEVEL_IF, "TopLevelIf", RELATION_TOP_LEVEL_IF, CLASS_ID,
                     CNetworkInterface::CLASS_ID, 0, kUnbounded)
           .Build();
@@ -75,12 +77,12 @@ CMetaClass& CEmulatedDevice::GetMetaClassStatic() {
 CMetaClass& CEmulatedDevice::GetMetaClass() const { return CScriptable::GetMetaClass(); }
 
 CMetaClass& CRouter::GetMetaClassStatic() {
-  static CMetaClass& c = HostClassBuilder(CLASS_ID, "Router", &CEmulatedDevice::GetMetaClassStatic(),
-                                          &HostFactory<CRouter>, &HostDeleter)
-                             .Property({PROP_ROUTER_ID, "RouterId", "ip", "192.0.0.1"})
-                             .Relation(RELATION_LINKED_ROUTER, "LinkedRouter", RELATION_LINKED_ROUTER, CLASS_ID,
-                                       CLASS_ID, 0, 1)
-                             .Build();
+  static CMetaClass& c =
+      HostClassBuilder(CLASS_ID, "Router", &CEmulatedDevice::GetMetaClassStatic(), &HostFactory<CRouter>,
+                       &HostDeleter)
+          .Property({PROP_ROUTER_ID, "RouterId", "ip", "192.0.0.1"})
+          .Relation(RELATION_LINKED_ROUTER, "LinkedRouter", RELATION_LINKED_ROUTER, CLASS_ID, CLASS_ID, 0, 1)
+          .Build();
   return c;
 }
 CMetaClass& CRouter::GetMetaClass() const { return CScriptable::GetMetaClass(); }
@@ -109,7 +111,8 @@ CMetaClass& CEmulatedIf::GetMetaClass() const { return CScriptable::GetMetaClass
 bool CEmulatedIf::IsIfStackDirty() const {
   const RelationType down(RELATION_STACKED_ON);
   int guard = 0;  // a stack is short; a cycle must not hang the walk
-  for (const CScriptable* i = this; i && guard < 64; i = i->GetObject(CNetworkInterface::CLASS_ID, down), ++guard) {
+  for (const CScriptable* i = this; i && guard < 64;
+       i = i->GetObject(CNetworkInterface::CLASS_ID, down), ++guard) {
     if (i->GetObjectState() != STATE_CLEAN) return true;
     ScriptableVec changed;
     i->GetAddedObjects(changed, CNetworkInterface::CLASS_ID, down);
@@ -166,23 +169,25 @@ CMetaClass& CNetworkBlock::GetMetaClassStatic() {
 CMetaClass& CNetworkBlock::GetMetaClass() const { return CScriptable::GetMetaClass(); }
 
 CMetaClass& CIpv4NetworkBlock::GetMetaClassStatic() {
-  static CMetaClass& c = HostClassBuilder(CLASS_ID, "Ipv4NetworkBlock", &CNetworkBlock::GetMetaClassStatic(),
-                                          &HostFactory<CIpv4NetworkBlock>, &HostDeleter)
-                             .Property({PROP_START_IP_LIST, "StartIpList", "ip", "192.0.1.0", nullptr, 1, kUnbounded})
-                             .Property({PROP_PREFIX_LENGTH, "PrefixLength", "u8", "24"})
-                             .Range<uint8_t>(1, 32)
-                             .Build();
+  static CMetaClass& c =
+      HostClassBuilder(CLASS_ID, "Ipv4NetworkBlock", &CNetworkBlock::GetMetaClassStatic(),
+                       &HostFactory<CIpv4NetworkBlock>, &HostDeleter)
+          .Property({PROP_START_IP_LIST, "StartIpList", "ip", "192.0.1.0", nullptr, 1, kUnbounded})
+          .Property({PROP_PREFIX_LENGTH, "PrefixLength", "u8", "24"})
+          .Range<uint8_t>(1, 32)
+          .Build();
   return c;
 }
 CMetaClass& CIpv4NetworkBlock::GetMetaClass() const { return CScriptable::GetMetaClass(); }
 
 CMetaClass& CIpv6NetworkBlock::GetMetaClassStatic() {
-  static CMetaClass& c = HostClassBuilder(CLASS_ID, "Ipv6NetworkBlock", &CNetworkBlock::GetMetaClassStatic(),
-                                          &HostFactory<CIpv6NetworkBlock>, &HostDeleter)
-                             .Property({PROP_START_IP_LIST, "StartIpList", "ipv6", "2000::", nullptr, 1, kUnbounded})
-                             .Property({PROP_PREFIX_LENGTH, "PrefixLength", "u8", "64"})
-                             .Range<uint8_t>(1, 128)
-                             .Build();
+  static CMetaClass& c =
+      HostClassBuilder(CLASS_ID, "Ipv6NetworkBlock", &CNetworkBlock::GetMetaClassStatic(),
+                       &HostFactory<CIpv6NetworkBlock>, &HostDeleter)
+          .Property({PROP_START_IP_LIST, "StartIpList", "ipv6", "2000::", nullptr, 1, kUnbounded})
+          .Property({PROP_PREFIX_LENGTH, "PrefixLength", "u8", "64"})
+          .Range<uint8_t>(1, 128)
+          .Build();
   return c;
 }
 CMetaClass& CIpv6NetworkBlock::GetMetaClass() const { return CScriptable::GetMetaClass(); }

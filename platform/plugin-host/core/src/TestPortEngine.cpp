@@ -28,13 +28,15 @@ std::vector<uint32_t> U32List(const Tm_array& a) {
   return out;
 }
 
-void SetStatus(Message& reply, bool ok) { reply.add_member(TMG_DEFAULT, "status", ok ? "Success" : "Failure"); }
+void SetStatus(Message& reply, bool ok) {
+  reply.add_member(TMG_DEFAULT, "status", ok ? "Success" : "Failure");
+}
 
 const char* ListOfType(const std::string& ifType) {
   static const std::map<std::string, const char*> lists = {
-      {"IPv6", "Ipv6InterfaceList"},   {"IPv4", "Ipv4InterfaceList"},    {"ETHII", "EthIIInterfaceList"},
-      {"VLAN", "VlanInterfaceList"},   {"MPLS", "MplsInterfaceList"},    {"PPP", "PppInterfaceList"},
-      {"PPPOE", "PppoeInterfaceList"}, {"GRE", "GreInterfaceList"},      {"HDLC", "HdlcInterfaceList"},
+      {"IPv6", "Ipv6InterfaceList"},   {"IPv4", "Ipv4InterfaceList"},     {"ETHII", "EthIIInterfaceList"},
+      {"VLAN", "VlanInterfaceList"},   {"MPLS", "MplsInterfaceList"},     {"PPP", "PppInterfaceList"},
+      {"PPPOE", "PppoeInterfaceList"}, {"GRE", "GreInterfaceList"},       {"HDLC", "HdlcInterfaceList"},
       {"WIMAX", "WimaxInterfaceList"}, {"L2TPv2", "L2tpv2InterfaceList"}, {"ITAG", "ItagInterfaceList"}};
   auto it = lists.find(ifType);
   if (it == lists.end()) throw Refusal{"unknown interface type " + ifType};
@@ -64,8 +66,12 @@ class DbEditor {
 
   void PutInterface(const TestPortInterface& iface) {
     auto it = db_.interfaces.find(iface.handle);
-    undo_.push_back({true, 0, iface.handle, {},
-                     it == db_.interfaces.end() ? std::nullopt : std::optional<TestPortInterface>(it->second)});
+    undo_.push_back(
+        {true,
+         0,
+         iface.handle,
+         {},
+         it == db_.interfaces.end() ? std::nullopt : std::optional<TestPortInterface>(it->second)});
     if (it != db_.interfaces.end()) db_.interfaceByBll.erase(it->second.bllHandle);
     db_.interfaces[iface.handle] = iface;
     db_.interfaceByBll[iface.bllHandle] = iface.handle;
@@ -81,8 +87,11 @@ class DbEditor {
   void PutObject(uint32_t type, const TestPortObject& obj) {
     auto& objs = db_.objects[type];
     auto it = objs.find(obj.handle);
-    undo_.push_back({false, type, obj.handle,
-                     it == objs.end() ? std::nullopt : std::optional<TestPortObject>(it->second), {}});
+    undo_.push_back({false,
+                     type,
+                     obj.handle,
+                     it == objs.end() ? std::nullopt : std::optional<TestPortObject>(it->second),
+                     {}});
     if (it != objs.end()) Unindex(it->second);
     objs[obj.handle] = obj;
     Index(type, obj);
@@ -191,7 +200,8 @@ void DeleteObjects(DbEditor& ed, const Message& req) {
       const auto& objs = ed.db().Of(type);
       auto it = objs.find(h);
       if (it == objs.end()) throw Refusal{"deleting unknown object " + std::to_string(h)};
-      if (it->second.parents != parents) throw Refusal{"deleting " + std::to_string(h) + " under other parents"};
+      if (it->second.parents != parents)
+        throw Refusal{"deleting " + std::to_string(h) + " under other parents"};
       ed.EraseObject(type, h);
     }
   }
@@ -243,10 +253,10 @@ void ConfigureIsis(DbEditor& ed, const Message& req) {
   const TestPortDatabase& db = ed.db();
   bool isAdd = req.get_member_bool(TMG_DEFAULT, "isAdd");
   const std::pair<const char*, uint32_t> lists[] = {{"routers", kTestPortRouterType},
-                                                     {"lsps", kTestPortLspType},
-                                                     {"lspNeighbors", kTestPortNeighborType},
-                                                     {"lspV4Routes", kTestPortIpv4RouteType},
-                                                     {"lspV6Routes", kTestPortIpv6RouteType}};
+                                                    {"lsps", kTestPortLspType},
+                                                    {"lspNeighbors", kTestPortNeighborType},
+                                                    {"lspV4Routes", kTestPortIpv4RouteType},
+                                                    {"lspV6Routes", kTestPortIpv6RouteType}};
   // Parents before children, whatever the order of the members.
   for (const auto& [name, type] : lists) {
     const Tm_array& recs = req.get_member_array(TMG_DEFAULT, name);
@@ -279,8 +289,8 @@ void PerformEvent(DbEditor& ed, const Message& req) {
         RequireObject(db, kTestPortRouterType, h);
     const Tm_struct& isis = e.get_member_struct("isisEvents");
     const std::pair<const char*, const char*> kinds[] = {{"zeroAgeLsp", "zeroAgeLspList"},
-                                                          {"removeLspNeighbor", "removeLspNeighborList"},
-                                                          {"withdrawIpRoute", "withdrawIpRouteList"}};
+                                                         {"removeLspNeighbor", "removeLspNeighborList"},
+                                                         {"withdrawIpRoute", "withdrawIpRouteList"}};
     for (const auto& [kind, listName] : kinds) {
       const Tm_array& evs = isis.get_member_array(kind);
       for (int k = 0; k < evs.get_member_count(); ++k) {
@@ -306,14 +316,14 @@ void PerformEvent(DbEditor& ed, const Message& req) {
 // One entry: an IS-IS result per configured router (what a test set for it,
 // else zeros), nothing else.
 void EndOfTestResults(const TestPortDatabase& db, Message& reply) {
-  static const char* const kLists[] = {"bgpResults",   "isisResults",  "rsvpResults", "rsvpLspResults",
-                                       "ripResults",   "ospfv2Results", "ospfv3Results", "ldpResults",
+  static const char* const kLists[] = {"bgpResults",    "isisResults",   "rsvpResults",   "rsvpLspResults",
+                                       "ripResults",    "ospfv2Results", "ospfv3Results", "ldpResults",
                                        "ldpLspResults", "deletedObjects"};
   static const char* const kCounters[] = {
-      "TxPtpHelloCount", "RxPtpHelloCount", "TxL1LanHelloCount", "RxL1LanHelloCount", "TxL1LspCount",
-      "RxL1LspCount",    "TxL1CsnpCount",   "RxL1CsnpCount",     "TxL1PsnpCount",     "RxL1PsnpCount",
-      "TxL2LanHelloCount", "RxL2LanHelloCount", "TxL2LspCount",  "RxL2LspCount",      "TxL2CsnpCount",
-      "RxL2CsnpCount",   "TxL2PsnpCount",   "RxL2PsnpCount"};
+      "TxPtpHelloCount",   "RxPtpHelloCount",   "TxL1LanHelloCount", "RxL1LanHelloCount", "TxL1LspCount",
+      "RxL1LspCount",      "TxL1CsnpCount",     "RxL1CsnpCount",     "TxL1PsnpCount",     "RxL1PsnpCount",
+      "TxL2LanHelloCount", "RxL2LanHelloCount", "TxL2LspCount",      "RxL2LspCount",      "TxL2CsnpCount",
+      "RxL2CsnpCount",     "TxL2PsnpCount",     "RxL2PsnpCount"};
   auto* entries = new Tm_array;
   reply.add_member_and_own(TMG_DEFAULT, "StatsNotification", entries);
   auto* entry = new Tm_struct;
@@ -410,13 +420,14 @@ std::vector<std::string> TestPortTestInterface::CompareWithProject(CPort* port) 
   // What the project configures: the router configurations under the port
   // and under the routers placed on it, with their children.
   std::map<uint32_t, std::map<uint32_t, std::vector<uint32_t>>> want;  // type -> handle -> parents
-  std::map<uint32_t, uint32_t> routerParent;                          // configuration -> its parent
+  std::map<uint32_t, uint32_t> routerParent;                           // configuration -> its parent
   std::multiset<uint32_t> wantIfs;
   ScriptableVec configs;
   port->GetObjects(configs, ClassId(kTestPortRouterType), RelationType::ParentChild());
   ScriptableVec routers;
   port->GetObjects(routers, ClassId(0x01007000), RelationType(RELATION_DEVICE_PORT, RelationDir::SOURCE));
-  for (CScriptable* r : routers) r->GetObjects(configs, ClassId(kTestPortRouterType), RelationType::ParentChild());
+  for (CScriptable* r : routers)
+    r->GetObjects(configs, ClassId(kTestPortRouterType), RelationType::ParentChild());
   for (CScriptable* cfg : configs) {
     if (cfg->IsDeleted()) continue;
     uint32_t c = cfg->GetObjectHandle();
@@ -449,15 +460,18 @@ std::vector<std::string> TestPortTestInterface::CompareWithProject(CPort* port) 
         diffs.push_back(std::string(name) + " " + std::to_string(h) + " under other parents");
     }
     for (const auto& entry : have)
-      if (!expect.count(entry.first)) diffs.push_back(std::string("extra ") + name + " " + std::to_string(entry.first));
+      if (!expect.count(entry.first))
+        diffs.push_back(std::string("extra ") + name + " " + std::to_string(entry.first));
   }
   for (const auto& [h, obj] : db.Of(kTestPortRouterType)) {
     auto it = routerParent.find(h);
     if (it == routerParent.end() || !obj.record) continue;
     try {
-      uint32_t parent =
-          obj.record->get_member_struct("routerInfo").get_member_struct("RouterConfig").get_member_uint32("ParentId");
-      if (parent != it->second) diffs.push_back("router " + std::to_string(h) + " names parent " + std::to_string(parent));
+      uint32_t parent = obj.record->get_member_struct("routerInfo")
+                            .get_member_struct("RouterConfig")
+                            .get_member_uint32("ParentId");
+      if (parent != it->second)
+        diffs.push_back("router " + std::to_string(h) + " names parent " + std::to_string(parent));
     } catch (const Tm_exception&) {
       diffs.push_back("router " + std::to_string(h) + " has a malformed record");
     }
@@ -468,7 +482,8 @@ std::vector<std::string> TestPortTestInterface::CompareWithProject(CPort* port) 
     if (!haveIfs.count(h)) diffs.push_back("missing interface stack of " + std::to_string(h));
   for (const auto& entry : db.interfaces)
     if (!wantIfs.count(entry.second.bllHandle))
-      diffs.push_back("extra interface " + std::to_string(entry.first) + " of " + std::to_string(entry.second.bllHandle));
+      diffs.push_back("extra interface " + std::to_string(entry.first) + " of " +
+                      std::to_string(entry.second.bllHandle));
   return diffs;
 }
 

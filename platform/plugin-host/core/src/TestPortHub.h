@@ -26,8 +26,8 @@ struct TestPortState {
 
 // What the port does with one request.
 struct PortOutcome {
-  bool sent = true;            // false: the send failed, nothing reached the port
-  bool replies = true;         // false: no reply comes
+  bool sent = true;     // false: the send failed, nothing reached the port
+  bool replies = true;  // false: no reply comes
   bool dropUserContext = false;
   bool goOffline = false;
   Message reply;

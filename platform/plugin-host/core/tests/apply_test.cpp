@@ -93,7 +93,8 @@ TEST_F(ApplyDriverTest, DeletedObjectsAreGoneAfterTheApply) {
 
 TEST_F(ApplyDriverTest, AThrowingHandlerEndsTheApplyWithoutCommit) {
   gHook = [&](ApplyContext& ctx, const std::string& what) {
-    if (what == "apply" && ctx.GetCurrentObject() == port1) throw CCommandErrorException("Failed to delete X");
+    if (what == "apply" && ctx.GetCurrentObject() == port1)
+      throw CCommandErrorException("Failed to delete X");
   };
   ApplyResult r = CApplyDriver::Instance().Apply(*project);
   ASSERT_EQ(r.errors.size(), 1u);

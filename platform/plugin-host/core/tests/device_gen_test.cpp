@@ -42,7 +42,8 @@ TEST_F(DeviceGenHost, PortHandleContainsTheDevicesPlacedOnIt) {
   CCommand::ProcessInputHandleVec(ClassId(CIpv4If::CLASS_ID), {p1->GetObjectHandle()}, out);
   EXPECT_EQ(out, ScriptableVec({if1}));
   out.clear();
-  CCommand::ProcessInputHandleVec(ClassId(CRouter::CLASS_ID), {p1->GetObjectHandle(), r1->GetObjectHandle()}, out);
+  CCommand::ProcessInputHandleVec(ClassId(CRouter::CLASS_ID), {p1->GetObjectHandle(), r1->GetObjectHandle()},
+                                  out);
   EXPECT_EQ(out, ScriptableVec({r1})) << "each object once";
   out.clear();
   r1->RemoveObject(*p1, RelationType(RELATION_DEVICE_PORT));

@@ -45,8 +45,9 @@ class CoreObjects : public ::testing::Test {
 TEST_F(CoreObjects, RouterRunsOnOnePortAndThePortFindsIt) {
   ASSERT_TRUE(router->AddObject(*port, RelationType(RELATION_DEVICE_PORT)));
   EXPECT_EQ(router->GetObject(ClassId(CPort::CLASS_ID), RelationType(RELATION_DEVICE_PORT)), port);
-  EXPECT_EQ(port->GetObject(ClassId(CRouter::CLASS_ID), RelationType(RELATION_DEVICE_PORT, RelationDir::SOURCE)),
-            router);
+  EXPECT_EQ(
+      port->GetObject(ClassId(CRouter::CLASS_ID), RelationType(RELATION_DEVICE_PORT, RelationDir::SOURCE)),
+      router);
   CPort* second = Make<CPort>(project);
   EXPECT_THROW(router->AddObject(*second, RelationType(RELATION_DEVICE_PORT)), CQorInvalidArgument);
   // A port is no interface: the binding relation refuses it.
@@ -90,16 +91,23 @@ TEST_F(CoreObjects, ValidatorsRefuseOutOfRangeValues) {
     bool accepted;
   };
   const Case cases[] = {
-      {ipv4, CIpv4If::PROP_PREFIX_LENGTH, 32, true},       {ipv4, CIpv4If::PROP_PREFIX_LENGTH, 33, false},
-      {ipv6, CIpv6If::PROP_PREFIX_LENGTH, 128, true},      {ipv6, CIpv6If::PROP_PREFIX_LENGTH, 129, false},
-      {v4, CIpv4NetworkBlock::PROP_PREFIX_LENGTH, 0, false}, {v4, CIpv4NetworkBlock::PROP_PREFIX_LENGTH, 32, true},
-      {v6, CIpv6NetworkBlock::PROP_PREFIX_LENGTH, 128, true}, {v4, CNetworkBlock::PROP_NETWORK_COUNT, 0, false},
-      {v4, CNetworkBlock::PROP_ADDR_INCREMENT, 0, false},  {v6, CNetworkBlock::PROP_NETWORK_COUNT, 100, true},
+      {ipv4, CIpv4If::PROP_PREFIX_LENGTH, 32, true},
+      {ipv4, CIpv4If::PROP_PREFIX_LENGTH, 33, false},
+      {ipv6, CIpv6If::PROP_PREFIX_LENGTH, 128, true},
+      {ipv6, CIpv6If::PROP_PREFIX_LENGTH, 129, false},
+      {v4, CIpv4NetworkBlock::PROP_PREFIX_LENGTH, 0, false},
+      {v4, CIpv4NetworkBlock::PROP_PREFIX_LENGTH, 32, true},
+      {v6, CIpv6NetworkBlock::PROP_PREFIX_LENGTH, 128, true},
+      {v4, CNetworkBlock::PROP_NETWORK_COUNT, 0, false},
+      {v4, CNetworkBlock::PROP_ADDR_INCREMENT, 0, false},
+      {v6, CNetworkBlock::PROP_NETWORK_COUNT, 100, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.obj->GetName() + " " + FormatId(c.id) + " = " + std::to_string(c.value));
-    if (c.accepted) EXPECT_NO_THROW(c.obj->Set(c.id, c.value));
-    else EXPECT_THROW(c.obj->Set(c.id, c.value), CQorInvalidArgument);
+    if (c.accepted)
+      EXPECT_NO_THROW(c.obj->Set(c.id, c.value));
+    else
+      EXPECT_THROW(c.obj->Set(c.id, c.value), CQorInvalidArgument);
   }
 }
 
@@ -157,11 +165,11 @@ class OfflineProbe : public qor::core::CProtocolConfig {
  public:
   static constexpr uint32_t CLASS_ID = 0x7E050000;
   static CMetaClass& GetMetaClassStatic() {
-    static CMetaClass& c = HostClassBuilder(CLASS_ID, "OfflineProbe", &CProtocolConfig::GetMetaClassStatic(),
-                                            &HostFactory<OfflineProbe>, &HostDeleter)
-                               .Relation(0x7E050001, "ParentDevice", PARENT_CHILD, CEmulatedDevice::CLASS_ID,
-                                         CLASS_ID, 0, -1)
-                               .Build();
+    static CMetaClass& c =
+        HostClassBuilder(CLASS_ID, "OfflineProbe", &CProtocolConfig::GetMetaClassStatic(),
+                         &HostFactory<OfflineProbe>, &HostDeleter)
+            .Relation(0x7E050001, "ParentDevice", PARENT_CHILD, CEmulatedDevice::CLASS_ID, CLASS_ID, 0, -1)
+            .Build();
     return c;
   }
   CMetaClass& GetMetaClass() const override { return GetMetaClassStatic(); }

@@ -41,10 +41,11 @@ class FakeChild : public CScriptable {
  public:
   static constexpr uint32_t CLASS_ID = ID;
   static CMetaClass& GetMetaClassStatic() {
-    static CMetaClass& c = HostClassBuilder(CLASS_ID, "Fake" + std::to_string(ID), &CScriptable::GetMetaClassStatic(),
-                                            &HostFactory<FakeChild>, &HostDeleter)
-                               .Relation(ID + 0xF01, "UnderParent", PARENT_CHILD, PARENT, CLASS_ID, 0, -1)
-                               .Build();
+    static CMetaClass& c =
+        HostClassBuilder(CLASS_ID, "Fake" + std::to_string(ID), &CScriptable::GetMetaClassStatic(),
+                         &HostFactory<FakeChild>, &HostDeleter)
+            .Relation(ID + 0xF01, "UnderParent", PARENT_CHILD, PARENT, CLASS_ID, 0, -1)
+            .Build();
     return c;
   }
   CMetaClass& GetMetaClass() const override { return GetMetaClassStatic(); }
@@ -193,7 +194,8 @@ class TestPorts : public ::testing::Test {
     ASSERT_TRUE(gClasses);
     TestPortTestInterface::Reset();
     CScriptableCreator creator;
-    port = dynamic_cast<CPort*>(creator.Create(ClassId(CPort::CLASS_ID), CProject::GetCurrentActiveInstance()));
+    port =
+        dynamic_cast<CPort*>(creator.Create(ClassId(CPort::CLASS_ID), CProject::GetCurrentActiveInstance()));
     ASSERT_NE(port, nullptr);
   }
   void TearDown() override {
@@ -236,7 +238,8 @@ struct Delivery {
 TEST_F(TestPorts, AsyncRepliesWaitForAYieldSyncRepliesDoNot) {
   Delivery d;
   ReplyDelegate delegate(&d, &Delivery::OnReply);
-  ASSERT_EQ(CRpcManager::SendAsyncMessage(port->GetMessenger(), ConfigInterfaces({77, 78}), delegate, port, 0), 0);
+  ASSERT_EQ(
+      CRpcManager::SendAsyncMessage(port->GetMessenger(), ConfigInterfaces({77, 78}), delegate, port, 0), 0);
   EXPECT_EQ(d.calls, 0);
   CTaskManager::CtmYield(0, nullptr, false);
   ASSERT_EQ(d.calls, 1);
@@ -260,12 +263,14 @@ TEST_F(TestPorts, TrafficIsKeptInSendOrderAsJsonLines) {
   EXPECT_TRUE(t[0].isRequest);
   EXPECT_FALSE(t[1].isRequest);
   const std::string name = port->GetName();
-  EXPECT_EQ(t[0].ToJson(), "{\"seq\":1,\"port\":\"" + name +
-                               "\",\"direction\":\"request\",\"name\":\"ngc_1.DeleteInterfaces\",\"mode\":\"sync\","
-                               "\"type\":0,\"members\":{\"ilHandleList\":[5]}}");
-  EXPECT_EQ(t[1].ToJson(), "{\"seq\":2,\"port\":\"" + name +
-                               "\",\"direction\":\"reply\",\"name\":\"ngc_1.DeleteInterfaces\",\"mode\":\"sync\","
-                               "\"type\":1,\"members\":{\"status\":\"Failure\"}}");
+  EXPECT_EQ(t[0].ToJson(),
+            "{\"seq\":1,\"port\":\"" + name +
+                "\",\"direction\":\"request\",\"name\":\"ngc_1.DeleteInterfaces\",\"mode\":\"sync\","
+                "\"type\":0,\"members\":{\"ilHandleList\":[5]}}");
+  EXPECT_EQ(t[1].ToJson(),
+            "{\"seq\":2,\"port\":\"" + name +
+                "\",\"direction\":\"reply\",\"name\":\"ngc_1.DeleteInterfaces\",\"mode\":\"sync\","
+                "\"type\":1,\"members\":{\"status\":\"Failure\"}}");
   EXPECT_EQ(TestPortTestInterface::TrafficAsJsonLines(), t[0].ToJson() + "\n" + t[1].ToJson() + "\n");
   EXPECT_EQ(heard.size(), 2u);
 }
@@ -280,7 +285,8 @@ TEST_F(TestPorts, AStackForAnInterfaceThePortRunsKeepsItsHandle) {
 }
 
 TEST_F(TestPorts, ObjectsAreAddedModifiedAndDeletedWithWhatIsUnderThem) {
-  EXPECT_EQ(Sync(Configure({{{100, 9}}, {{101, {100}}}, {{102, {100, 101}}}, {{103, {100, 101}}}}, true)), "Success");
+  EXPECT_EQ(Sync(Configure({{{100, 9}}, {{101, {100}}}, {{102, {100, 101}}}, {{103, {100, 101}}}}, true)),
+            "Success");
   EXPECT_EQ(Db().Of(kTestPortLspType).at(101).parents, (std::vector<uint32_t>{100}));
   EXPECT_EQ(Db().Of(kTestPortIpv4RouteType).at(103).parents, (std::vector<uint32_t>{100, 101}));
   EXPECT_EQ(Sync(Configure({{{100, 9}}, {}, {}, {}}, false)), "Success");
@@ -299,14 +305,21 @@ struct Contradiction {
 
 TEST_F(TestPorts, ContradictionsAreRefusedAndChangeNothing) {
   ASSERT_EQ(Sync(Configure({{{100, 9}}, {{101, {100}}}, {}, {{103, {100, 101}}}}, true)), "Success");
-  ASSERT_EQ(Handles([&] { Message r; Sync(ConfigInterfaces({50}), &r); return r; }()), std::vector<uint32_t>{1});
+  ASSERT_EQ(Handles([&] {
+              Message r;
+              Sync(ConfigInterfaces({50}), &r);
+              return r;
+            }()),
+            std::vector<uint32_t>{1});
   const std::vector<Contradiction> cases = {
       {"adding an existing router", Configure({{{100, 9}}, {}, {}, {}}, true)},
-      {"adding an existing route block after a new router", Configure({{{200, 9}}, {}, {}, {{103, {100, 101}}}}, true)},
+      {"adding an existing route block after a new router",
+       Configure({{{200, 9}}, {}, {}, {{103, {100, 101}}}}, true)},
       {"modifying an unknown LSP", Configure({{}, {{999, {100}}}, {}, {}}, false)},
       {"modifying under another router", Configure({{}, {{101, {555}}}, {}, {}}, false)},
       {"an LSP under a router the port lacks", Configure({{}, {{300, {555}}}, {}, {}}, true)},
-      {"a neighbour under an LSP of another router", Configure({{{200, 9}}, {}, {{301, {200, 101}}}, {}}, true)},
+      {"a neighbour under an LSP of another router",
+       Configure({{{200, 9}}, {}, {{301, {200, 101}}}, {}}, true)},
       {"a neighbour with one parent", Configure({{}, {}, {{301, {101}}}, {}}, true)},
       {"deleting an unknown object", DeleteObjects({{kTestPortLspType, {100}, {101, 998}}})},
       {"deleting under other parents", DeleteObjects({{kTestPortIpv4RouteType, {100}, {103}}})},
@@ -335,7 +348,8 @@ TEST_F(TestPorts, EndOfTestResultsNameEveryRouter) {
   ASSERT_EQ(entries.get_member_count(), 1);
   const Tm_array& isis = entries.get_member_struct(0).get_member_array("isisResults");
   ASSERT_EQ(isis.get_member_count(), 2);
-  EXPECT_EQ(isis.get_member_struct(1).get_member_struct("RoutingResult").get_member_uint32("BllHandle"), 200u);
+  EXPECT_EQ(isis.get_member_struct(1).get_member_struct("RoutingResult").get_member_uint32("BllHandle"),
+            200u);
   EXPECT_EQ(isis.get_member_struct(1).get_member_uint64("RxL2PsnpCount"), 0u);
 }
 
@@ -403,8 +417,9 @@ TEST_F(TestPorts, APortGoingOfflineTakesTheRequestAndGoesOfflineAtTheNextYield) 
 }
 
 TEST_F(TestPorts, AThrowingReplyDelegateIsReportedNotPropagated) {
-  ReplyDelegate thrower([](uint16_t, const Message&, void*) { throw CCommandErrorException("Failed to configure"); },
-                        nullptr, "thrower");
+  ReplyDelegate thrower(
+      [](uint16_t, const Message&, void*) { throw CCommandErrorException("Failed to configure"); }, nullptr,
+      "thrower");
   CRpcManager::SendAsyncMessage(port->GetMessenger(), DeleteInterfaces({}), thrower, port, 0);
   EXPECT_NO_THROW(CTaskManager::CtmYield(0, nullptr, false));
   std::vector<ApplyError> late = ApplyTestInterface::TakeLateReplyErrors();
@@ -433,7 +448,9 @@ class CompareWithProjectTest : public TestPorts {
   }
   void ConfigureAll() {
     Sync(ConfigInterfaces({H(ipv4)}));
-    ASSERT_EQ(Sync(Configure({{{H(cfg), H(router)}}, {{H(lsp), {H(cfg)}}}, {{H(nbr), {H(cfg), H(lsp)}}},
+    ASSERT_EQ(Sync(Configure({{{H(cfg), H(router)}},
+                              {{H(lsp), {H(cfg)}}},
+                              {{H(nbr), {H(cfg), H(lsp)}}},
                               {{H(routes), {H(cfg), H(lsp)}}}},
                              true)),
               "Success");
@@ -450,8 +467,8 @@ TEST_F(CompareWithProjectTest, MatchesWhenThePortHoldsWhatTheProjectConfigures) 
 
 TEST_F(CompareWithProjectTest, NamesEachDifference) {
   ConfigureAll();
-  nbr->MarkDelete();                           // the port still has it
-  Sync(ConfigInterfaces({9999}));              // a stack no configuration uses
+  nbr->MarkDelete();               // the port still has it
+  Sync(ConfigInterfaces({9999}));  // a stack no configuration uses
   Sync(Configure({{}, {{H(lsp), {H(cfg)}}}, {}, {}}, false));
   std::vector<std::string> d = TestPortTestInterface::CompareWithProject(port);
   EXPECT_EQ(d, (std::vector<std::string>{"extra neighbour " + std::to_string(H(nbr)),

@@ -20,8 +20,8 @@ HostClassStorage& Storage() {
 
 void HostDeleter(CScriptable* obj) { delete obj; }
 
-HostClassBuilder::HostClassBuilder(ClassId id, std::string name, CMetaClass* parent, ScriptableFactory factory,
-                                   ScriptableDeleter deleter)
+HostClassBuilder::HostClassBuilder(ClassId id, std::string name, CMetaClass* parent,
+                                   ScriptableFactory factory, ScriptableDeleter deleter)
     : parent_(parent), factory_(factory), deleter_(deleter) {
   info_.id = id;
   info_.name = std::move(name);
@@ -40,7 +40,8 @@ HostClassBuilder& HostClassBuilder::Tag(const std::string& key, const std::strin
 }
 
 HostClassBuilder& HostClassBuilder::Enumeration(const std::string& name,
-                                                std::vector<std::pair<std::string, uint32_t>> entries, bool isFlags) {
+                                                std::vector<std::pair<std::string, uint32_t>> entries,
+                                                bool isFlags) {
   MetaEnumerationInfo e;
   e.isFlags = isFlags;
   e.entries = std::move(entries);
@@ -53,7 +54,8 @@ HostClassBuilder& HostClassBuilder::Property(const HostPropertyDef& def) {
   info.id = def.id;
   info.name = def.name;
   info.typeName = def.type;
-  if (!PropTypeFromName(def.type, info.type)) throw CQorLogicError(std::string("Unknown property type ") + def.type);
+  if (!PropTypeFromName(def.type, info.type))
+    throw CQorLogicError(std::string("Unknown property type ") + def.type);
   info.minOccurs = def.minOccurs;
   info.maxOccurs = def.maxOccurs;
   info.nullable = def.nullable;
@@ -62,12 +64,8 @@ HostClassBuilder& HostClassBuilder::Property(const HostPropertyDef& def) {
     info.enumClassId = info_.id;
     info.enumName = def.enumName;
   }
-  info.tagInfo = {{"category", def.category},
-                  {"name", def.name},
-                  {"default", def.defaultText},
-                  {"format", def.format},
-                  {"type", def.type},
-                  {"id", FormatId(def.id)}};
+  info.tagInfo = {{"category", def.category}, {"name", def.name}, {"default", def.defaultText},
+                  {"format", def.format},     {"type", def.type}, {"id", FormatId(def.id)}};
   auto p = std::make_unique<CMetaProperty>();
   p->SetMetaInfo(info);
   props_.push_back(std::move(p));
@@ -84,13 +82,15 @@ HostClassBuilder& HostClassBuilder::Validator(std::unique_ptr<PropValidatorImpl>
   return *this;
 }
 
-HostClassBuilder& HostClassBuilder::Relation(uint32_t id, const std::string& name, RelationTypeId type, ClassId src,
-                                             ClassId dst, int minOccurs, int maxOccurs) {
+HostClassBuilder& HostClassBuilder::Relation(uint32_t id, const std::string& name, RelationTypeId type,
+                                             ClassId src, ClassId dst, int minOccurs, int maxOccurs) {
   MetaRelationInfo r;
   r.id = id;
   r.name = name;
   r.typeCode = type;
-  r.typeName = type == PARENT_CHILD ? "framework.ParentChild" : type == RESULT_CHILD ? "framework.ResultChild" : "";
+  r.typeName = type == PARENT_CHILD   ? "framework.ParentChild"
+               : type == RESULT_CHILD ? "framework.ResultChild"
+                                      : "";
   r.srcClassId = src;
   r.dstClassId = dst;
   r.minOccurs = minOccurs;

@@ -54,8 +54,10 @@ void CCommand::ProcessInputHandleVec(ClassId cls, const std::vector<Handle>& han
       obj->GetObjects(linked, CScriptable::CLASS_ID, c.linked);
       for (CScriptable* l : linked) {
         if (l->IsDeleted()) continue;
-        if (l->IsTypeOf(cls)) found.push_back(l);
-        else CScriptableLocator::Instance().GetObjects(found, cls, l);
+        if (l->IsTypeOf(cls))
+          found.push_back(l);
+        else
+          CScriptableLocator::Instance().GetObjects(found, cls, l);
       }
     }
     for (CScriptable* f : found) take(f);
@@ -68,7 +70,8 @@ CCommandStatusManager& CCommandStatusManager::Instance() {
   return *instance;
 }
 
-void CCommandStatusManager::RegisterCommand(ClassId objectClass, ClassId commandClass, bool enabledByDefault) {
+void CCommandStatusManager::RegisterCommand(ClassId objectClass, ClassId commandClass,
+                                            bool enabledByDefault) {
   auto& v = bindings_[objectClass];
   for (auto& b : v) {
     if (b.commandClass == commandClass) {
@@ -117,13 +120,18 @@ CCommandHandlerRegistry& CCommandHandlerRegistry::Instance() {
   return *instance;
 }
 
-void CCommandHandlerRegistry::RegisterCommandHandler(ClassId commandClass, const CommandHandlerDelegate& handler) {
+void CCommandHandlerRegistry::RegisterCommandHandler(ClassId commandClass,
+                                                     const CommandHandlerDelegate& handler) {
   handlers_[commandClass] = handler;
 }
 
-void CCommandHandlerRegistry::UnregisterCommandHandler(ClassId commandClass) { handlers_.erase(commandClass); }
+void CCommandHandlerRegistry::UnregisterCommandHandler(ClassId commandClass) {
+  handlers_.erase(commandClass);
+}
 
-bool CCommandHandlerRegistry::HasHandler(ClassId commandClass) const { return handlers_.count(commandClass) != 0; }
+bool CCommandHandlerRegistry::HasHandler(ClassId commandClass) const {
+  return handlers_.count(commandClass) != 0;
+}
 
 bool CCommandHandlerRegistry::Run(CCommand& command) const {
   for (const CMetaClass* c = &command.GetMetaClass(); c; c = c->GetParent()) {

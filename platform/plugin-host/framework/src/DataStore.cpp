@@ -7,8 +7,9 @@ namespace qor::framework {
 namespace {
 template <typename V>
 auto LowerBound(V& v, PropId id) {
-  return std::lower_bound(v.begin(), v.end(), id,
-                          [](const std::unique_ptr<Property>& p, PropId x) { return p->GetPropertyId() < x; });
+  return std::lower_bound(v.begin(), v.end(), id, [](const std::unique_ptr<Property>& p, PropId x) {
+    return p->GetPropertyId() < x;
+  });
 }
 }  // namespace
 

@@ -6,23 +6,35 @@ namespace qor::framework {
 
 const char* LogLevelName(int level) {
   switch (level) {
-    case LOG_DEBUG: return "debug";
-    case LOG_INFO: return "info";
-    case LOG_ERROR: return "error";
-    case LOG_WARN: return "warn";
-    case LOG_FATAL: return "fatal";
-    default: return "?";
+    case LOG_DEBUG:
+      return "debug";
+    case LOG_INFO:
+      return "info";
+    case LOG_ERROR:
+      return "error";
+    case LOG_WARN:
+      return "warn";
+    case LOG_FATAL:
+      return "fatal";
+    default:
+      return "?";
   }
 }
 
 int LogSeverity(int level) {
   switch (level) {
-    case LOG_DEBUG: return 1;
-    case LOG_INFO: return 2;
-    case LOG_WARN: return 3;
-    case LOG_ERROR: return 4;
-    case LOG_FATAL: return 5;
-    default: return 0;
+    case LOG_DEBUG:
+      return 1;
+    case LOG_INFO:
+      return 2;
+    case LOG_WARN:
+      return 3;
+    case LOG_ERROR:
+      return 4;
+    case LOG_FATAL:
+      return 5;
+    default:
+      return 0;
   }
 }
 

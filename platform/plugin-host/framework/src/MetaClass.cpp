@@ -35,8 +35,10 @@ std::unique_ptr<Property> MakeValue(const CMetaProperty& meta, const std::string
     return v;
   }
   std::unique_ptr<PropertyT<T>> p;
-  if (isEnum) p = std::make_unique<EnumProperty<T>>(meta, T{});
-  else p = std::make_unique<PropertyT<T>>(meta, T{});
+  if (isEnum)
+    p = std::make_unique<EnumProperty<T>>(meta, T{});
+  else
+    p = std::make_unique<PropertyT<T>>(meta, T{});
   if (info.nullable && (text == "null" || text.empty())) {
     p->SetHasValue(false);
   } else if (!text.empty() || std::is_same_v<T, std::string>) {
@@ -51,7 +53,8 @@ std::unique_ptr<Property> MakeValue(const CMetaProperty& meta, const std::string
 const MetaEnumerationInfo* CMetaProperty::GetEnumeration() const {
   if (!enumResolved_) {
     if (!info_.enumName.empty()) {
-      CMetaClass* cls = info_.enumClassId.GetAsInt() ? CMetaClassManager::Instance().GetClass(info_.enumClassId) : owner_;
+      CMetaClass* cls =
+          info_.enumClassId.GetAsInt() ? CMetaClassManager::Instance().GetClass(info_.enumClassId) : owner_;
       if (!cls) cls = owner_;
       if (cls) enum_ = cls->FindEnumeration(info_.enumName);
       // Resolve again later if the owning class is not registered yet.
@@ -67,16 +70,25 @@ std::unique_ptr<Property> CMetaProperty::CreateProperty() const {
   const std::string def = info_.GetTag("default");
   const bool isEnum = !info_.enumName.empty();
   switch (info_.type) {
-    case PropType::STRING: return MakeValue<std::string>(*this, def, false);
-    case PropType::U8: return MakeValue<uint8_t>(*this, def, isEnum);
-    case PropType::U16: return MakeValue<uint16_t>(*this, def, isEnum);
+    case PropType::STRING:
+      return MakeValue<std::string>(*this, def, false);
+    case PropType::U8:
+      return MakeValue<uint8_t>(*this, def, isEnum);
+    case PropType::U16:
+      return MakeValue<uint16_t>(*this, def, isEnum);
     case PropType::U32:
-    case PropType::HANDLE: return MakeValue<uint32_t>(*this, def, isEnum);
-    case PropType::U64: return MakeValue<uint64_t>(*this, def, isEnum);
-    case PropType::BOOL: return MakeValue<bool>(*this, def, false);
-    case PropType::IP: return MakeValue<qor::common::CIpAddress>(*this, def, false);
-    case PropType::MAC: return MakeValue<qor::common::CMacAddress>(*this, def, false);
-    case PropType::IPV6: return MakeValue<qor::common::CIpv6Address>(*this, def, false);
+    case PropType::HANDLE:
+      return MakeValue<uint32_t>(*this, def, isEnum);
+    case PropType::U64:
+      return MakeValue<uint64_t>(*this, def, isEnum);
+    case PropType::BOOL:
+      return MakeValue<bool>(*this, def, false);
+    case PropType::IP:
+      return MakeValue<qor::common::CIpAddress>(*this, def, false);
+    case PropType::MAC:
+      return MakeValue<qor::common::CMacAddress>(*this, def, false);
+    case PropType::IPV6:
+      return MakeValue<qor::common::CIpv6Address>(*this, def, false);
   }
   throw CQorLogicError("Unknown type of property " + info_.name);
 }
@@ -135,8 +147,9 @@ std::vector<const CMetaProperty*> CMetaClass::GetAllProperties() const {
   std::vector<const CMetaProperty*> out;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     std::vector<const CMetaProperty*> own((*it)->props_.begin(), (*it)->props_.end());
-    std::stable_sort(own.begin(), own.end(),
-                     [](const CMetaProperty* a, const CMetaProperty* b) { return a->GetPropertyId() < b->GetPropertyId(); });
+    std::stable_sort(own.begin(), own.end(), [](const CMetaProperty* a, const CMetaProperty* b) {
+      return a->GetPropertyId() < b->GetPropertyId();
+    });
     out.insert(out.end(), own.begin(), own.end());
   }
   return out;
@@ -207,8 +220,8 @@ void CRelationManager::AddRelation(const MetaRelationInfo& info) {
 bool CRelationManager::HasRelationsOfType(RelationTypeId type) const {
   auto it = typeCache_.find(type);
   if (it != typeCache_.end()) return it->second;
-  const bool has =
-      std::any_of(relations_.begin(), relations_.end(), [&](const MetaRelationInfo& r) { return r.typeCode == type; });
+  const bool has = std::any_of(relations_.begin(), relations_.end(),
+                               [&](const MetaRelationInfo& r) { return r.typeCode == type; });
   typeCache_.emplace(type, has);
   return has;
 }
@@ -229,7 +242,8 @@ const MetaRelationInfo* CRelationManager::FindMatch(RelationTypeId type, const C
   return found;
 }
 
-std::vector<const MetaRelationInfo*> CRelationManager::FindFromSource(RelationTypeId type, const CMetaClass& src) const {
+std::vector<const MetaRelationInfo*> CRelationManager::FindFromSource(RelationTypeId type,
+                                                                      const CMetaClass& src) const {
   std::vector<const MetaRelationInfo*> out;
   for (const auto& r : relations_)
     if (r.typeCode == type && src.IsTypeOf(r.srcClassId)) out.push_back(&r);

@@ -8,10 +8,9 @@ struct TypeName {
   const char* name;
 };
 constexpr TypeName kTypes[] = {
-    {PropType::STRING, "string"}, {PropType::U8, "u8"},     {PropType::U16, "u16"},
-    {PropType::U32, "u32"},       {PropType::U64, "u64"},   {PropType::BOOL, "bool"},
-    {PropType::IP, "ip"},         {PropType::MAC, "mac"},   {PropType::HANDLE, "handle"},
-    {PropType::IPV6, "ipv6"},
+    {PropType::STRING, "string"}, {PropType::U8, "u8"},     {PropType::U16, "u16"}, {PropType::U32, "u32"},
+    {PropType::U64, "u64"},       {PropType::BOOL, "bool"}, {PropType::IP, "ip"},   {PropType::MAC, "mac"},
+    {PropType::HANDLE, "handle"}, {PropType::IPV6, "ipv6"},
 };
 }  // namespace
 

@@ -26,10 +26,14 @@ bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t& out) {
   for (; i < end; ++i) {
     const char c = text[i];
     unsigned d;
-    if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
-    else if (base == 16 && c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
-    else if (base == 16 && c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
-    else return false;
+    if (c >= '0' && c <= '9')
+      d = static_cast<unsigned>(c - '0');
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = static_cast<unsigned>(c - 'a' + 10);
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      d = static_cast<unsigned>(c - 'A' + 10);
+    else
+      return false;
     if (v > (max - d) / base) return false;  // would exceed max
     v = v * base + d;
   }
@@ -44,8 +48,10 @@ std::string FormatUnsigned(uint64_t v, bool hex) {
   return buf;
 }
 
-void ThrowOutOfRange(const Property& p, const std::string& value, const std::string& min, const std::string& max) {
-  throw CQorInvalidArgument("Value " + value + " of " + p.GetName() + " is out of range " + min + " to " + max);
+void ThrowOutOfRange(const Property& p, const std::string& value, const std::string& min,
+                     const std::string& max) {
+  throw CQorInvalidArgument("Value " + value + " of " + p.GetName() + " is out of range " + min + " to " +
+                            max);
 }
 
 }  // namespace detail
@@ -70,7 +76,9 @@ const std::string& Property::GetName() const { return meta_->GetName(); }
 bool Property::IsNullable() const { return meta_->GetMetaInfo().nullable; }
 
 bool MetaPropertyIsHex(const CMetaProperty& meta) { return meta.IsHex(); }
-const MetaEnumerationInfo* MetaPropertyEnumeration(const CMetaProperty& meta) { return meta.GetEnumeration(); }
+const MetaEnumerationInfo* MetaPropertyEnumeration(const CMetaProperty& meta) {
+  return meta.GetEnumeration();
+}
 
 std::vector<std::string> SplitList(const std::string& text) {
   std::vector<std::string> out;
@@ -111,19 +119,26 @@ void Property::Validate() const {
     if (info.maxOccurs >= 0) {
       const size_t n = GetCount();
       if (n > static_cast<size_t>(info.maxOccurs)) {
-        throw CQorInvalidArgument(GetName() + " holds at most " + std::to_string(info.maxOccurs) + " values, not " +
-                                  std::to_string(n));
+        throw CQorInvalidArgument(GetName() + " holds at most " + std::to_string(info.maxOccurs) +
+                                  " values, not " + std::to_string(n));
       }
     }
   }
   if (MetaPropertyEnumeration(*meta_)) {
-    if (auto* p8 = dynamic_cast<const PropertyT<uint8_t>*>(this)) CheckEnumValue(p8->GetValue());
-    else if (auto* p16 = dynamic_cast<const PropertyT<uint16_t>*>(this)) CheckEnumValue(p16->GetValue());
-    else if (auto* p32 = dynamic_cast<const PropertyT<uint32_t>*>(this)) CheckEnumValue(p32->GetValue());
-    else if (auto* p64 = dynamic_cast<const PropertyT<uint64_t>*>(this)) CheckEnumValue(p64->GetValue());
-    else if (auto* v8 = dynamic_cast<const VectorProperty<uint8_t>*>(this)) for (auto x : v8->GetValues()) CheckEnumValue(x);
-    else if (auto* v16 = dynamic_cast<const VectorProperty<uint16_t>*>(this)) for (auto x : v16->GetValues()) CheckEnumValue(x);
-    else if (auto* v32 = dynamic_cast<const VectorProperty<uint32_t>*>(this)) for (auto x : v32->GetValues()) CheckEnumValue(x);
+    if (auto* p8 = dynamic_cast<const PropertyT<uint8_t>*>(this))
+      CheckEnumValue(p8->GetValue());
+    else if (auto* p16 = dynamic_cast<const PropertyT<uint16_t>*>(this))
+      CheckEnumValue(p16->GetValue());
+    else if (auto* p32 = dynamic_cast<const PropertyT<uint32_t>*>(this))
+      CheckEnumValue(p32->GetValue());
+    else if (auto* p64 = dynamic_cast<const PropertyT<uint64_t>*>(this))
+      CheckEnumValue(p64->GetValue());
+    else if (auto* v8 = dynamic_cast<const VectorProperty<uint8_t>*>(this))
+      for (auto x : v8->GetValues()) CheckEnumValue(x);
+    else if (auto* v16 = dynamic_cast<const VectorProperty<uint16_t>*>(this))
+      for (auto x : v16->GetValues()) CheckEnumValue(x);
+    else if (auto* v32 = dynamic_cast<const VectorProperty<uint32_t>*>(this))
+      for (auto x : v32->GetValues()) CheckEnumValue(x);
   }
   meta_->GetValidator().Validate(*this);
 }
@@ -133,13 +148,16 @@ void Property::NotifyOwner() {
 }
 
 RegExpValidator::RegExpValidator(std::string expression, std::string message)
-    : expression_(std::move(expression)), message_(std::move(message)), regex_(expression_, std::regex::ECMAScript) {}
+    : expression_(std::move(expression)),
+      message_(std::move(message)),
+      regex_(expression_, std::regex::ECMAScript) {}
 
 void RegExpValidator::Validate(const Property& value) const {
   auto check = [&](const std::string& s) {
     if (!std::regex_match(s, regex_)) {
       if (!message_.empty()) throw CQorInvalidArgument(message_);
-      throw CQorInvalidArgument("Value \"" + s + "\" of " + value.GetName() + " does not match " + expression_);
+      throw CQorInvalidArgument("Value \"" + s + "\" of " + value.GetName() + " does not match " +
+                                expression_);
     }
   };
   if (auto* p = dynamic_cast<const PropertyT<std::string>*>(&value)) {

@@ -35,7 +35,8 @@ std::string ResourceFormatter::ToString() const {
   out.reserve(tmpl->size());
   for (size_t i = 0; i < tmpl->size(); ++i) {
     const char c = (*tmpl)[i];
-    if (c == '{' && i + 2 < tmpl->size() && (*tmpl)[i + 2] == '}' && (*tmpl)[i + 1] >= '1' && (*tmpl)[i + 1] <= '6') {
+    if (c == '{' && i + 2 < tmpl->size() && (*tmpl)[i + 2] == '}' && (*tmpl)[i + 1] >= '1' &&
+        (*tmpl)[i + 1] <= '6') {
       const size_t n = static_cast<size_t>((*tmpl)[i + 1] - '1');
       if (n < args_.size()) {
         out += args_[n];

@@ -39,9 +39,8 @@ void ResetProjectPointer() {
 // ---- meta class -------------------------------------------------------------
 
 CMetaClass& CScriptable::GetMetaClassStatic() {
-  static CMetaClass& cls = HostClassBuilder(CLASS_ID, "Scriptable", nullptr, nullptr, nullptr)
-                               .Tag("canCreate", "false")
-                               .Build();
+  static CMetaClass& cls =
+      HostClassBuilder(CLASS_ID, "Scriptable", nullptr, nullptr, nullptr).Tag("canCreate", "false").Build();
   return cls;
 }
 
@@ -95,8 +94,12 @@ uint64_t CScriptable::GetU64(PropId id) const { return GetTyped<uint64_t>(id); }
 bool CScriptable::GetBool(PropId id) const { return GetTyped<bool>(id); }
 std::string CScriptable::GetString(PropId id) const { return GetTyped<std::string>(id); }
 qor::common::CIpAddress CScriptable::GetIp(PropId id) const { return GetTyped<qor::common::CIpAddress>(id); }
-qor::common::CIpv6Address CScriptable::GetIpv6(PropId id) const { return GetTyped<qor::common::CIpv6Address>(id); }
-qor::common::CMacAddress CScriptable::GetMac(PropId id) const { return GetTyped<qor::common::CMacAddress>(id); }
+qor::common::CIpv6Address CScriptable::GetIpv6(PropId id) const {
+  return GetTyped<qor::common::CIpv6Address>(id);
+}
+qor::common::CMacAddress CScriptable::GetMac(PropId id) const {
+  return GetTyped<qor::common::CMacAddress>(id);
+}
 
 void CScriptable::Commit(std::unique_ptr<Property> candidate, Property& current) {
   candidate->Validate();
@@ -139,10 +142,11 @@ void CScriptable::SetUnsigned(PropId id, uint64_t v, bool negative) {
     case PropType::HANDLE:
       if (v > 0xFFFFFFFFull) refuse();
       return SetTyped<uint32_t>(id, static_cast<uint32_t>(v));
-    case PropType::U64: return SetTyped<uint64_t>(id, v);
+    case PropType::U64:
+      return SetTyped<uint64_t>(id, v);
     default:
-      throw CQorInvalidArgument("Property " + p.GetName() + " of " + GetMetaClass().GetName() + " is of type " +
-                                PropTypeName(p.GetType()));
+      throw CQorInvalidArgument("Property " + p.GetName() + " of " + GetMetaClass().GetName() +
+                                " is of type " + PropTypeName(p.GetType()));
   }
 }
 
@@ -158,7 +162,9 @@ void CScriptable::Set(PropId id, int64_t v) {
 }
 void CScriptable::Set(PropId id, bool v) { SetTyped<bool>(id, v); }
 void CScriptable::Set(PropId id, const std::string& v) { SetTyped<std::string>(id, v); }
-void CScriptable::Set(PropId id, const char* v) { SetTyped<std::string>(id, v ? std::string(v) : std::string()); }
+void CScriptable::Set(PropId id, const char* v) {
+  SetTyped<std::string>(id, v ? std::string(v) : std::string());
+}
 void CScriptable::Set(PropId id, const qor::common::CIpAddress& v) { SetTyped(id, v); }
 void CScriptable::Set(PropId id, const qor::common::CIpv6Address& v) { SetTyped(id, v); }
 void CScriptable::Set(PropId id, const qor::common::CMacAddress& v) { SetTyped(id, v); }
@@ -199,7 +205,8 @@ void CScriptable::PropertyChanged(PropId id) {
 }
 
 void CScriptable::ThrowNoCollection(PropId id) const {
-  throw CQorInvalidArgument(GetMetaClass().GetName() + " has no list property " + FormatId(id) + " of that type");
+  throw CQorInvalidArgument(GetMetaClass().GetName() + " has no list property " + FormatId(id) +
+                            " of that type");
 }
 
 // ---- delegates --------------------------------------------------------------
@@ -214,7 +221,9 @@ void CScriptable::UnregisterPropertyChangeDelegate(PropId id, const PropertyChan
   if (it != propDelegates_.end()) propDelegates_.erase(it);
 }
 
-void CScriptable::RegisterRelationChangeDelegate(const RelationChangeDelegate& d) { relDelegates_.push_back(d); }
+void CScriptable::RegisterRelationChangeDelegate(const RelationChangeDelegate& d) {
+  relDelegates_.push_back(d);
+}
 
 void CScriptable::UnregisterRelationChangeDelegate(const RelationChangeDelegate& d) {
   auto it = std::find(relDelegates_.begin(), relDelegates_.end(), d);
@@ -244,8 +253,10 @@ CScriptable::RelationSlot& CScriptable::Slot(RelationType type) {
 void CScriptable::Link(CScriptable& other, RelationType type) {
   RelationSlot& s = Slot(type);
   s.objects.push_back(&other);
-  if (Contains(s.removed, &other)) EraseOne(s.removed, &other);
-  else s.added.push_back(&other);
+  if (Contains(s.removed, &other))
+    EraseOne(s.removed, &other);
+  else
+    s.added.push_back(&other);
   Touch();
 }
 
@@ -253,8 +264,10 @@ void CScriptable::Unlink(CScriptable& other, RelationType type) {
   RelationSlot* s = FindSlot(type);
   if (!s) return;
   EraseOne(s->objects, &other);
-  if (Contains(s->added, &other)) EraseOne(s->added, &other);
-  else s->removed.push_back(&other);
+  if (Contains(s->added, &other))
+    EraseOne(s->added, &other);
+  else
+    s->removed.push_back(&other);
   Touch();
 }
 
@@ -281,17 +294,17 @@ bool CScriptable::AddObject(CScriptable& other, RelationType type) {
   if (rm.HasRelationsOfType(type.id)) {
     const MetaRelationInfo* m = rm.FindMatch(type.id, src.GetMetaClass(), dst.GetMetaClass());
     if (!m) {
-      throw CQorInvalidArgument(dst.GetMetaClass().GetName() + " " + dst.GetName() + " cannot be related to " +
-                                src.GetMetaClass().GetName() + " " + src.GetName() + " by relation " +
-                                FormatId(type.id));
+      throw CQorInvalidArgument(dst.GetMetaClass().GetName() + " " + dst.GetName() +
+                                " cannot be related to " + src.GetMetaClass().GetName() + " " +
+                                src.GetName() + " by relation " + FormatId(type.id));
     }
     if (m->maxOccurs >= 0) {
       ScriptableVec existing;
       src.GetObjects(existing, m->dstClassId, RelationType(type.id, RelationDir::DESTINATION));
       if (existing.size() >= static_cast<size_t>(m->maxOccurs)) {
         throw CQorInvalidArgument(src.GetMetaClass().GetName() + " " + src.GetName() + " can hold at most " +
-                                  std::to_string(m->maxOccurs) + " " + ClassId(m->dstClassId).GetDisplayName() +
-                                  " (" + m->name + ")");
+                                  std::to_string(m->maxOccurs) + " " +
+                                  ClassId(m->dstClassId).GetDisplayName() + " (" + m->name + ")");
       }
     }
   }
@@ -415,13 +428,15 @@ void CHandleRegistry::Remove(Handle h) { objects_.erase(h); }
 
 // ---- creator -----------------------------------------------------------------
 
-CScriptable* CScriptableCreator::Create(ClassId cls, CScriptable* parent, bool createDefaults, bool init, int count) {
+CScriptable* CScriptableCreator::Create(ClassId cls, CScriptable* parent, bool createDefaults, bool init,
+                                        int count) {
   CMetaClass* mc = CMetaClassManager::Instance().GetClass(cls);
   if (!mc) return nullptr;
   return Create(*mc, parent, createDefaults, init, count);
 }
 
-CScriptable* CScriptableCreator::Create(CMetaClass& cls, CScriptable* parent, bool createDefaults, bool init, int) {
+CScriptable* CScriptableCreator::Create(CMetaClass& cls, CScriptable* parent, bool createDefaults, bool init,
+                                        int) {
   if (!cls.GetFactory()) {
     throw CQorLogicError("Trying to create an abstract class : " + cls.GetName());
   }
@@ -442,8 +457,8 @@ CScriptable* CScriptableCreator::Create(CMetaClass& cls, CScriptable* parent, bo
         obj->GetObjects(have, r->dstClassId);
         for (size_t n = have.size(); n < static_cast<size_t>(r->minOccurs); ++n) {
           if (!Create(r->dstClassId, obj, true, true, 0)) {
-            throw CQorLogicError("Cannot create required child " + ClassId(r->dstClassId).ToString() + " of " +
-                                 cls.GetName());
+            throw CQorLogicError("Cannot create required child " + ClassId(r->dstClassId).ToString() +
+                                 " of " + cls.GetName());
           }
         }
       }
@@ -525,14 +540,18 @@ void CObjectChangeTracker::Commit() {
       s.added.clear();
       s.removed.clear();
     }
-    if (o->IsDeleted()) doomed.push_back(o);
-    else o->state_ = STATE_CLEAN;
+    if (o->IsDeleted())
+      doomed.push_back(o);
+    else
+      o->state_ = STATE_CLEAN;
   }
   for (CScriptable* o : doomed) {
     if (o == gProject) gProject = nullptr;
     ScriptableDeleter del = o->GetMetaClass().GetDeleter();
-    if (del) del(o);
-    else delete o;
+    if (del)
+      del(o);
+    else
+      delete o;
   }
 }
 

@@ -31,8 +31,9 @@ void CTaskManager::CtmYield(uint32_t, CTask*, bool) {
   if (tm.queue_.empty()) {
     if (tm.idleLimit_ && ++tm.idleYields_ > tm.idleLimit_) {
       tm.idleYields_ = 0;
-      throw CQorRunTimeError("Yielded " + std::to_string(tm.idleLimit_) +
-                             " times in a row with nothing to deliver: waiting for something that cannot come");
+      throw CQorRunTimeError(
+          "Yielded " + std::to_string(tm.idleLimit_) +
+          " times in a row with nothing to deliver: waiting for something that cannot come");
     }
     return;
   }

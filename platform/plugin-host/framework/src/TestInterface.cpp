@@ -20,8 +20,10 @@ void ObjectTestInterface::DestroyAllObjects() {
   for (auto& [h, obj] : all) {
     (void)h;
     ScriptableDeleter del = obj->GetMetaClass().GetDeleter();
-    if (del) del(obj);
-    else delete obj;
+    if (del)
+      del(obj);
+    else
+      delete obj;
   }
   CObjectChangeTracker::Instance().changed_.clear();
 }

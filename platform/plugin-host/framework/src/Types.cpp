@@ -27,11 +27,16 @@ std::ostream& operator<<(std::ostream& os, const RelationType& t) {
 
 const char* ObjectStateName(int state) {
   switch (state) {
-    case STATE_NEW: return "new";
-    case STATE_MODIFIED: return "modified";
-    case STATE_DELETED: return "deleted";
-    case STATE_CLEAN: return "unchanged";
-    default: return "?";
+    case STATE_NEW:
+      return "new";
+    case STATE_MODIFIED:
+      return "modified";
+    case STATE_DELETED:
+      return "deleted";
+    case STATE_CLEAN:
+      return "unchanged";
+    default:
+      return "?";
   }
 }
 

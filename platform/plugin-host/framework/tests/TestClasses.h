@@ -27,8 +27,20 @@ class TNode : public TBase {
  public:
   static constexpr uint32_t CLASS_ID = 0x7E002000;
   enum : PropId {
-    P_U8 = 0x7E002001, P_U16, P_U32, P_U64, P_BOOL, P_STR, P_IP, P_MAC, P_IPV6,
-    P_LEVEL, P_NULLABLE_IP, P_LIST, P_STATE, P_HEX
+    P_U8 = 0x7E002001,
+    P_U16,
+    P_U32,
+    P_U64,
+    P_BOOL,
+    P_STR,
+    P_IP,
+    P_MAC,
+    P_IPV6,
+    P_LEVEL,
+    P_NULLABLE_IP,
+    P_LIST,
+    P_STATE,
+    P_HEX
   };
   static CMetaClass& GetMetaClassStatic();
   CMetaClass& GetMetaClass() const override { return GetMetaClassStatic(); }
@@ -71,10 +83,11 @@ inline CScriptable* AbstractFactory() {
 }
 
 inline CMetaClass& TBase::GetMetaClassStatic() {
-  static CMetaClass& c = HostClassBuilder(CLASS_ID, "TBase", &CScriptable::GetMetaClassStatic(), nullptr, nullptr)
-                             .Tag("canCreate", "false")
-                             .Property({0x7E001001, "BaseValue", "u32", "42"})
-                             .Build();
+  static CMetaClass& c =
+      HostClassBuilder(CLASS_ID, "TBase", &CScriptable::GetMetaClassStatic(), nullptr, nullptr)
+          .Tag("canCreate", "false")
+          .Property({0x7E001001, "BaseValue", "u32", "42"})
+          .Build();
   return c;
 }
 
@@ -118,11 +131,12 @@ inline CMetaClass& TLeaf::GetMetaClassStatic() {
 }
 
 inline CMetaClass& TAbstract::GetMetaClassStatic() {
-  static CMetaClass& c = HostClassBuilder(CLASS_ID, "TAbstract", &CScriptable::GetMetaClassStatic(),
-                                          &AbstractFactory, &HostDeleter)
-                             .Tag("canCreate", "false")
-                             .Relation(0x7E004100, "ProjectAbstract", PARENT_CHILD, CProject::CLASS_ID, CLASS_ID, 0, -1)
-                             .Build();
+  static CMetaClass& c =
+      HostClassBuilder(CLASS_ID, "TAbstract", &CScriptable::GetMetaClassStatic(), &AbstractFactory,
+                       &HostDeleter)
+          .Tag("canCreate", "false")
+          .Relation(0x7E004100, "ProjectAbstract", PARENT_CHILD, CProject::CLASS_ID, CLASS_ID, 0, -1)
+          .Build();
   return c;
 }
 
@@ -132,7 +146,8 @@ class TCommand : public CCommand {
   static constexpr uint32_t CLASS_ID = 0x7E005000;
   static CMetaClass& GetMetaClassStatic() {
     static CMetaClass& c =
-        HostClassBuilder(CLASS_ID, "TCommand", &CCommand::GetMetaClassStatic(), &HostFactory<TCommand>, &HostDeleter)
+        HostClassBuilder(CLASS_ID, "TCommand", &CCommand::GetMetaClassStatic(), &HostFactory<TCommand>,
+                         &HostDeleter)
             .Relation(0x7E005100, "ProjectCommand", PARENT_CHILD, CProject::CLASS_ID, CLASS_ID, 0, -1)
             .Build();
     return c;

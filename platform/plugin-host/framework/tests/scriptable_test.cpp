@@ -21,7 +21,8 @@ class ObjectTest : public ::testing::Test {
 
   TNode* NewNode(CScriptable* parent = nullptr) {
     CScriptableCreator c;
-    return static_cast<TNode*>(c.Create(TNode::CLASS_ID, parent ? parent : &CProject::Instance(), true, true, 0));
+    return static_cast<TNode*>(
+        c.Create(TNode::CLASS_ID, parent ? parent : &CProject::Instance(), true, true, 0));
   }
   void Commit() { CObjectChangeTracker::Instance().Commit(); }
 };
@@ -68,20 +69,34 @@ struct ValueCase {
 TEST_F(ObjectTest, ValidatorsAndEnumerationsAtTheEdges) {
   static const std::string k28(28, 'a');
   const ValueCase cases[] = {
-      {TNode::P_U8, "0", false},          {TNode::P_U8, "1", true},
-      {TNode::P_U8, "63", true},          {TNode::P_U8, "64", false},
-      {TNode::P_U16, "99", false},        {TNode::P_U16, "100", true},
-      {TNode::P_U16, "1492", true},       {TNode::P_U16, "1493", false},
-      {TNode::P_U32, "16777214", true},   {TNode::P_U32, "16777215", false},
-      {TNode::P_STR, "", true},           {TNode::P_STR, "12345", false},
-      {TNode::P_STR, "123456", true},     {TNode::P_STR, k28.c_str(), true},
-      {TNode::P_STR, "12345G", false},    {TNode::P_LEVEL, "LEVEL1", true},
-      {TNode::P_LEVEL, "LEVEL3", false},  {TNode::P_LEVEL, "2", true},
-      {TNode::P_LEVEL, "3", false},       {TNode::P_LIST, "1,2,3", true},
-      {TNode::P_LIST, "1,2,3,4", false},  {TNode::P_LIST, "1001", false},
-      {TNode::P_IP, "10.0.0.300", false}, {TNode::P_MAC, "00:00:00:00:00:0g", false},
-      {TNode::P_BOOL, "maybe", false},    {TNode::P_U8, "abc", false},
-      {TNode::P_NULLABLE_IP, "null", true}, {TNode::P_NULLABLE_IP, "10.1.1.1", true},
+      {TNode::P_U8, "0", false},
+      {TNode::P_U8, "1", true},
+      {TNode::P_U8, "63", true},
+      {TNode::P_U8, "64", false},
+      {TNode::P_U16, "99", false},
+      {TNode::P_U16, "100", true},
+      {TNode::P_U16, "1492", true},
+      {TNode::P_U16, "1493", false},
+      {TNode::P_U32, "16777214", true},
+      {TNode::P_U32, "16777215", false},
+      {TNode::P_STR, "", true},
+      {TNode::P_STR, "12345", false},
+      {TNode::P_STR, "123456", true},
+      {TNode::P_STR, k28.c_str(), true},
+      {TNode::P_STR, "12345G", false},
+      {TNode::P_LEVEL, "LEVEL1", true},
+      {TNode::P_LEVEL, "LEVEL3", false},
+      {TNode::P_LEVEL, "2", true},
+      {TNode::P_LEVEL, "3", false},
+      {TNode::P_LIST, "1,2,3", true},
+      {TNode::P_LIST, "1,2,3,4", false},
+      {TNode::P_LIST, "1001", false},
+      {TNode::P_IP, "10.0.0.300", false},
+      {TNode::P_MAC, "00:00:00:00:00:0g", false},
+      {TNode::P_BOOL, "maybe", false},
+      {TNode::P_U8, "abc", false},
+      {TNode::P_NULLABLE_IP, "null", true},
+      {TNode::P_NULLABLE_IP, "10.1.1.1", true},
   };
   for (const auto& c : cases) {
     TNode* n = NewNode();

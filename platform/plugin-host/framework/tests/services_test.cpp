@@ -179,8 +179,9 @@ TEST(Commands, HandlerRunsForTheClassAndItsSubclasses) {
   auto& reg = CCommandHandlerRegistry::Instance();
   EXPECT_FALSE(reg.Run(*cmd));  // no handler yet
   std::vector<Handle> ran;
-  reg.RegisterCommandHandler(TCommand::CLASS_ID,
-                             CommandHandlerDelegate([&](CCommand* c) { ran.push_back(c->GetObjectHandle()); }, &ran));
+  reg.RegisterCommandHandler(
+      TCommand::CLASS_ID,
+      CommandHandlerDelegate([&](CCommand* c) { ran.push_back(c->GetObjectHandle()); }, &ran));
   EXPECT_TRUE(reg.HasHandler(TCommand::CLASS_ID));
   EXPECT_TRUE(reg.Run(*cmd));  // found through the parent class
   EXPECT_EQ(ran, std::vector<Handle>{cmd->GetObjectHandle()});

@@ -125,14 +125,16 @@ void CProtocolAsyncResultsHandler::ParseResult(const ProtocolResultVecStruct& re
   }
 }
 
-void CProtocolAsyncResultsHandler::RegisterStatsResult(uint32_t protocolFlag, int daemon, CPort* port, bool on) {
+void CProtocolAsyncResultsHandler::RegisterStatsResult(uint32_t protocolFlag, int daemon, CPort* port,
+                                                       bool on) {
   Record("RegisterStatsResult", port, daemon, protocolFlag, on);
   if (!port) return;
   uint32_t& f = ports_[KeyOf(port)].statsFlags;
   f = on ? (f | protocolFlag) : (f & ~protocolFlag);
 }
 
-void CProtocolAsyncResultsHandler::SetRegisterStateResult(uint32_t protocolFlag, int daemon, CPort* port, bool on) {
+void CProtocolAsyncResultsHandler::SetRegisterStateResult(uint32_t protocolFlag, int daemon, CPort* port,
+                                                          bool on) {
   Record("SetRegisterStateResult", port, daemon, protocolFlag, on);
   if (!port) return;
   uint32_t& f = ports_[KeyOf(port)].stateFlags;

@@ -15,7 +15,9 @@ using namespace qor::framework;
 
 namespace {
 template <typename B>
-CMetaClass& Abstract(B&& b) { return b.Tag("canCreate", "false").Build(); }
+CMetaClass& Abstract(B&& b) {
+  return b.Tag("canCreate", "false").Build();
+}
 
 bool gCreateBfdFails = false;
 
@@ -32,8 +34,8 @@ void RoutingTestInterface::SetCreateBfdRouterConfigFails(bool fails) { gCreateBf
 // ---- router configurations ---------------------------------------------------
 
 CMetaClass& CRouterConfig::GetMetaClassStatic() {
-  static CMetaClass& c = Abstract(
-      HostClassBuilder(CLASS_ID, "RouterConfig", &qor::core::CProtocolConfig::GetMetaClassStatic(), nullptr, nullptr));
+  static CMetaClass& c = Abstract(HostClassBuilder(
+      CLASS_ID, "RouterConfig", &qor::core::CProtocolConfig::GetMetaClassStatic(), nullptr, nullptr));
   return c;
 }
 CMetaClass& CRouterConfig::GetMetaClass() const { return CScriptable::GetMetaClass(); }
@@ -47,11 +49,11 @@ bool CRouterConfig::CreateBfdRouterConfig() {
 }
 
 CMetaClass& CBfdRouterConfig::GetMetaClassStatic() {
-  static CMetaClass& c = HostClassBuilder(CLASS_ID, "BfdRouterConfig", &qor::core::CProtocolConfig::GetMetaClassStatic(),
-                                          &HostFactory<CBfdRouterConfig>, &HostDeleter)
-                             .Relation(0x06005001, "ParentRouter", PARENT_CHILD, qor::core::CRouter::CLASS_ID,
-                                       CLASS_ID, 0, 1)
-                             .Build();
+  static CMetaClass& c =
+      HostClassBuilder(CLASS_ID, "BfdRouterConfig", &qor::core::CProtocolConfig::GetMetaClassStatic(),
+                       &HostFactory<CBfdRouterConfig>, &HostDeleter)
+          .Relation(0x06005001, "ParentRouter", PARENT_CHILD, qor::core::CRouter::CLASS_ID, CLASS_ID, 0, 1)
+          .Build();
   return c;
 }
 CMetaClass& CBfdRouterConfig::GetMetaClass() const { return CScriptable::GetMetaClass(); }
@@ -62,14 +64,15 @@ bool CBfdInstanceManager::IsBfdRouterConfigPresent(const CScriptable* router) {
 
 void CBfdInstanceManager::ClearCommandStatus(Handle handle) {
   auto& status = CCommandStatusManager::Instance();
-  for (ClassId cmd : status.GetCommands(ClassId(CBfdRouterConfig::CLASS_ID))) status.SetCommandStatus(handle, cmd, false);
+  for (ClassId cmd : status.GetCommands(ClassId(CBfdRouterConfig::CLASS_ID)))
+    status.SetCommandStatus(handle, cmd, false);
 }
 
 // ---- children of router configurations ------------------------------------------
 
 CMetaClass& CChildObjectConfig::GetMetaClassStatic() {
-  static CMetaClass& c =
-      Abstract(HostClassBuilder(CLASS_ID, "ChildObjectConfig", &CScriptable::GetMetaClassStatic(), nullptr, nullptr));
+  static CMetaClass& c = Abstract(
+      HostClassBuilder(CLASS_ID, "ChildObjectConfig", &CScriptable::GetMetaClassStatic(), nullptr, nullptr));
   return c;
 }
 CMetaClass& CChildObjectConfig::GetMetaClass() const { return CScriptable::GetMetaClass(); }
@@ -77,8 +80,9 @@ CMetaClass& CChildObjectConfig::GetMetaClass() const { return CScriptable::GetMe
 CMetaClass& CRouteParams::GetMetaClassStatic() {
   static CMetaClass& c = Abstract(
       HostClassBuilder(CLASS_ID, "RouteParams", &CScriptable::GetMetaClassStatic(), nullptr, nullptr)
-          .Enumeration("EnumRouteCategory", {{"UNDEFINED", UNDEFINED}, {"PRIMARY", PRIMARY},
-                                             {"SECONDARY", SECONDARY}, {"UNIQUE", UNIQUE}})
+          .Enumeration(
+              "EnumRouteCategory",
+              {{"UNDEFINED", UNDEFINED}, {"PRIMARY", PRIMARY}, {"SECONDARY", SECONDARY}, {"UNIQUE", UNIQUE}})
           .Property({PROP_ROUTE_CATEGORY, "RouteCategory", "u8", "UNDEFINED", "EnumRouteCategory"}));
   return c;
 }
@@ -87,7 +91,7 @@ CMetaClass& CRouteParams::GetMetaClass() const { return CScriptable::GetMetaClas
 // ---- traffic engineering -------------------------------------------------------------
 
 CMetaClass& CTeParams::GetMetaClassStatic() {
-  static CMetaClass& c = [] () -> CMetaClass& {
+  static CMetaClass& c = []() -> CMetaClass& {
     HostClassBuilder b(CLASS_ID, "TeParams", &CScriptable::GetMetaClassStatic(), &HostFactory<CTeParams>,
                        &HostDeleter);
     b.Enumeration("EnumBandwidthUnit", {{"BYTES_PER_SEC", 0}, {"BITS_PER_SEC", 1}})
@@ -100,9 +104,9 @@ CMetaClass& CTeParams::GetMetaClassStatic() {
         .Property({PROP_TE_GROUP, "TeGroup", "u32", "0", nullptr, 1, 1, false, false, "config", "hex"})
         .Property({PROP_TE_MAX_BANDWIDTH, "TeMaxBandwidth", "u32", "0"})
         .Property({PROP_TE_RSVR_BANDWIDTH, "TeRsvrBandwidth", "u32", "0"});
-    static const char* const kUnreserved[8] = {"TeUnRsvrBandwidth0", "TeUnRsvrBandwidth1", "TeUnRsvrBandwidth2",
-                                               "TeUnRsvrBandwidth3", "TeUnRsvrBandwidth4", "TeUnRsvrBandwidth5",
-                                               "TeUnRsvrBandwidth6", "TeUnRsvrBandwidth7"};
+    static const char* const kUnreserved[8] = {
+        "TeUnRsvrBandwidth0", "TeUnRsvrBandwidth1", "TeUnRsvrBandwidth2", "TeUnRsvrBandwidth3",
+        "TeUnRsvrBandwidth4", "TeUnRsvrBandwidth5", "TeUnRsvrBandwidth6", "TeUnRsvrBandwidth7"};
     for (unsigned i = 0; i < 8; ++i) b.Property({PROP_TE_UNRSVR_BANDWIDTH0 + i, kUnreserved[i], "u32", "0"});
     return b.Build();
   }();
@@ -111,12 +115,14 @@ CMetaClass& CTeParams::GetMetaClassStatic() {
 CMetaClass& CTeParams::GetMetaClass() const { return CScriptable::GetMetaClass(); }
 
 uint32_t CTeParams::GetTeUnRsvrBandwidth(unsigned priority) const {
-  if (priority > 7) throw CQorInvalidArgument("Unreserved bandwidth priority " + std::to_string(priority) + " is not 0 to 7");
+  if (priority > 7)
+    throw CQorInvalidArgument("Unreserved bandwidth priority " + std::to_string(priority) + " is not 0 to 7");
   return GetU32(PROP_TE_UNRSVR_BANDWIDTH0 + priority);
 }
 
 void CTeParams::SetTeUnRsvrBandwidth(unsigned priority, uint32_t v) {
-  if (priority > 7) throw CQorInvalidArgument("Unreserved bandwidth priority " + std::to_string(priority) + " is not 0 to 7");
+  if (priority > 7)
+    throw CQorInvalidArgument("Unreserved bandwidth priority " + std::to_string(priority) + " is not 0 to 7");
   Set(PROP_TE_UNRSVR_BANDWIDTH0 + priority, v);
 }
 
@@ -144,11 +150,12 @@ CMetaClass& CRoutingResult::GetMetaClassStatic() {
 CMetaClass& CRoutingResult::GetMetaClass() const { return CScriptable::GetMetaClass(); }
 
 CMetaClass& CRoutingStateSummary::GetMetaClassStatic() {
-  static CMetaClass& c = Abstract(
-      HostClassBuilder(CLASS_ID, "RoutingStateSummary", &qor::core::CResult::GetMetaClassStatic(), nullptr, nullptr)
-          .Property(Result(PROP_NOT_STARTED_COUNT, "NotStartedCount"))
-          .Property(Result(PROP_ROUTER_UP_COUNT, "RouterUpCount"))
-          .Property(Result(PROP_ROUTER_DOWN_COUNT, "RouterDownCount")));
+  static CMetaClass& c =
+      Abstract(HostClassBuilder(CLASS_ID, "RoutingStateSummary", &qor::core::CResult::GetMetaClassStatic(),
+                                nullptr, nullptr)
+                   .Property(Result(PROP_NOT_STARTED_COUNT, "NotStartedCount"))
+                   .Property(Result(PROP_ROUTER_UP_COUNT, "RouterUpCount"))
+                   .Property(Result(PROP_ROUTER_DOWN_COUNT, "RouterDownCount")));
   return c;
 }
 CMetaClass& CRoutingStateSummary::GetMetaClass() const { return CScriptable::GetMetaClass(); }

@@ -103,9 +103,8 @@ TEST_F(ProtocolHandlers, ResultRegistrationsReachTheDelegateOfTheirFlag) {
   auto& r = CProtocolAsyncResultsHandler::Instance();
   int delivered = 0;
   r.RegisterAsyncResultHandler(
-      8, AsyncResultDelegate([&](const ProtocolResultVecStruct& v, CScriptableCreator&, double) {
-           delivered += static_cast<int>(v.ngc1Results.size());
-         },
+      8, AsyncResultDelegate([&](const ProtocolResultVecStruct& v, CScriptableCreator&,
+                                 double) { delivered += static_cast<int>(v.ngc1Results.size()); },
                              nullptr, "test"));
   ProtocolResultVecStruct v;
   v.ngc1Results.resize(2);

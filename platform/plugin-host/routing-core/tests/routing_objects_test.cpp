@@ -22,11 +22,11 @@ class CTestRouterConfig : public CRouterConfig {
  public:
   static constexpr uint32_t CLASS_ID = 0x7E001000;
   static CMetaClass& GetMetaClassStatic() {
-    static CMetaClass& c = HostClassBuilder(CLASS_ID, "TestRouterConfig", &CRouterConfig::GetMetaClassStatic(),
-                                            &HostFactory<CTestRouterConfig>, &HostDeleter)
-                               .Relation(0x7E001001, "ParentRouter", PARENT_CHILD, qor::core::CRouter::CLASS_ID,
-                                         CLASS_ID, 0, 1)
-                               .Build();
+    static CMetaClass& c =
+        HostClassBuilder(CLASS_ID, "TestRouterConfig", &CRouterConfig::GetMetaClassStatic(),
+                         &HostFactory<CTestRouterConfig>, &HostDeleter)
+            .Relation(0x7E001001, "ParentRouter", PARENT_CHILD, qor::core::CRouter::CLASS_ID, CLASS_ID, 0, 1)
+            .Build();
     return c;
   }
 };
@@ -144,8 +144,8 @@ TEST_F(RoutingObjects, TrafficEndpointHelperFollowsTheBlocksNetworkBlocks) {
 
 TEST_F(RoutingObjects, StateSummaryCountsAreResults) {
   EXPECT_EQ(CRoutingStateSummary::GetMetaClassStatic().GetMetaInfo().GetTag("canCreate"), "false");
-  const CMetaProperty* p = CRoutingStateSummary::GetMetaClassStatic().FindProperty(
-      CRoutingStateSummary::PROP_ROUTER_DOWN_COUNT);
+  const CMetaProperty* p =
+      CRoutingStateSummary::GetMetaClassStatic().FindProperty(CRoutingStateSummary::PROP_ROUTER_DOWN_COUNT);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->GetMetaInfo().GetTag("category"), "result");
   EXPECT_EQ(p->GetMetaInfo().GetTag("default"), "0");

@@ -13,133 +13,134 @@ const tm_enum_map kColours[] = {{0, "Red"}, {1, "Green"}, {7, "Blue"}, {0, nullp
 // ---- enumeration maps ----
 
 TEST(EnumMap, NamesAndValuesBothWays) {
-    EXPECT_STREQ(tms_enum_to_string(0, kColours), "Red");
-    EXPECT_STREQ(tms_enum_to_string(7, kColours), "Blue");
-    EXPECT_EQ(tms_string_to_enum("Green", kColours), 1);
-    EXPECT_EQ(tms_string_to_enum(std::string("Blue"), kColours), 7);
+  EXPECT_STREQ(tms_enum_to_string(0, kColours), "Red");
+  EXPECT_STREQ(tms_enum_to_string(7, kColours), "Blue");
+  EXPECT_EQ(tms_string_to_enum("Green", kColours), 1);
+  EXPECT_EQ(tms_string_to_enum(std::string("Blue"), kColours), 7);
 }
 
 TEST(EnumMap, UnmappedNeverNullUnknownNeverValid) {
-    EXPECT_STREQ(tms_enum_to_string(3, kColours), TMS_ENUM_UNMAPPED);
-    EXPECT_STREQ(tms_enum_to_string(-1, kColours), TMS_ENUM_UNMAPPED);
-    EXPECT_STREQ(tms_enum_to_string(0, nullptr), TMS_ENUM_UNMAPPED);
-    const char* unknown[] = {"", "red", "Red ", "Max", TMS_ENUM_UNMAPPED};
-    for (const char* text : unknown) EXPECT_EQ(tms_string_to_enum(text, kColours), TMS_ENUM_INVALID) << text;
-    EXPECT_EQ(tms_string_to_enum(static_cast<const char*>(nullptr), kColours), TMS_ENUM_INVALID);
-    EXPECT_EQ(tms_string_to_enum("Red", nullptr), TMS_ENUM_INVALID);
-    EXPECT_EQ(tms_string_to_enum(std::string("Red\0x", 5), kColours), TMS_ENUM_INVALID);
+  EXPECT_STREQ(tms_enum_to_string(3, kColours), TMS_ENUM_UNMAPPED);
+  EXPECT_STREQ(tms_enum_to_string(-1, kColours), TMS_ENUM_UNMAPPED);
+  EXPECT_STREQ(tms_enum_to_string(0, nullptr), TMS_ENUM_UNMAPPED);
+  const char* unknown[] = {"", "red", "Red ", "Max", TMS_ENUM_UNMAPPED};
+  for (const char* text : unknown) EXPECT_EQ(tms_string_to_enum(text, kColours), TMS_ENUM_INVALID) << text;
+  EXPECT_EQ(tms_string_to_enum(static_cast<const char*>(nullptr), kColours), TMS_ENUM_INVALID);
+  EXPECT_EQ(tms_string_to_enum("Red", nullptr), TMS_ENUM_INVALID);
+  EXPECT_EQ(tms_string_to_enum(std::string("Red\0x", 5), kColours), TMS_ENUM_INVALID);
 }
 
 // ---- Message ----
 
 TEST(Message, TypeAndRequestNameAreValidated) {
-    Message m;
-    EXPECT_EQ(m.get_msg_type(), TMT_REQUEST);
-    m.set_msg_type(TMT_REPLY);
-    EXPECT_EQ(m.get_msg_type(), TMT_REPLY);
-    EXPECT_THROW(m.set_msg_type(2), Tm_exception);
-    EXPECT_THROW(m.set_msg_type(-1), Tm_exception);
-    EXPECT_EQ(m.get_msg_type(), TMT_REPLY);
+  Message m;
+  EXPECT_EQ(m.get_msg_type(), TMT_REQUEST);
+  m.set_msg_type(TMT_REPLY);
+  EXPECT_EQ(m.get_msg_type(), TMT_REPLY);
+  EXPECT_THROW(m.set_msg_type(2), Tm_exception);
+  EXPECT_THROW(m.set_msg_type(-1), Tm_exception);
+  EXPECT_EQ(m.get_msg_type(), TMT_REPLY);
 
-    m.set_request_name("ngc_1.PerformEvent");
+  m.set_request_name("ngc_1.PerformEvent");
+  EXPECT_EQ(m.get_request_name(), "ngc_1.PerformEvent");
+  for (const char* bad : {"", "ngc_1", ".PerformEvent", "ngc_1."}) {
+    EXPECT_THROW(m.set_request_name(bad), Tm_exception) << bad;
     EXPECT_EQ(m.get_request_name(), "ngc_1.PerformEvent");
-    for (const char* bad : {"", "ngc_1", ".PerformEvent", "ngc_1."}) {
-        EXPECT_THROW(m.set_request_name(bad), Tm_exception) << bad;
-        EXPECT_EQ(m.get_request_name(), "ngc_1.PerformEvent");
-    }
+  }
 }
 
 TEST(Message, GroupsClearAndStrictGetters) {
-    Message m;
-    m.add_member(TMG_DEFAULT, "flag", true);
-    m.add_member(TMG_DEFAULT, "count", 8u);
-    m.add_member(TMG_DEFAULT, "status", "Success");
-    m.add_member(2, "other", int32_t(-3));
-    EXPECT_EQ(m.get_groups(), (std::vector<int>{1, 2}));
-    EXPECT_TRUE(m.get_member_bool(1, "flag"));
-    EXPECT_EQ(m.get_member_uint32(1, "count"), 8u);
-    EXPECT_EQ(m.get_member_string(1, "status"), "Success");
-    EXPECT_EQ(m.get_member_int32(2, "other"), -3);
+  Message m;
+  m.add_member(TMG_DEFAULT, "flag", true);
+  m.add_member(TMG_DEFAULT, "count", 8u);
+  m.add_member(TMG_DEFAULT, "status", "Success");
+  m.add_member(2, "other", int32_t(-3));
+  EXPECT_EQ(m.get_groups(), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(m.get_member_bool(1, "flag"));
+  EXPECT_EQ(m.get_member_uint32(1, "count"), 8u);
+  EXPECT_EQ(m.get_member_string(1, "status"), "Success");
+  EXPECT_EQ(m.get_member_int32(2, "other"), -3);
 
-    EXPECT_THROW(m.add_member(1, "count", 9u), Tm_exception);  // a name appears once
-    EXPECT_THROW(m.get_member_uint32(1, "missing"), Tm_exception);
-    EXPECT_THROW(m.get_member_uint32(3, "count"), Tm_exception);  // absent group
-    try {
-        m.get_member_uint16(1, "count");
-        FAIL() << "wrong width read";
-    } catch (const Tm_type_mismatch_exception& e) {
-        EXPECT_EQ(e.get_actual_type(), TMV_UINT32);
-        EXPECT_EQ(e.get_requested_type(), TMV_UINT16);
-    }
+  EXPECT_THROW(m.add_member(1, "count", 9u), Tm_exception);  // a name appears once
+  EXPECT_THROW(m.get_member_uint32(1, "missing"), Tm_exception);
+  EXPECT_THROW(m.get_member_uint32(3, "count"), Tm_exception);  // absent group
+  try {
+    m.get_member_uint16(1, "count");
+    FAIL() << "wrong width read";
+  } catch (const Tm_type_mismatch_exception& e) {
+    EXPECT_EQ(e.get_actual_type(), TMV_UINT32);
+    EXPECT_EQ(e.get_requested_type(), TMV_UINT16);
+  }
 
-    m.clear(1);
-    EXPECT_EQ(m.get_group(1).get_member_count(), 0);
-    EXPECT_EQ(m.get_member_int32(2, "other"), -3);
-    m.add_member(1, "count", 1u);  // the name is free again
-    EXPECT_EQ(m.get_member_uint32(1, "count"), 1u);
+  m.clear(1);
+  EXPECT_EQ(m.get_group(1).get_member_count(), 0);
+  EXPECT_EQ(m.get_member_int32(2, "other"), -3);
+  m.add_member(1, "count", 1u);  // the name is free again
+  EXPECT_EQ(m.get_member_uint32(1, "count"), 1u);
 }
 
 TEST(Message, CopyIsDeep) {
-    Message a;
-    a.set_request_name("ngc_1.DeleteObject");
-    auto* list = new Tm_array;
-    list->add_member(5u);
-    a.add_member_and_own(1, "list", list);
+  Message a;
+  a.set_request_name("ngc_1.DeleteObject");
+  auto* list = new Tm_array;
+  list->add_member(5u);
+  a.add_member_and_own(1, "list", list);
 
-    Message b(a);
-    EXPECT_TRUE(b.equals(a));
-    a.clear(1);
-    a.add_member(1, "list", 1u);
-    ASSERT_EQ(b.get_member_array(1, "list").get_member_count(), 1);
-    EXPECT_EQ(b.get_member_array(1, "list").get_member_uint32(0), 5u);
-    EXPECT_FALSE(b.equals(a));
+  Message b(a);
+  EXPECT_TRUE(b.equals(a));
+  a.clear(1);
+  a.add_member(1, "list", 1u);
+  ASSERT_EQ(b.get_member_array(1, "list").get_member_count(), 1);
+  EXPECT_EQ(b.get_member_array(1, "list").get_member_uint32(0), 5u);
+  EXPECT_FALSE(b.equals(a));
 
-    Message nan;
-    nan.add_member(1, "ratio", std::numeric_limits<double>::quiet_NaN());
-    EXPECT_TRUE(Message(nan).equals(nan));
+  Message nan;
+  nan.add_member(1, "ratio", std::numeric_limits<double>::quiet_NaN());
+  EXPECT_TRUE(Message(nan).equals(nan));
 
-    Message c;
-    c = b;
-    EXPECT_TRUE(c.equals(b));
-    EXPECT_EQ(c.to_json(), b.to_json());
+  Message c;
+  c = b;
+  EXPECT_TRUE(c.equals(b));
+  EXPECT_EQ(c.to_json(), b.to_json());
 }
 
 TEST(Message, OwningAddsFreeTheValueWhenRefused) {
-    Message m;
-    m.add_member(1, "x", 1u);
-    // Under the leak checker these show that a refused value is freed.
-    EXPECT_THROW(m.add_member_and_own(1, "x", new Tm_array), Tm_exception);
-    EXPECT_THROW(m.add_member_and_own(1, "y", nullptr), Tm_exception);
-    Tm_prenamed_struct s;
-    static const char* const names[] = {"a", nullptr};
-    s.clear(names);
-    EXPECT_THROW(s.add_member_and_own(1, new Tm_struct), Tm_out_of_range_exception);
-    Tm_array a;
-    EXPECT_THROW(a.add_member_and_own(nullptr), Tm_exception);
-    EXPECT_THROW(m.add_member(1, "z", static_cast<const char*>(nullptr)), Tm_exception);
+  Message m;
+  m.add_member(1, "x", 1u);
+  // Under the leak checker these show that a refused value is freed.
+  EXPECT_THROW(m.add_member_and_own(1, "x", new Tm_array), Tm_exception);
+  EXPECT_THROW(m.add_member_and_own(1, "y", nullptr), Tm_exception);
+  Tm_prenamed_struct s;
+  static const char* const names[] = {"a", nullptr};
+  s.clear(names);
+  EXPECT_THROW(s.add_member_and_own(1, new Tm_struct), Tm_out_of_range_exception);
+  Tm_array a;
+  EXPECT_THROW(a.add_member_and_own(nullptr), Tm_exception);
+  EXPECT_THROW(m.add_member(1, "z", static_cast<const char*>(nullptr)), Tm_exception);
 }
 
 TEST(Message, JsonIsOneLineWithMembersInOrder) {
-    Message m;
-    m.set_request_name("ngc_1.Test");
-    m.add_member(1, "zeta", 1u);
-    m.add_member(1, "alpha", "Fail\"ure\n");
-    m.add_member(1, "big", std::numeric_limits<uint64_t>::max());
-    m.add_member(1, "neg", int16_t(-2));
-    m.add_member(1, "ratio", 0.5);
-    auto* s = new Tm_struct;
-    s->add_member_and_own("empty", new Tm_array);
-    m.add_member_and_own(1, "nested", s);
-    Tm_binary bin({0x00, 0xAB});
-    m.add_member(1, "bin", bin);
-    Message inner;
-    inner.set_request_name("a.b");
-    m.add_member(1, "msg", inner);
-    m.add_member(4, "late", false);
-    EXPECT_EQ(m.to_json(),
-              "{\"request\":\"ngc_1.Test\",\"type\":0,\"members\":{\"zeta\":1,\"alpha\":\"Fail\\\"ure\\n\","
-              "\"big\":18446744073709551615,\"neg\":-2,\"ratio\":0.5,\"nested\":{\"empty\":[]},\"bin\":\"00ab\","
-              "\"msg\":{\"request\":\"a.b\",\"type\":0,\"members\":{}}},\"group4\":{\"late\":false}}");
+  Message m;
+  m.set_request_name("ngc_1.Test");
+  m.add_member(1, "zeta", 1u);
+  m.add_member(1, "alpha", "Fail\"ure\n");
+  m.add_member(1, "big", std::numeric_limits<uint64_t>::max());
+  m.add_member(1, "neg", int16_t(-2));
+  m.add_member(1, "ratio", 0.5);
+  auto* s = new Tm_struct;
+  s->add_member_and_own("empty", new Tm_array);
+  m.add_member_and_own(1, "nested", s);
+  Tm_binary bin({0x00, 0xAB});
+  m.add_member(1, "bin", bin);
+  Message inner;
+  inner.set_request_name("a.b");
+  m.add_member(1, "msg", inner);
+  m.add_member(4, "late", false);
+  EXPECT_EQ(
+      m.to_json(),
+      "{\"request\":\"ngc_1.Test\",\"type\":0,\"members\":{\"zeta\":1,\"alpha\":\"Fail\\\"ure\\n\","
+      "\"big\":18446744073709551615,\"neg\":-2,\"ratio\":0.5,\"nested\":{\"empty\":[]},\"bin\":\"00ab\","
+      "\"msg\":{\"request\":\"a.b\",\"type\":0,\"members\":{}}},\"group4\":{\"late\":false}}");
 }
 
 // ---- Tm_prenamed_struct ----
@@ -148,148 +149,158 @@ const char* const kNames[] = {"first", "second", "third", nullptr};
 const char* const kEmpty[] = {nullptr};
 
 TEST(PrenamedStruct, NamesComeFromTheTableByIndex) {
-    Tm_prenamed_struct s;
-    s.clear(kNames);
-    EXPECT_EQ(s.get_name_count(), 3);
-    s.add_member(0, uint8_t(7));
-    s.add_member(1, "text");
-    s.add_member_and_own(2, new Tm_array);
-    ASSERT_EQ(s.get_member_count(), 3);
-    EXPECT_EQ(s.get_member_name(0), "first");
-    EXPECT_EQ(s.get_member_uint8("first"), 7);
-    EXPECT_EQ(s.get_member_string("second"), "text");
-    EXPECT_EQ(s.get_member_array("third").get_member_count(), 0);
+  Tm_prenamed_struct s;
+  s.clear(kNames);
+  EXPECT_EQ(s.get_name_count(), 3);
+  s.add_member(0, uint8_t(7));
+  s.add_member(1, "text");
+  s.add_member_and_own(2, new Tm_array);
+  ASSERT_EQ(s.get_member_count(), 3);
+  EXPECT_EQ(s.get_member_name(0), "first");
+  EXPECT_EQ(s.get_member_uint8("first"), 7);
+  EXPECT_EQ(s.get_member_string("second"), "text");
+  EXPECT_EQ(s.get_member_array("third").get_member_count(), 0);
 
-    std::unique_ptr<Tm_struct> copy(s.clone());
-    EXPECT_TRUE(copy->equals(s));
+  std::unique_ptr<Tm_struct> copy(s.clone());
+  EXPECT_TRUE(copy->equals(s));
 
-    s.clear(kNames);
-    EXPECT_EQ(s.get_member_count(), 0);
+  s.clear(kNames);
+  EXPECT_EQ(s.get_member_count(), 0);
 }
 
 TEST(PrenamedStruct, IndexOutsideTableOrNoTableRefused) {
-    struct Case { const char* const* table; int index; int max; };
-    const Case cases[] = {{kNames, 3, 2}, {kNames, -1, 2}, {kEmpty, 0, -1}};
-    for (const Case& c : cases) {
-        Tm_prenamed_struct s;
-        s.clear(c.table);
-        try {
-            s.add_member(c.index, 1u);
-            FAIL() << c.index;
-        } catch (const Tm_out_of_range_exception& e) {
-            EXPECT_EQ(e.get_index(), c.index);
-            EXPECT_EQ(e.get_minimum(), 0);
-            EXPECT_EQ(e.get_maximum(), c.max);
-        }
+  struct Case {
+    const char* const* table;
+    int index;
+    int max;
+  };
+  const Case cases[] = {{kNames, 3, 2}, {kNames, -1, 2}, {kEmpty, 0, -1}};
+  for (const Case& c : cases) {
+    Tm_prenamed_struct s;
+    s.clear(c.table);
+    try {
+      s.add_member(c.index, 1u);
+      FAIL() << c.index;
+    } catch (const Tm_out_of_range_exception& e) {
+      EXPECT_EQ(e.get_index(), c.index);
+      EXPECT_EQ(e.get_minimum(), 0);
+      EXPECT_EQ(e.get_maximum(), c.max);
     }
-    Tm_prenamed_struct none;
-    EXPECT_THROW(none.add_member(0, 1u), Tm_exception);
+  }
+  Tm_prenamed_struct none;
+  EXPECT_THROW(none.add_member(0, 1u), Tm_exception);
 }
 
 // ---- Tm_array ----
 
 TEST(Array, GettersCheckRangeThenType) {
-    Tm_array a;
-    a.add_member(uint16_t(300));
-    a.add_member(true);
-    a.add_member(std::string("s"));
-    auto* inner = new Tm_struct;
-    inner->add_member("v", int64_t(-9));
-    a.add_member_and_own(inner);
-    ASSERT_EQ(a.get_member_count(), 4);
-    EXPECT_EQ(a.get_member_uint16(0), 300);
-    EXPECT_TRUE(a.get_member_bool(1));
-    EXPECT_EQ(a.get_member_string(2), "s");
-    EXPECT_EQ(a.get_member_struct(3).get_member_int64("v"), -9);
-    EXPECT_EQ(a.get_member_value_type(3), TMV_STRUCT);
+  Tm_array a;
+  a.add_member(uint16_t(300));
+  a.add_member(true);
+  a.add_member(std::string("s"));
+  auto* inner = new Tm_struct;
+  inner->add_member("v", int64_t(-9));
+  a.add_member_and_own(inner);
+  ASSERT_EQ(a.get_member_count(), 4);
+  EXPECT_EQ(a.get_member_uint16(0), 300);
+  EXPECT_TRUE(a.get_member_bool(1));
+  EXPECT_EQ(a.get_member_string(2), "s");
+  EXPECT_EQ(a.get_member_struct(3).get_member_int64("v"), -9);
+  EXPECT_EQ(a.get_member_value_type(3), TMV_STRUCT);
 
+  try {
+    a.get_member_uint8(0);
+    FAIL();
+  } catch (const Tm_type_mismatch_exception& e) {
+    EXPECT_EQ(e.get_actual_type(), TMV_UINT16);
+    EXPECT_EQ(e.get_requested_type(), TMV_UINT8);
+  }
+  for (int index : {-1, 4}) {
     try {
-        a.get_member_uint8(0);
-        FAIL();
-    } catch (const Tm_type_mismatch_exception& e) {
-        EXPECT_EQ(e.get_actual_type(), TMV_UINT16);
-        EXPECT_EQ(e.get_requested_type(), TMV_UINT8);
-    }
-    for (int index : {-1, 4}) {
-        try {
-            a.get_member_uint8(index);
-            FAIL() << index;
-        } catch (const Tm_out_of_range_exception& e) {
-            EXPECT_EQ(e.get_index(), index);
-            EXPECT_EQ(e.get_minimum(), 0);
-            EXPECT_EQ(e.get_maximum(), 3);
-        }
-    }
-    a.clear();
-    EXPECT_EQ(a.get_member_count(), 0);
-    try {
-        a.get_member_struct(0);
-        FAIL();
+      a.get_member_uint8(index);
+      FAIL() << index;
     } catch (const Tm_out_of_range_exception& e) {
-        EXPECT_EQ(e.get_maximum(), -1);
+      EXPECT_EQ(e.get_index(), index);
+      EXPECT_EQ(e.get_minimum(), 0);
+      EXPECT_EQ(e.get_maximum(), 3);
     }
+  }
+  a.clear();
+  EXPECT_EQ(a.get_member_count(), 0);
+  try {
+    a.get_member_struct(0);
+    FAIL();
+  } catch (const Tm_out_of_range_exception& e) {
+    EXPECT_EQ(e.get_maximum(), -1);
+  }
 }
 
 TEST(Array, CloneIsDeepAndEqualsComparesElements) {
-    Tm_array a;
-    a.reserve(2);
-    a.add_member(1u);
-    a.add_member(2u);
-    std::unique_ptr<Tm_array> b(a.clone());
-    EXPECT_TRUE(b->equals(a));
-    a.add_member(3u);
-    EXPECT_EQ(b->get_member_count(), 2);
-    EXPECT_FALSE(b->equals(a));
-    Tm_array c;
-    c.add_member(uint64_t(1));
-    c.add_member(uint64_t(2));
-    EXPECT_FALSE(c.equals(*b));  // same numbers, other width
+  Tm_array a;
+  a.reserve(2);
+  a.add_member(1u);
+  a.add_member(2u);
+  std::unique_ptr<Tm_array> b(a.clone());
+  EXPECT_TRUE(b->equals(a));
+  a.add_member(3u);
+  EXPECT_EQ(b->get_member_count(), 2);
+  EXPECT_FALSE(b->equals(a));
+  Tm_array c;
+  c.add_member(uint64_t(1));
+  c.add_member(uint64_t(2));
+  EXPECT_FALSE(c.equals(*b));  // same numbers, other width
 }
 
 // Records every callback; refuses the element at refuse_at (1-based) and can resume.
 class Recorder : public Tm_visitor {
-public:
-    int resume = 0;
-    int refuse_at = 0;
-    int stop = -100;
-    std::vector<std::string> log;
-    int seen = 0;
+ public:
+  int resume = 0;
+  int refuse_at = 0;
+  int stop = -100;
+  std::vector<std::string> log;
+  int seen = 0;
 
-    bool is_resuming(int& position) override {
-        if (resume == 0) return false;
-        position = resume;
-        return true;
-    }
-    void set_stop_position(int position) override { stop = position; }
-    bool visit_array_begin(const Tm_array&) override { log.push_back("["); return true; }
-    bool visit_array_end(const Tm_array&) override { log.push_back("]"); return true; }
-    bool visit_uint32(uint32_t v) override {
-        ++seen;
-        if (seen == refuse_at) return false;
-        log.push_back(std::to_string(v));
-        return true;
-    }
+  bool is_resuming(int& position) override {
+    if (resume == 0) return false;
+    position = resume;
+    return true;
+  }
+  void set_stop_position(int position) override { stop = position; }
+  bool visit_array_begin(const Tm_array&) override {
+    log.push_back("[");
+    return true;
+  }
+  bool visit_array_end(const Tm_array&) override {
+    log.push_back("]");
+    return true;
+  }
+  bool visit_uint32(uint32_t v) override {
+    ++seen;
+    if (seen == refuse_at) return false;
+    log.push_back(std::to_string(v));
+    return true;
+  }
 };
 
 TEST(Array, VisitorWalkStopsAndResumes) {
-    Tm_array a;
-    for (uint32_t v = 10; v < 15; ++v) a.add_member(v);
+  Tm_array a;
+  for (uint32_t v = 10; v < 15; ++v) a.add_member(v);
 
-    Recorder first;
-    first.refuse_at = 3;
-    EXPECT_FALSE(a.accept(first));
-    EXPECT_EQ(first.stop, 3);
-    EXPECT_EQ(first.log, (std::vector<std::string>{"[", "10", "11"}));
+  Recorder first;
+  first.refuse_at = 3;
+  EXPECT_FALSE(a.accept(first));
+  EXPECT_EQ(first.stop, 3);
+  EXPECT_EQ(first.log, (std::vector<std::string>{"[", "10", "11"}));
 
-    Recorder again;
-    again.resume = 3;
-    EXPECT_TRUE(a.accept(again));
-    EXPECT_EQ(again.log, (std::vector<std::string>{"12", "13", "14", "]"}));
+  Recorder again;
+  again.resume = 3;
+  EXPECT_TRUE(a.accept(again));
+  EXPECT_EQ(again.log, (std::vector<std::string>{"12", "13", "14", "]"}));
 
-    Recorder past;
-    past.resume = 7;
-    EXPECT_TRUE(a.accept(past));
-    EXPECT_TRUE(past.log.empty());
+  Recorder past;
+  past.resume = 7;
+  EXPECT_TRUE(a.accept(past));
+  EXPECT_TRUE(past.log.empty());
 }
 
 }  // namespace

@@ -47,24 +47,61 @@ using BindNamedVariableFn = std::int32_t (*)(VariableRecord* record, const char*
 using RefreshTokenVariableFn = void (*)(VariableRecord* record);
 // Evaluates a calculator expression into whichever results are non-null;
 // non-zero when the expression was understood.
-using ExecuteCalculatorFn = std::int32_t (*)(const char* expression, double* number,
-                                             std::int32_t* integer, const char** text);
+using ExecuteCalculatorFn = std::int32_t (*)(const char* expression, double* number, std::int32_t* integer,
+                                             const char** text);
 // Sends an event with a parameter to the panel system.
 using SendPanelEventFn = std::int32_t (*)(std::uint32_t event_id, std::uintptr_t parameter);
 
-template <PanelSlot S> struct SlotSignature;
-template <> struct SlotSignature<kSlotIsPanelWindowVisible> { using type = IsPanelWindowVisibleFn; };
-template <> struct SlotSignature<kSlotElementListQuery> { using type = ElementListFn; };
-template <> struct SlotSignature<kSlotElementListInstall> { using type = ElementListInstallFn; };
-template <> struct SlotSignature<kSlotElementListInitialize> { using type = ElementListFn; };
-template <> struct SlotSignature<kSlotElementListUpdate> { using type = ElementListFn; };
-template <> struct SlotSignature<kSlotElementListGenerate> { using type = ElementListGenerateFn; };
-template <> struct SlotSignature<kSlotElementListDraw> { using type = ElementListFn; };
-template <> struct SlotSignature<kSlotElementListKill> { using type = ElementListFn; };
-template <> struct SlotSignature<kSlotBindNamedVariable> { using type = BindNamedVariableFn; };
-template <> struct SlotSignature<kSlotRefreshTokenVariable> { using type = RefreshTokenVariableFn; };
-template <> struct SlotSignature<kSlotExecuteCalculator> { using type = ExecuteCalculatorFn; };
-template <> struct SlotSignature<kSlotSendPanelEvent> { using type = SendPanelEventFn; };
+template <PanelSlot S>
+struct SlotSignature;
+template <>
+struct SlotSignature<kSlotIsPanelWindowVisible> {
+  using type = IsPanelWindowVisibleFn;
+};
+template <>
+struct SlotSignature<kSlotElementListQuery> {
+  using type = ElementListFn;
+};
+template <>
+struct SlotSignature<kSlotElementListInstall> {
+  using type = ElementListInstallFn;
+};
+template <>
+struct SlotSignature<kSlotElementListInitialize> {
+  using type = ElementListFn;
+};
+template <>
+struct SlotSignature<kSlotElementListUpdate> {
+  using type = ElementListFn;
+};
+template <>
+struct SlotSignature<kSlotElementListGenerate> {
+  using type = ElementListGenerateFn;
+};
+template <>
+struct SlotSignature<kSlotElementListDraw> {
+  using type = ElementListFn;
+};
+template <>
+struct SlotSignature<kSlotElementListKill> {
+  using type = ElementListFn;
+};
+template <>
+struct SlotSignature<kSlotBindNamedVariable> {
+  using type = BindNamedVariableFn;
+};
+template <>
+struct SlotSignature<kSlotRefreshTokenVariable> {
+  using type = RefreshTokenVariableFn;
+};
+template <>
+struct SlotSignature<kSlotExecuteCalculator> {
+  using type = ExecuteCalculatorFn;
+};
+template <>
+struct SlotSignature<kSlotSendPanelEvent> {
+  using type = SendPanelEventFn;
+};
 
 // The routine in slot S with its own signature, or null when the table or the
 // slot is empty.

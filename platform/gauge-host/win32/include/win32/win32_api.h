@@ -38,19 +38,18 @@ extern "C" {
 
 // Value of key in section of an INI file, or the default; see README.md.
 // Returns the number of bytes placed in out, without the terminating NUL.
-DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* default_value,
-                               char* out, DWORD out_size, const char* file_name);
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* default_value, char* out,
+                               DWORD out_size, const char* file_name);
 
 // Length of the current directory without its NUL when it fits in size
 // bytes; otherwise the size it needs (NUL included) and out is untouched;
 // 0 on failure.
 DWORD GetCurrentDirectoryA(DWORD size, char* out);
 
-HANDLE CreateFileA(const char* file_name, DWORD access, DWORD share_mode, void* security,
-                   DWORD creation, DWORD flags, HANDLE template_file);
+HANDLE CreateFileA(const char* file_name, DWORD access, DWORD share_mode, void* security, DWORD creation,
+                   DWORD flags, HANDLE template_file);
 BOOL ReadFile(HANDLE file, void* buffer, DWORD to_read, DWORD* read, void* overlapped);
-BOOL WriteFile(HANDLE file, const void* buffer, DWORD to_write, DWORD* written,
-               void* overlapped);
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD to_write, DWORD* written, void* overlapped);
 BOOL CloseHandle(HANDLE handle);
 BOOL DeleteFileA(const char* file_name);
 

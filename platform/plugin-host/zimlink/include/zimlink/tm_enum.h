@@ -5,8 +5,8 @@
 // Enumerations travel as names. A map is a static list of {value, name} pairs
 // ended by a pair whose name is null.
 struct tm_enum_map {
-    int value;
-    const char* name;
+  int value;
+  const char* name;
 };
 
 // What tms_string_to_enum answers for a name that the map does not hold: no

@@ -180,7 +180,8 @@ class CDeviceGen {
 
   // Creates an object of the class under the device; null when the class
   // is unknown or cannot be created there.
-  qor::framework::CScriptable* CreateProtocol(qor::framework::CScriptable* device, qor::framework::ClassId cls);
+  qor::framework::CScriptable* CreateProtocol(qor::framework::CScriptable* device,
+                                              qor::framework::ClassId cls);
 
   CRouterGenParams& GetRouterGenParams() const { return params_; }
 

@@ -3,9 +3,9 @@
 // interfaces, each linked to the one below it over RELATION_STACKED_ON
 // (for example IPv4 over Ethernet II); protocol configurations use
 // interfaces over RELATION_USES_IF.
+#include "ngc1/Interfaces.h"
 #include "qor/common/IpAddress.h"
 #include "qor/common/MacAddress.h"
-#include "ngc1/Interfaces.h"
 #include "qor/framework/ClassBuilder.h"
 
 namespace qor::core {
@@ -30,7 +30,8 @@ class CNetworkInterface : public qor::framework::CScriptable {
   CNetworkInterface() = default;
   // Appends this interface's record to its type's list of the stack and
   // answers its descriptor; false for an interface without a record type.
-  virtual bool AppendILRecord(ngc_1_bll::NetworkInterfaceStack_t& stack, ngc_1_bll::IfDescriptor_t& descriptor) const;
+  virtual bool AppendILRecord(ngc_1_bll::NetworkInterfaceStack_t& stack,
+                              ngc_1_bll::IfDescriptor_t& descriptor) const;
 };
 
 // An interface of an emulated device's stack.
@@ -67,7 +68,8 @@ class CEthIIIf : public CEmulatedIf {
 
  protected:
   CEthIIIf() = default;
-  bool AppendILRecord(ngc_1_bll::NetworkInterfaceStack_t& stack, ngc_1_bll::IfDescriptor_t& descriptor) const override;
+  bool AppendILRecord(ngc_1_bll::NetworkInterfaceStack_t& stack,
+                      ngc_1_bll::IfDescriptor_t& descriptor) const override;
   friend qor::framework::CScriptable* qor::framework::HostFactory<CEthIIIf>();
 };
 
@@ -92,7 +94,8 @@ class CIpv4If : public CEmulatedIf {
 
  protected:
   CIpv4If() = default;
-  bool AppendILRecord(ngc_1_bll::NetworkInterfaceStack_t& stack, ngc_1_bll::IfDescriptor_t& descriptor) const override;
+  bool AppendILRecord(ngc_1_bll::NetworkInterfaceStack_t& stack,
+                      ngc_1_bll::IfDescriptor_t& descriptor) const override;
   friend qor::framework::CScriptable* qor::framework::HostFactory<CIpv4If>();
 };
 
@@ -116,7 +119,8 @@ class CIpv6If : public CEmulatedIf {
 
  protected:
   CIpv6If() = default;
-  bool AppendILRecord(ngc_1_bll::NetworkInterfaceStack_t& stack, ngc_1_bll::IfDescriptor_t& descriptor) const override;
+  bool AppendILRecord(ngc_1_bll::NetworkInterfaceStack_t& stack,
+                      ngc_1_bll::IfDescriptor_t& descriptor) const override;
   friend qor::framework::CScriptable* qor::framework::HostFactory<CIpv6If>();
 };
 

@@ -26,7 +26,8 @@ class CRpcManager {
   // Sends the request and returns once the reply is stored in `reply`.
   // Returns 0, or a negative status when nothing was sent or no reply came
   // (`reply` is then left empty).
-  static int16_t SendSyncMessage(Messenger& messenger, const Message& request, Message& reply, uint32_t flags);
+  static int16_t SendSyncMessage(Messenger& messenger, const Message& request, Message& reply,
+                                 uint32_t flags);
 };
 
 // One entry of the kept traffic.

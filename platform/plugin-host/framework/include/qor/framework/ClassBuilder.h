@@ -31,8 +31,8 @@ class HostClassBuilder {
   HostClassBuilder(ClassId id, std::string name, CMetaClass* parent, ScriptableFactory factory,
                    ScriptableDeleter deleter);
   HostClassBuilder& Tag(const std::string& key, const std::string& value);
-  HostClassBuilder& Enumeration(const std::string& name, std::vector<std::pair<std::string, uint32_t>> entries,
-                                bool isFlags = false);
+  HostClassBuilder& Enumeration(const std::string& name,
+                                std::vector<std::pair<std::string, uint32_t>> entries, bool isFlags = false);
   HostClassBuilder& Property(const HostPropertyDef& def);
   // Validators for the property added last.
   template <typename T>
@@ -41,8 +41,8 @@ class HostClassBuilder {
   }
   HostClassBuilder& RegExp(const std::string& expression, const std::string& message);
   HostClassBuilder& Validator(std::unique_ptr<PropValidatorImpl> v);
-  HostClassBuilder& Relation(uint32_t id, const std::string& name, RelationTypeId type, ClassId src, ClassId dst,
-                             int minOccurs, int maxOccurs);
+  HostClassBuilder& Relation(uint32_t id, const std::string& name, RelationTypeId type, ClassId src,
+                             ClassId dst, int minOccurs, int maxOccurs);
   HostClassBuilder& Attribute(std::unique_ptr<CMetaAttribute> attr);
   // Registers the class, its properties, relations and attributes and builds
   // its archetype (own defaults merged with the ancestors').

@@ -67,7 +67,8 @@ using ScriptableDeleter = void (*)(CScriptable*);
 
 class CMetaClass {
  public:
-  CMetaClass(const MetaClassInfo& info, CMetaClass* parent, ScriptableFactory factory, ScriptableDeleter deleter);
+  CMetaClass(const MetaClassInfo& info, CMetaClass* parent, ScriptableFactory factory,
+             ScriptableDeleter deleter);
   CMetaClass(const CMetaClass&) = delete;
   CMetaClass& operator=(const CMetaClass&) = delete;
 
@@ -81,7 +82,7 @@ class CMetaClass {
   // "canCreate" is not "false".
   bool CanCreate() const;
 
-  void AddProperty(CMetaProperty& prop);  // not owned
+  void AddProperty(CMetaProperty& prop);          // not owned
   void AddAttribute(const CMetaAttribute& attr);  // not owned
   // Own properties first, then the ancestors'; null when none has the id.
   const CMetaProperty* FindProperty(PropId id) const;
@@ -91,7 +92,7 @@ class CMetaClass {
   // Every property readable on an object: ancestors' first, each class in id order.
   std::vector<const CMetaProperty*> GetAllProperties() const;
   const std::vector<const CMetaAttribute*>& GetAttributes() const { return attrs_; }
-  const CMetaAttribute* FindAttribute(const std::string& name) const;  // own, then ancestors'
+  const CMetaAttribute* FindAttribute(const std::string& name) const;         // own, then ancestors'
   const MetaEnumerationInfo* FindEnumeration(const std::string& name) const;  // own, then ancestors'
 
   const CowDataStore* GetArchetypeDataStore() const { return archetype_; }

@@ -143,11 +143,13 @@ class CMetaAttributeT : public CMetaAttribute {
 // The framework's own attribute records.
 struct AttributeCommandDescription : CMetaAttributeT<std::string> {
   static constexpr uint32_t TYPE_ID = 3;
-  explicit AttributeCommandDescription(std::string v) : CMetaAttributeT(TYPE_ID, "CommandDescription", std::move(v)) {}
+  explicit AttributeCommandDescription(std::string v)
+      : CMetaAttributeT(TYPE_ID, "CommandDescription", std::move(v)) {}
 };
 struct AttributeCommandCategory : CMetaAttributeT<std::string> {
   static constexpr uint32_t TYPE_ID = 4;
-  explicit AttributeCommandCategory(std::string v) : CMetaAttributeT(TYPE_ID, "CommandCategory", std::move(v)) {}
+  explicit AttributeCommandCategory(std::string v)
+      : CMetaAttributeT(TYPE_ID, "CommandCategory", std::move(v)) {}
 };
 struct AttributeEventMessageAllTypes : CMetaAttributeT<std::string> {
   static constexpr uint32_t TYPE_ID = 7;

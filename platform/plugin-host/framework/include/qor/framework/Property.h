@@ -40,10 +40,14 @@ struct UnsignedTraits {
     return true;
   }
 };
-template <> struct ValueTraits<uint8_t> : UnsignedTraits<uint8_t> {};
-template <> struct ValueTraits<uint16_t> : UnsignedTraits<uint16_t> {};
-template <> struct ValueTraits<uint32_t> : UnsignedTraits<uint32_t> {};
-template <> struct ValueTraits<uint64_t> : UnsignedTraits<uint64_t> {};
+template <>
+struct ValueTraits<uint8_t> : UnsignedTraits<uint8_t> {};
+template <>
+struct ValueTraits<uint16_t> : UnsignedTraits<uint16_t> {};
+template <>
+struct ValueTraits<uint32_t> : UnsignedTraits<uint32_t> {};
+template <>
+struct ValueTraits<uint64_t> : UnsignedTraits<uint64_t> {};
 
 template <>
 struct ValueTraits<bool> {
@@ -68,9 +72,12 @@ struct AddressTraits {
     return true;
   }
 };
-template <> struct ValueTraits<qor::common::CIpAddress> : AddressTraits<qor::common::CIpAddress> {};
-template <> struct ValueTraits<qor::common::CIpv6Address> : AddressTraits<qor::common::CIpv6Address> {};
-template <> struct ValueTraits<qor::common::CMacAddress> : AddressTraits<qor::common::CMacAddress> {};
+template <>
+struct ValueTraits<qor::common::CIpAddress> : AddressTraits<qor::common::CIpAddress> {};
+template <>
+struct ValueTraits<qor::common::CIpv6Address> : AddressTraits<qor::common::CIpv6Address> {};
+template <>
+struct ValueTraits<qor::common::CMacAddress> : AddressTraits<qor::common::CMacAddress> {};
 
 class Property {
  public:

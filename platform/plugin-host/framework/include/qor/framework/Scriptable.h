@@ -109,8 +109,10 @@ class CScriptable {
   }
   // Objects linked or unlinked since the last apply (appended to `out`).
   // A link made and undone before the apply appears in neither.
-  void GetAddedObjects(ScriptableVec& out, ClassId cls, RelationType type = RelationType::ParentChild()) const;
-  void GetRemovedObjects(ScriptableVec& out, ClassId cls, RelationType type = RelationType::ParentChild()) const;
+  void GetAddedObjects(ScriptableVec& out, ClassId cls,
+                       RelationType type = RelationType::ParentChild()) const;
+  void GetRemovedObjects(ScriptableVec& out, ClassId cls,
+                         RelationType type = RelationType::ParentChild()) const;
   // A deleted object answers the parent it was removed from until the commit.
   CScriptable* GetParent() const;
 
@@ -265,8 +267,9 @@ class CScriptableCreator {
                                             bool init = true, int count = 0) {
     return ScriptableHolder<CScriptable>(Create(cls, parent, createDefaults, init, count));
   }
-  ScriptableHolder<CScriptable> CreateFromClassId(uint32_t cls, CScriptable* parent, bool createDefaults = true,
-                                                  bool init = true, int count = 0) {
+  ScriptableHolder<CScriptable> CreateFromClassId(uint32_t cls, CScriptable* parent,
+                                                  bool createDefaults = true, bool init = true,
+                                                  int count = 0) {
     return CreateOwned(ClassId(cls), parent, createDefaults, init, count);
   }
 };

@@ -57,7 +57,8 @@ struct RelationType {
   RelationDir dir = RelationDir::DESTINATION;
 
   constexpr RelationType() = default;
-  constexpr RelationType(RelationTypeId i, RelationDir d = RelationDir::DESTINATION) : id(i), dir(d) {}  // NOLINT
+  constexpr RelationType(RelationTypeId i, RelationDir d = RelationDir::DESTINATION)
+      : id(i), dir(d) {}  // NOLINT
   static constexpr RelationType ParentChild() { return {PARENT_CHILD, RelationDir::DESTINATION}; }
   static constexpr RelationType ChildParent() { return {PARENT_CHILD, RelationDir::SOURCE}; }
   static constexpr RelationType ResultChild() { return {RESULT_CHILD, RelationDir::DESTINATION}; }

@@ -59,8 +59,8 @@ class CProtocolConfigHandler {
 };
 
 // (decoded results, creator for new result objects, time)
-using AsyncResultDelegate =
-    qor::framework::Delegate<void(const ProtocolResultVecStruct&, qor::framework::CScriptableCreator&, double)>;
+using AsyncResultDelegate = qor::framework::Delegate<void(const ProtocolResultVecStruct&,
+                                                          qor::framework::CScriptableCreator&, double)>;
 
 class CProtocolAsyncResultsHandler {
  public:

@@ -62,7 +62,8 @@ class CRouterConfig : public qor::core::CProtocolConfig {
   virtual bool GetEnableBfd() const { return false; }
   // A relation of the configuration's router changed (router, other end,
   // relation as seen from the router, added).
-  virtual void OnRouterPortRelationAdded(qor::framework::CScriptable* router, qor::framework::CScriptable* other,
+  virtual void OnRouterPortRelationAdded(qor::framework::CScriptable* router,
+                                         qor::framework::CScriptable* other,
                                          qor::framework::RelationType type, bool added) {
     (void)router;
     (void)other;
