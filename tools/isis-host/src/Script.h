@@ -1,6 +1,7 @@
 #pragma once
-// The scenario-script interpreter of isis-host.
-#include <functional>
+// The scenario-script interpreter of isis-host. The runner reads lines and
+// dispatches each to a verb; verbs come in families, one source file each
+// (Verbs*.cpp), listed in Script.cpp.
 #include <istream>
 #include <map>
 #include <ostream>
@@ -16,6 +17,21 @@ struct ScriptError {
   std::string message;
 };
 
+class ScriptRunner;
+using Args = std::vector<std::string>;
+
+// One verb of the language: a[0] is the verb itself.
+struct Verb {
+  const char* name;
+  void (*run)(ScriptRunner& script, const Args& a);
+};
+
+// A family of verbs and the help text that documents them.
+struct VerbFamily {
+  const char* help;
+  std::vector<Verb> verbs;
+};
+
 class ScriptRunner {
  public:
   explicit ScriptRunner(std::ostream& out) : out_(out) {}
@@ -25,30 +41,28 @@ class ScriptRunner {
   // One line (no comment handling needed by callers).
   void RunLine(const std::string& line);
 
-  // The verbs, for --help and the README.
-  static const char* HelpText();
+  // The language, for --help and the README.
+  static std::string HelpText();
   // As the host does at start: the availability of its four protocol
   // commands on a new protocol configuration (start and establish on).
   static void RegisterHostProtocolCommands();
 
- private:
-  using Args = std::vector<std::string>;
-  void Create(const Args& a);
-  void Set(const Args& a);
-  void Show(const Args& a);
-  void Registered(const Args& a);
-  void Relate(const Args& a, bool link);
-  void Delete(const Args& a);
-  void Apply(const Args& a);
-  void Validate(const Args& a);
-  void SetPortOnline(const Args& a, bool online);
-  void Control(const Args& a);
-
+  // What verbs share.
+  std::ostream& Out() { return out_; }
   qor::framework::CScriptable& Resolve(const std::string& ref);
   void Assign(qor::framework::CScriptable& obj, const std::string& assignment);
   std::string Describe(const qor::framework::CScriptable& obj) const;
+  // Names an object so later lines can refer to it; false when the name
+  // cannot be an object's name.
+  void Name(qor::framework::CScriptable& obj, const std::string& name);
+  // True when a live object already carries the name.
+  bool NameTaken(const std::string& name) const;
+  // Lets the host's task manager deliver what is still on its way, as the
+  // host does between two user actions.
+  static void Settle();
   [[noreturn]] void Fail(const std::string& message) const;
 
+ private:
   std::ostream& out_;
   std::map<std::string, qor::framework::Handle> names_;
   std::string source_ = "<script>";
@@ -58,5 +72,15 @@ class ScriptRunner {
 // Splits a line into words; double quotes group words, backslash escapes
 // the next character inside quotes. Throws ScriptError on an open quote.
 std::vector<std::string> SplitWords(const std::string& line);
+
+// Quotes a text the way `show` prints strings.
+std::string Quote(const std::string& s);
+
+// The verb families (Verbs*.cpp).
+extern const VerbFamily kObjectVerbs;
+extern const VerbFamily kApplyVerbs;
+extern const VerbFamily kPortVerbs;
+extern const VerbFamily kControlVerbs;
+extern const VerbFamily kInspectVerbs;
 
 }  // namespace isishost

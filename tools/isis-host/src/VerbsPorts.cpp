@@ -1,0 +1,37 @@
+// Test ports going offline and coming back.
+#include "Script.h"
+#include "qor/core/Port.h"
+
+namespace isishost {
+
+using namespace qor::framework;
+
+namespace {
+
+void SetPortOnline(ScriptRunner& s, const Args& a) {
+  const bool online = a[0] == "online";
+  const std::string& verb = a[0];
+  if (a.size() != 2) s.Fail("usage: " + verb + " <port>");
+  auto* port = dynamic_cast<qor::core::CPort*>(&s.Resolve(a[1]));
+  if (!port) s.Fail(s.Describe(s.Resolve(a[1])) + " is not a port");
+  if (port->GetOnline() == online) s.Fail(s.Describe(*port) + " is already " + verb);
+  port->SetOnline(online);
+  // Replies to what the port was told arrive before the next line, as after an apply.
+  ScriptRunner::Settle();
+  s.Out() << verb << " " << port->GetName() << "\n";
+}
+
+}  // namespace
+
+const VerbFamily kPortVerbs = {
+    R"(  offline <port>
+      Takes the test port offline: the plug-in tells the port to delete its
+      IS-IS router configurations (and its interfaces, once the port has
+      finished reconfiguring); the objects stay in the project.
+  online <port>
+      Brings the test port back online; nothing is sent until the next
+      apply.
+)",
+    {{"offline", SetPortOnline}, {"online", SetPortOnline}}};
+
+}  // namespace isishost
