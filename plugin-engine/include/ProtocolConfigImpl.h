@@ -8,7 +8,6 @@
 // given to the routing core's result registration and DAEMON the daemon
 // number given to every routing-core call that takes one.
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "BllAssert.h"
+#include "CachedLogger.h"
 #include "ngc_1_bll/Messages.h"
 #include "qor/core/Apply.h"
 #include "qor/core/NetworkInterface.h"
@@ -274,8 +274,8 @@ class ProtocolConfigImpl {
   const std::string& GetProtocolName() const { return ProtocolName; }
 
  protected:
-  qor::framework::BLLLogger* DevLog() const { return GetLogger(devLogger_, devCategory_); }
-  qor::framework::BLLLogger* UserLog() const { return GetLogger(userLogger_, userCategory_); }
+  qor::framework::BLLLogger* DevLog() const { return devLog_.Get(); }
+  qor::framework::BLLLogger* UserLog() const { return userLog_.Get(); }
 
   // A reply's port, from its user context (null when there is none).
   static CPort* PortOfContext(void* userContext) {
@@ -319,37 +319,25 @@ class ProtocolConfigImpl {
   qor::framework::PropertyChangeDelegate PortStatusDelegate;
 
  private:
-  // Fetched on first use; a null answer is kept and asked again next time.
-  static qor::framework::BLLLogger* GetLogger(std::atomic<qor::framework::BLLLogger*>& cache,
-                                              const std::string& category) {
-    qor::framework::BLLLogger* l = cache.load(std::memory_order_acquire);
-    if (l) return l;
-    static qor::framework::CMutex mutex;
-    qor::framework::CLock lock(mutex);
-    l = cache.load(std::memory_order_acquire);
-    if (!l) {
-      qor::framework::BLLLoggerFactory* factory = qor::framework::BLLLoggerFactory::GetInstance();
-      l = factory ? factory->GetLogger(category) : nullptr;
-      cache.store(l, std::memory_order_release);
-    }
-    return l;
+  // Lower-case protocol name, for the developer logger's category.
+  static std::string LowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
   }
+
   std::string category_;
-  std::string devCategory_;
-  std::string userCategory_;
-  mutable std::atomic<qor::framework::BLLLogger*> devLogger_{nullptr};
-  mutable std::atomic<qor::framework::BLLLogger*> userLogger_{nullptr};
+  CachedLogger devLog_;
+  CachedLogger userLog_;
 };
 
 // ---------------------------------------------------------------- construction
 
 template <typename T, uint32_t F, int D>
 ProtocolConfigImpl<T, F, D>::ProtocolConfigImpl(const std::string& category, const std::string& name)
-    : ProtocolName(name), category_(category) {
-  std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  devCategory_ = "morvane.routing." + lower;
-  userCategory_ = "user." + name;
+    : ProtocolName(name),
+      category_(category),
+      devLog_("morvane.routing." + LowerCase(name)),
+      userLog_("user." + name) {
   // The destructor looks ports up by handle, so the registry must outlive the engine.
   (void)qor::framework::CHandleRegistry::Instance();
 

@@ -7,7 +7,6 @@
 //
 // T is the protocol's router-configuration class, R its result class,
 // PROTOCOL_FLAG the routing core's protocol flag and DAEMON the daemon number.
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "BllAssert.h"
+#include "CachedLogger.h"
 #include "ngc1/ProtocolResultVecStruct.h"
 #include "ngc_1_bll/Messages.h"
 #include "qor/core/Port.h"
@@ -53,23 +53,6 @@ using PortSet = std::set<qor::core::CPort*>;
   } while (0)
 #define PRI_ASSERT(cond, message, expression) \
   TRAVEX_ASSERT(cond, message, expression, ::qor::travex::kProtocolResultImplSource)
-
-// Developer logger of a category, fetched on first use; a null answer is
-// kept and asked again next time.
-inline qor::framework::BLLLogger* ResultEngineLogger(std::atomic<qor::framework::BLLLogger*>& cache,
-                                                     const std::string& category) {
-  qor::framework::BLLLogger* l = cache.load(std::memory_order_acquire);
-  if (l) return l;
-  static qor::framework::CMutex mutex;
-  qor::framework::CLock lock(mutex);
-  l = cache.load(std::memory_order_acquire);
-  if (!l) {
-    qor::framework::BLLLoggerFactory* factory = qor::framework::BLLLoggerFactory::GetInstance();
-    l = factory ? factory->GetLogger(category) : nullptr;
-    cache.store(l, std::memory_order_release);
-  }
-  return l;
-}
 
 template <typename T, typename R, typename C>
 class ProtocolResultHandler : public qor::core::CResultHandler {
@@ -179,7 +162,7 @@ class ProtocolResultImpl {
   // Registers the handler with the host's result module and the result
   // delegate with the routing core; nothing is ever unregistered.
   ProtocolResultImpl(const std::string& name, std::string devLoggerCategory)
-      : handler_(name, this), devCategory_(std::move(devLoggerCategory)) {
+      : handler_(name, this), devLog_(std::move(devLoggerCategory)) {
     qor::core::CResultModule::Instance().RegisterResultHandler(&handler_, false);
     CProtocolAsyncResultsHandler::Instance().RegisterAsyncResultHandler(
         PROTOCOL_FLAG, AsyncResultDelegate(this, &ProtocolResultImpl::OnAsyncResult));
@@ -255,15 +238,14 @@ class ProtocolResultImpl {
   }
 
   Handler& GetHandler() { return handler_; }
-  qor::framework::BLLLogger* DevLog() const { return ResultEngineLogger(devLogger_, devCategory_); }
+  qor::framework::BLLLogger* DevLog() const { return devLog_.Get(); }
 
  private:
   Handler handler_;
   uint32_t protocolFlag_ = PROTOCOL_FLAG;
   uint32_t daemon_ = DAEMON;
   qor::core::ReplyDelegate eotReplyDelegate_;
-  std::string devCategory_;
-  mutable std::atomic<qor::framework::BLLLogger*> devLogger_{nullptr};
+  CachedLogger devLog_;
 };
 
 // ---- handler, out of line
