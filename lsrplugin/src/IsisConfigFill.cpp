@@ -1,13 +1,26 @@
 #include "IsisConfigFill.h"
 
+#include "BllAssert.h"
+#include "IsisProtocolConfigImpl.h"
 #include "IsisRouterConfig.h"
+#include "IsisTeParams.h"
 #include "qor/common/IpAddress.h"
 #include "qor/common/MacAddress.h"
+#include "qor/core/NetworkInterface.h"
+#include "qor/core/Relations.h"
+#include "qor/core/Router.h"
+
+// The fill's assertions name this source file.
+#define FILL_ASSERT(cond, message, expression) TRAVEX_ASSERT(cond, message, expression, __FILE__)
 
 namespace qor::isis {
 
 namespace {
+using qor::framework::ClassId;
+using qor::framework::CScriptable;
 using qor::framework::PropId;
+using qor::framework::RelationType;
+using qor::framework::ScriptableVec;
 
 // Property ids of the LSP, neighbour and route-block classes.
 constexpr PropId kLspLevel = 0x0E004002;
@@ -33,8 +46,8 @@ constexpr PropId kRouteAdminTag = 0x0E007005;
 void Copy(const qor::common::CIpAddress& a, ngc_1_bll::Ipv4Address_t& out) { a.CopyTo(out.address.data()); }
 void Copy(const qor::common::CIpv6Address& a, ngc_1_bll::Ipv6Address_t& out) { a.CopyTo(out.address.data()); }
 void Copy(const qor::common::CMacAddress& a, ngc_1_bll::MacAddress_t& out) { a.CopyTo(out.address.data()); }
-}  // namespace
 
+// The router's own properties.
 void FillRouterInfo(const CIsisRouterConfig& r, ngc_1_bll::IsisRouterInfo& info) {
   info.RouterConfig.IfChange = r.GetIfChange();
   info.IpVersion = r.GetIpVersion();
@@ -60,6 +73,63 @@ void FillRouterInfo(const CIsisRouterConfig& r, ngc_1_bll::IsisRouterInfo& info)
   info.EnableEventLog = r.GetEnableEventLog();
   info.EnableBfd = r.GetEnableBfd();
   info.RouterState = r.GetRouterState();
+}
+
+// The router's IPv4 interface, and its IPv6 global and link-local pair when it has both.
+void FillRouterInterfaces(const CIsisRouterConfig& cfg, ngc_1_bll::InterfaceInfo& ifs) {
+  ifs.ipv4IfList.clear();
+  ifs.ipv6IfList.clear();
+  const RelationType uses(qor::core::RELATION_USES_IF);
+  if (auto* v4 =
+          dynamic_cast<qor::core::CIpv4If*>(cfg.GetObject(ClassId(qor::core::CIpv4If::CLASS_ID), uses))) {
+    ngc_1_bll::Ipv4IfInfo info;
+    qor::core::CIpv4If::ToIdlIpv4Type(v4->GetAddress(), info.ipv4Address);
+    qor::core::CIpv4If::ToIdlIpv4Type(v4->GetGateway(), info.ipv4Gateway);
+    info.ipv4PrefixLength = v4->GetPrefixLength();
+    ifs.ipv4IfList.push_back(info);
+  }
+  qor::core::CIpv6If* global = nullptr;
+  qor::core::CIpv6If* linkLocal = nullptr;
+  ScriptableVec v6s;
+  cfg.GetObjects(v6s, ClassId(qor::core::CIpv6If::CLASS_ID), uses);
+  for (CScriptable* o : v6s) {
+    auto* iptempIf = dynamic_cast<qor::core::CIpv6If*>(o);
+    FILL_ASSERT(iptempIf, "Ip v6 Interface not found while sending ISIS router config", "iptempIf");
+    (iptempIf->GetAddress().IsLinkLocalAddr() ? linkLocal : global) = iptempIf;
+  }
+  if (global && linkLocal) {
+    ngc_1_bll::Ipv6IfInfo info;
+    qor::core::CIpv6If::ToIdlIpv6Type(global->GetAddress(), info.ipv6Address);
+    qor::core::CIpv6If::ToIdlIpv6Type(linkLocal->GetAddress(), info.ipv6LinkLocal);
+    info.ipv6PrefixLength = global->GetPrefixLength();
+    qor::core::CIpv6If::ToIdlIpv6Type(global->GetGateway(), info.ipv6Gateway);
+    ifs.ipv6IfList.push_back(info);
+  }
+}
+}  // namespace
+
+void FillRouterObject(const CIsisRouterConfig& cfg, ngc_1_bll::IsisRouterObject& record) {
+  auto* parentRtr = dynamic_cast<qor::core::CRouter*>(cfg.GetParent());
+  FILL_ASSERT(parentRtr, "Router not found while sending config.", "parentRtr");
+  FillRouterInterfaces(cfg, record.interfaceInfo);
+
+  ngc_1_bll::IsisRouterInfo& info = record.routerInfo;
+  FillRouterInfo(cfg, info);
+  info.RouterConfig.BlockId = cfg.GetObjectHandle();
+  info.RouterConfig.RouterId = parentRtr->GetRouterId().ToU32();
+  info.RouterConfig.ParentId = parentRtr->GetObjectHandle();
+  info.Area1 = IsisProtocolConfigImpl::ParseArea(cfg.GetArea1());
+  const std::string area2 = cfg.GetArea2();
+  info.Area2 = area2.empty() ? std::vector<uint8_t>() : IsisProtocolConfigImpl::ParseArea(area2);
+  const std::string area3 = cfg.GetArea3();
+  info.Area3 = area3.empty() ? std::vector<uint8_t>() : IsisProtocolConfigImpl::ParseArea(area3);
+  info.HasTeRouterId.clear();
+  if (cfg.GetTeRouterIdHasValue()) info.HasTeRouterId.push_back(cfg.GetTeRouterId().ToU32());
+
+  auto* te1 = dynamic_cast<qor::travex::CTeParams*>(cfg.GetObject(ClassId(CIsisLevel1TeParams::CLASS_ID)));
+  auto* te2 = dynamic_cast<qor::travex::CTeParams*>(cfg.GetObject(ClassId(CIsisLevel2TeParams::CLASS_ID)));
+  if (te1) FillTeParams(*te1, record.level1TeInfo.TeParams);
+  if (te2) FillTeParams(*te2, record.level2TeInfo.TeParams);
 }
 
 void FillLspInfo(const qor::framework::CScriptable& lsp, ngc_1_bll::IsisLspInfo& info) {

@@ -10,9 +10,9 @@ namespace qor::isis {
 
 class CIsisRouterConfig;
 
-// The router's own properties; the caller adds handles, areas, the TE
-// router id list, the interfaces and the TE parameters.
-void FillRouterInfo(const CIsisRouterConfig& router, ngc_1_bll::IsisRouterInfo& info);
+// A router configuration's whole record: its interfaces, its own properties
+// with its handles, areas and TE router id, and its two levels' TE parameters.
+void FillRouterObject(const CIsisRouterConfig& router, ngc_1_bll::IsisRouterObject& record);
 // An LSP's properties (class 0x0E004000); the caller adds the handles.
 void FillLspInfo(const qor::framework::CScriptable& lsp, ngc_1_bll::IsisLspInfo& info);
 // An LSP neighbour's properties (class 0x0E005000); the caller adds the handles.

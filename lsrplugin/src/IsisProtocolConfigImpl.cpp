@@ -39,9 +39,6 @@ constexpr uint32_t kIpv6RouteClass = 0x0E008000;
 constexpr uint32_t kTeParamsClass = 0x06006000;
 constexpr uint32_t kIpv4NetworkBlockClass = 0x0101C000;
 constexpr uint32_t kIpv6NetworkBlockClass = 0x0101D000;
-constexpr uint32_t kIpv4IfClass = 0x01016000;
-constexpr uint32_t kIpv6IfClass = 0x01017000;
-constexpr qor::framework::RelationTypeId kUsesIfRelation = 0x01000005;
 
 constexpr uint32_t kZeroAgeLspCommand = 0x0E015000;
 constexpr uint32_t kRemoveLspNeighborCommand = 0x0E016000;
@@ -353,61 +350,6 @@ bool IsisProtocolConfigImpl::WriteIsisLspNeighborCfg(OperationBuckets& buckets, 
 // ---------------------------------------------------------------- filling and sending
 
 namespace {
-void FillRouterRecord(CScriptable* obj, ngc_1_bll::IsisRouterObject& record) {
-  auto* cfg = dynamic_cast<qor::isis::CIsisRouterConfig*>(obj);
-  qor::travex::CBfdInstanceManager::ClearCommandStatus(cfg->GetObjectHandle());
-  FILL_DEBUG("Writing ISIS router config to idl format.");
-  auto* parentRtr = dynamic_cast<qor::core::CRouter*>(cfg->GetParent());
-  FILL_ASSERT(parentRtr, "Router not found while sending config.", "parentRtr");
-
-  ngc_1_bll::InterfaceInfo& ifs = record.interfaceInfo;
-  ifs.ipv4IfList.clear();
-  ifs.ipv6IfList.clear();
-  const RelationType uses(kUsesIfRelation);
-  if (auto* v4 = dynamic_cast<qor::core::CIpv4If*>(cfg->GetObject(ClassId(kIpv4IfClass), uses))) {
-    ngc_1_bll::Ipv4IfInfo info;
-    qor::core::CIpv4If::ToIdlIpv4Type(v4->GetAddress(), info.ipv4Address);
-    qor::core::CIpv4If::ToIdlIpv4Type(v4->GetGateway(), info.ipv4Gateway);
-    info.ipv4PrefixLength = v4->GetPrefixLength();
-    ifs.ipv4IfList.push_back(info);
-  }
-  qor::core::CIpv6If* global = nullptr;
-  qor::core::CIpv6If* linkLocal = nullptr;
-  ScriptableVec v6s;
-  cfg->GetObjects(v6s, ClassId(kIpv6IfClass), uses);
-  for (CScriptable* o : v6s) {
-    auto* iptempIf = dynamic_cast<qor::core::CIpv6If*>(o);
-    FILL_ASSERT(iptempIf, "Ip v6 Interface not found while sending ISIS router config", "iptempIf");
-    (iptempIf->GetAddress().IsLinkLocalAddr() ? linkLocal : global) = iptempIf;
-  }
-  if (global && linkLocal) {
-    ngc_1_bll::Ipv6IfInfo info;
-    qor::core::CIpv6If::ToIdlIpv6Type(global->GetAddress(), info.ipv6Address);
-    qor::core::CIpv6If::ToIdlIpv6Type(linkLocal->GetAddress(), info.ipv6LinkLocal);
-    info.ipv6PrefixLength = global->GetPrefixLength();
-    qor::core::CIpv6If::ToIdlIpv6Type(global->GetGateway(), info.ipv6Gateway);
-    ifs.ipv6IfList.push_back(info);
-  }
-
-  ngc_1_bll::IsisRouterInfo& info = record.routerInfo;
-  qor::isis::FillRouterInfo(*cfg, info);
-  info.RouterConfig.BlockId = cfg->GetObjectHandle();
-  info.RouterConfig.RouterId = parentRtr->GetRouterId().ToU32();
-  info.RouterConfig.ParentId = parentRtr->GetObjectHandle();
-  info.Area1 = IsisProtocolConfigImpl::ParseArea(cfg->GetArea1());
-  const std::string area2 = cfg->GetArea2();
-  info.Area2 = area2.empty() ? std::vector<uint8_t>() : IsisProtocolConfigImpl::ParseArea(area2);
-  const std::string area3 = cfg->GetArea3();
-  info.Area3 = area3.empty() ? std::vector<uint8_t>() : IsisProtocolConfigImpl::ParseArea(area3);
-  info.HasTeRouterId.clear();
-  if (cfg->GetTeRouterIdHasValue()) info.HasTeRouterId.push_back(cfg->GetTeRouterId().ToU32());
-
-  auto* te1 = dynamic_cast<qor::travex::CTeParams*>(cfg->GetObject(ClassId(kLevel1TeClass)));
-  auto* te2 = dynamic_cast<qor::travex::CTeParams*>(cfg->GetObject(ClassId(kLevel2TeClass)));
-  if (te1) qor::isis::FillTeParams(*te1, record.level1TeInfo.TeParams);
-  if (te2) qor::isis::FillTeParams(*te2, record.level2TeInfo.TeParams);
-}
-
 std::vector<uint32_t> HandlesAbove(CScriptable* obj, int levels) {
   std::vector<uint32_t> handles;
   CScriptable* p = obj->GetParent();
@@ -433,9 +375,12 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
       if (!obj->IsTypeOf(c)) continue;
       switch (c.GetAsInt()) {
         case kRouterConfigClass: {
-          if (!dynamic_cast<CIsisRouterConfig*>(obj)) continue;
+          auto* cfg = dynamic_cast<CIsisRouterConfig*>(obj);
+          if (!cfg) continue;
+          qor::travex::CBfdInstanceManager::ClearCommandStatus(cfg->GetObjectHandle());
+          FILL_DEBUG("Writing ISIS router config to idl format.");
           ngc_1_bll::IsisRouterObject record;
-          FillRouterRecord(obj, record);
+          qor::isis::FillRouterObject(*cfg, record);
           routers.push_back(std::move(record));
           break;
         }
