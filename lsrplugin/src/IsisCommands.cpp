@@ -56,10 +56,12 @@ bool CIsisCommandBase<C, L>::OnInit() {
   list.Add(project->GetObjectHandle());
   return true;
 }
-template class CIsisCommandBase<0x0E00D000, 0x0E00D002>;
-template class CIsisCommandBase<0x0E00E000, 0x0E00E002>;
-template class CIsisCommandBase<0x0E00F000, 0x0E00F002>;
-template class CIsisCommandBase<0x0E010000, 0x0E010002>;
+template class CIsisCommandBase<ids::isis_command::CLASS_ID, ids::isis_command::PROP_ROUTER_LIST>;
+template class CIsisCommandBase<ids::isis_lsp_command::CLASS_ID, ids::isis_lsp_command::PROP_ISIS_LSP_LIST>;
+template class CIsisCommandBase<ids::isis_lsp_neighbor_command::CLASS_ID,
+                                ids::isis_lsp_neighbor_command::PROP_ISIS_LSP_NEIGHBOR_LIST>;
+template class CIsisCommandBase<ids::isis_ip_route_command::CLASS_ID,
+                                ids::isis_ip_route_command::PROP_ISIS_IP_ROUTE_LIST>;
 
 #define ISIS_DEFINE_META(Name)                                \
   CMetaClass& Name::GetMetaClassStatic() {                    \

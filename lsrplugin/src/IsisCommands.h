@@ -2,6 +2,7 @@
 // The IS-IS commands: four abstract bases, one per kind of target list
 // (routers, LSPs, LSP neighbours, route blocks), and the nine commands.
 // What a command does when it runs is its handler's.
+#include "IsisIds.h"
 #include "MetaClassBuilder.h"
 #include "qor/framework/Command.h"
 
@@ -24,9 +25,10 @@ class CIsisCommandBase : public qor::framework::CCommand {
   }
 };
 
-class CIsisCommand : public CIsisCommandBase<0x0E00D000, 0x0E00D002> {
+class CIsisCommand
+    : public CIsisCommandBase<ids::isis_command::CLASS_ID, ids::isis_command::PROP_ROUTER_LIST> {
  public:
-  static constexpr qor::framework::PropId PROP_ROUTER_LIST = 0x0E00D002;
+  static constexpr qor::framework::PropId PROP_ROUTER_LIST = ids::isis_command::PROP_ROUTER_LIST;
   static qor::framework::CMetaClass& GetMetaClassStatic();
   qor::framework::CMetaClass& GetMetaClass() const override;
   const qor::framework::VectorProperty<uint32_t>& GetRouterList() const { return GetList(); }
@@ -39,9 +41,10 @@ class CIsisCommand : public CIsisCommandBase<0x0E00D000, 0x0E00D002> {
   static meta::ClassDesc InitStaticMetaClass();
 };
 
-class CIsisLspCommand : public CIsisCommandBase<0x0E00E000, 0x0E00E002> {
+class CIsisLspCommand
+    : public CIsisCommandBase<ids::isis_lsp_command::CLASS_ID, ids::isis_lsp_command::PROP_ISIS_LSP_LIST> {
  public:
-  static constexpr qor::framework::PropId PROP_ISIS_LSP_LIST = 0x0E00E002;
+  static constexpr qor::framework::PropId PROP_ISIS_LSP_LIST = ids::isis_lsp_command::PROP_ISIS_LSP_LIST;
   static qor::framework::CMetaClass& GetMetaClassStatic();
   qor::framework::CMetaClass& GetMetaClass() const override;
   const qor::framework::VectorProperty<uint32_t>& GetIsisLspList() const { return GetList(); }
@@ -54,9 +57,12 @@ class CIsisLspCommand : public CIsisCommandBase<0x0E00E000, 0x0E00E002> {
   static meta::ClassDesc InitStaticMetaClass();
 };
 
-class CIsisLspNeighborCommand : public CIsisCommandBase<0x0E00F000, 0x0E00F002> {
+class CIsisLspNeighborCommand
+    : public CIsisCommandBase<ids::isis_lsp_neighbor_command::CLASS_ID,
+                              ids::isis_lsp_neighbor_command::PROP_ISIS_LSP_NEIGHBOR_LIST> {
  public:
-  static constexpr qor::framework::PropId PROP_ISIS_LSP_NEIGHBOR_LIST = 0x0E00F002;
+  static constexpr qor::framework::PropId PROP_ISIS_LSP_NEIGHBOR_LIST =
+      ids::isis_lsp_neighbor_command::PROP_ISIS_LSP_NEIGHBOR_LIST;
   static qor::framework::CMetaClass& GetMetaClassStatic();
   qor::framework::CMetaClass& GetMetaClass() const override;
   const qor::framework::VectorProperty<uint32_t>& GetIsisLspNeighborList() const { return GetList(); }
@@ -69,9 +75,11 @@ class CIsisLspNeighborCommand : public CIsisCommandBase<0x0E00F000, 0x0E00F002> 
   static meta::ClassDesc InitStaticMetaClass();
 };
 
-class CIsisIpRouteCommand : public CIsisCommandBase<0x0E010000, 0x0E010002> {
+class CIsisIpRouteCommand : public CIsisCommandBase<ids::isis_ip_route_command::CLASS_ID,
+                                                    ids::isis_ip_route_command::PROP_ISIS_IP_ROUTE_LIST> {
  public:
-  static constexpr qor::framework::PropId PROP_ISIS_IP_ROUTE_LIST = 0x0E010002;
+  static constexpr qor::framework::PropId PROP_ISIS_IP_ROUTE_LIST =
+      ids::isis_ip_route_command::PROP_ISIS_IP_ROUTE_LIST;
   static qor::framework::CMetaClass& GetMetaClassStatic();
   qor::framework::CMetaClass& GetMetaClass() const override;
   const qor::framework::VectorProperty<uint32_t>& GetIsisIpRouteList() const { return GetList(); }
@@ -99,15 +107,19 @@ class CIsisIpRouteCommand : public CIsisCommandBase<0x0E010000, 0x0E010002> {
     static meta::ClassDesc InitStaticMetaClass();              \
   };
 
-ISIS_DECLARE_COMMAND(CIsisStopHellosCommand, CIsisCommand, 0x0E011000)
-ISIS_DECLARE_COMMAND(CIsisResumeHellosCommand, CIsisCommand, 0x0E012000)
-ISIS_DECLARE_COMMAND(CIsisSetOverloadBitCommand, CIsisCommand, 0x0E013000)
-ISIS_DECLARE_COMMAND(CIsisClearOverloadBitCommand, CIsisCommand, 0x0E014000)
-ISIS_DECLARE_COMMAND(CIsisZeroAgeLspCommand, CIsisLspCommand, 0x0E015000)
-ISIS_DECLARE_COMMAND(CIsisRemoveLspNeighborCommand, CIsisLspNeighborCommand, 0x0E016000)
-ISIS_DECLARE_COMMAND(CIsisReadvertiseLspsCommand, CIsisCommand, 0x0E017000)
-ISIS_DECLARE_COMMAND(CIsisWithdrawIpRoutesCommand, CIsisIpRouteCommand, 0x0E018000)
-ISIS_DECLARE_COMMAND(CIsisRestartIsisRouterCommand, CIsisCommand, 0x0E019000)
+ISIS_DECLARE_COMMAND(CIsisStopHellosCommand, CIsisCommand, ids::isis_stop_hellos_command::CLASS_ID)
+ISIS_DECLARE_COMMAND(CIsisResumeHellosCommand, CIsisCommand, ids::isis_resume_hellos_command::CLASS_ID)
+ISIS_DECLARE_COMMAND(CIsisSetOverloadBitCommand, CIsisCommand, ids::isis_set_overload_bit_command::CLASS_ID)
+ISIS_DECLARE_COMMAND(CIsisClearOverloadBitCommand, CIsisCommand,
+                     ids::isis_clear_overload_bit_command::CLASS_ID)
+ISIS_DECLARE_COMMAND(CIsisZeroAgeLspCommand, CIsisLspCommand, ids::isis_zero_age_lsp_command::CLASS_ID)
+ISIS_DECLARE_COMMAND(CIsisRemoveLspNeighborCommand, CIsisLspNeighborCommand,
+                     ids::isis_remove_lsp_neighbor_command::CLASS_ID)
+ISIS_DECLARE_COMMAND(CIsisReadvertiseLspsCommand, CIsisCommand, ids::isis_readvertise_lsps_command::CLASS_ID)
+ISIS_DECLARE_COMMAND(CIsisWithdrawIpRoutesCommand, CIsisIpRouteCommand,
+                     ids::isis_withdraw_ip_routes_command::CLASS_ID)
+ISIS_DECLARE_COMMAND(CIsisRestartIsisRouterCommand, CIsisCommand,
+                     ids::isis_restart_isis_router_command::CLASS_ID)
 
 #undef ISIS_DECLARE_COMMAND
 

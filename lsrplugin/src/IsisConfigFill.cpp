@@ -1,6 +1,7 @@
 #include "IsisConfigFill.h"
 
 #include "BllAssert.h"
+#include "IsisIds.h"
 #include "IsisProtocolConfigImpl.h"
 #include "IsisRouterConfig.h"
 #include "IsisTeParams.h"
@@ -22,26 +23,10 @@ using qor::framework::PropId;
 using qor::framework::RelationType;
 using qor::framework::ScriptableVec;
 
-// Property ids of the LSP, neighbour and route-block classes.
-constexpr PropId kLspLevel = 0x0E004002;
-constexpr PropId kLspSystemId = 0x0E004003;
-constexpr PropId kLspPseudonodeId = 0x0E004004;
-constexpr PropId kLspLifetime = 0x0E004005;
-constexpr PropId kLspSeqNum = 0x0E004006;
-constexpr PropId kLspAtt = 0x0E004007;
-constexpr PropId kLspOl = 0x0E004008;
-constexpr PropId kLspCheckSum = 0x0E004009;
-constexpr PropId kLspTeRouterId = 0x0E00400A;
-constexpr PropId kNeighborSystemId = 0x0E005003;
-constexpr PropId kNeighborPseudonodeId = 0x0E005004;
-constexpr PropId kNeighborMetric = 0x0E005005;
-constexpr PropId kNeighborWideMetric = 0x0E005006;
-constexpr PropId kRouteType = 0x0E006001;
-constexpr PropId kRouteWideMetric = 0x0E006002;
-constexpr PropId kRouteUpDown = 0x0E006003;
-constexpr PropId kRouteMetricType = 0x0E007003;
-constexpr PropId kRouteMetric = 0x0E007004;
-constexpr PropId kRouteAdminTag = 0x0E007005;
+namespace lsp = ids::isis_lsp_config;
+namespace neighbor = ids::isis_lsp_neighbor_config;
+namespace route = ids::isis_route_params;
+namespace ipv4_route = ids::ipv4_isis_routes_config;
 
 void Copy(const qor::common::CIpAddress& a, ngc_1_bll::Ipv4Address_t& out) { a.CopyTo(out.address.data()); }
 void Copy(const qor::common::CIpv6Address& a, ngc_1_bll::Ipv6Address_t& out) { a.CopyTo(out.address.data()); }
@@ -133,37 +118,38 @@ void FillRouterObject(const CIsisRouterConfig& cfg, ngc_1_bll::IsisRouterObject&
 }
 
 void FillLspInfo(const qor::framework::CScriptable& lsp, ngc_1_bll::IsisLspInfo& info) {
-  info.Level = lsp.GetU8(kLspLevel);
-  Copy(lsp.GetMac(kLspSystemId), info.SystemId);
-  info.NeighborPseudonodeId = lsp.GetU8(kLspPseudonodeId);
-  info.Lifetime = lsp.GetU16(kLspLifetime);
-  info.SeqNum = lsp.GetU32(kLspSeqNum);
-  info.Att = lsp.GetBool(kLspAtt);
-  info.Ol = lsp.GetBool(kLspOl);
-  info.CheckSum = lsp.GetU8(kLspCheckSum);
-  Copy(lsp.GetIp(kLspTeRouterId), info.TeRouterId);
+  info.Level = lsp.GetU8(lsp::PROP_LEVEL);
+  Copy(lsp.GetMac(lsp::PROP_SYSTEM_ID), info.SystemId);
+  info.NeighborPseudonodeId = lsp.GetU8(lsp::PROP_NEIGHBOR_PSEUDONODE_ID);
+  info.Lifetime = lsp.GetU16(lsp::PROP_LIFETIME);
+  info.SeqNum = lsp.GetU32(lsp::PROP_SEQ_NUM);
+  info.Att = lsp.GetBool(lsp::PROP_ATT);
+  info.Ol = lsp.GetBool(lsp::PROP_OL);
+  info.CheckSum = lsp.GetU8(lsp::PROP_CHECK_SUM);
+  Copy(lsp.GetIp(lsp::PROP_TE_ROUTER_ID), info.TeRouterId);
 }
 
 void FillNeighborInfo(const qor::framework::CScriptable& neighbor, ngc_1_bll::IsisLspNeighborInfo& info) {
-  Copy(neighbor.GetMac(kNeighborSystemId), info.NeighborSystemId);
-  info.NeighborPseudonodeId = neighbor.GetU8(kNeighborPseudonodeId);
-  info.Metric = neighbor.GetU8(kNeighborMetric);
-  info.WideMetric = neighbor.GetU32(kNeighborWideMetric);
+  Copy(neighbor.GetMac(neighbor::PROP_NEIGHBOR_SYSTEM_ID), info.NeighborSystemId);
+  info.NeighborPseudonodeId = neighbor.GetU8(neighbor::PROP_NEIGHBOR_PSEUDONODE_ID);
+  info.Metric = neighbor.GetU8(neighbor::PROP_METRIC);
+  info.WideMetric = neighbor.GetU32(neighbor::PROP_WIDE_METRIC);
 }
 
 void FillIsisRouteParams(const qor::framework::CScriptable& block, ngc_1_bll::IsisRouteParams_t& params) {
   params.RouteParams.RouteCategory = block.GetU8(qor::travex::CRouteParams::PROP_ROUTE_CATEGORY);
-  params.RouteType = block.GetU8(kRouteType);
-  params.WideMetric = block.GetU32(kRouteWideMetric);
-  params.UpDown = block.GetU8(kRouteUpDown);
+  params.RouteType = block.GetU8(route::PROP_ROUTE_TYPE);
+  params.WideMetric = block.GetU32(route::PROP_WIDE_METRIC);
+  params.UpDown = block.GetU8(route::PROP_UP_DOWN);
 }
 
 void FillRouteInfo(const qor::framework::CScriptable& block, ngc_1_bll::IsisIpv4RouteInfo& info) {
   FillIsisRouteParams(block, info.IsisRouteParams);
-  info.MetricType = block.GetU8(kRouteMetricType);
-  info.Metric = block.GetU8(kRouteMetric);
+  info.MetricType = block.GetU8(ipv4_route::PROP_METRIC_TYPE);
+  info.Metric = block.GetU8(ipv4_route::PROP_METRIC);
   info.AdminTag.clear();
-  const std::vector<uint32_t>& tags = block.GetConstCollection<uint32_t>(kRouteAdminTag).GetValues();
+  const std::vector<uint32_t>& tags =
+      block.GetConstCollection<uint32_t>(ipv4_route::PROP_ADMIN_TAG).GetValues();
   info.AdminTag.assign(tags.begin(), tags.end());
 }
 

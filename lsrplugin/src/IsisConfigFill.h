@@ -13,13 +13,13 @@ class CIsisRouterConfig;
 // A router configuration's whole record: its interfaces, its own properties
 // with its handles, areas and TE router id, and its two levels' TE parameters.
 void FillRouterObject(const CIsisRouterConfig& router, ngc_1_bll::IsisRouterObject& record);
-// An LSP's properties (class 0x0E004000); the caller adds the handles.
+// An LSP's properties (`CIsisLspConfig`); the caller adds the handles.
 void FillLspInfo(const qor::framework::CScriptable& lsp, ngc_1_bll::IsisLspInfo& info);
-// An LSP neighbour's properties (class 0x0E005000); the caller adds the handles.
+// An LSP neighbour's properties (`CIsisLspNeighborConfig`); the caller adds the handles.
 void FillNeighborInfo(const qor::framework::CScriptable& neighbor, ngc_1_bll::IsisLspNeighborInfo& info);
-// An IPv4 route block's properties (class 0x0E007000); the caller adds the handles.
+// An IPv4 route block's properties (`CIpv4IsisRoutesConfig`); the caller adds the handles.
 void FillRouteInfo(const qor::framework::CScriptable& block, ngc_1_bll::IsisIpv4RouteInfo& info);
-// The IS-IS route parameters shared by IPv4 and IPv6 route blocks (class 0x0E006000).
+// The IS-IS route parameters shared by IPv4 and IPv6 route blocks (`CIsisRouteParams`).
 void FillIsisRouteParams(const qor::framework::CScriptable& block, ngc_1_bll::IsisRouteParams_t& params);
 
 void FillTeParams(const qor::travex::CTeParams& te, ngc_1_bll::IsisTeParams& params);

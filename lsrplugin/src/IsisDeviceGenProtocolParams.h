@@ -4,6 +4,7 @@
 // device an IS-IS router with the system id stepped from device to device.
 #include <string>
 
+#include "IsisIds.h"
 #include "MetaClassBuilder.h"
 #include "qor/common/MacAddress.h"
 #include "qor/core/DeviceGen.h"
@@ -12,16 +13,23 @@ namespace qor::isis {
 
 class CIsisDeviceGenProtocolParams : public qor::core::CDeviceGenProtocolParams {
  public:
-  static constexpr uint32_t CLASS_ID = 0x0E009000;
-  static constexpr uint32_t REL_PARENT_ROUTER_GEN_PARAMS = 0x0E009001;
-  static constexpr qor::framework::PropId PROP_IP_VERSION = 0x0E009002;
-  static constexpr qor::framework::PropId PROP_LEVEL = 0x0E009003;
-  static constexpr qor::framework::PropId PROP_SYSTEM_ID = 0x0E009004;
-  static constexpr qor::framework::PropId PROP_SYSTEM_ID_STEP = 0x0E009005;
-  static constexpr qor::framework::PropId PROP_AREA = 0x0E009006;
-  static constexpr qor::framework::PropId PROP_METRIC_MODE = 0x0E009007;
-  static constexpr qor::framework::PropId PROP_ENABLE_GRACEFUL_RESTART = 0x0E009008;
-  static constexpr qor::framework::PropId PROP_ENABLE_BFD = 0x0E009009;
+  static constexpr uint32_t CLASS_ID = ids::isis_device_gen_protocol_params::CLASS_ID;
+  static constexpr uint32_t REL_PARENT_ROUTER_GEN_PARAMS =
+      ids::isis_device_gen_protocol_params::REL_PARENT_ROUTER_GEN_PARAMS;
+  static constexpr qor::framework::PropId PROP_IP_VERSION =
+      ids::isis_device_gen_protocol_params::PROP_IP_VERSION;
+  static constexpr qor::framework::PropId PROP_LEVEL = ids::isis_device_gen_protocol_params::PROP_LEVEL;
+  static constexpr qor::framework::PropId PROP_SYSTEM_ID =
+      ids::isis_device_gen_protocol_params::PROP_SYSTEM_ID;
+  static constexpr qor::framework::PropId PROP_SYSTEM_ID_STEP =
+      ids::isis_device_gen_protocol_params::PROP_SYSTEM_ID_STEP;
+  static constexpr qor::framework::PropId PROP_AREA = ids::isis_device_gen_protocol_params::PROP_AREA;
+  static constexpr qor::framework::PropId PROP_METRIC_MODE =
+      ids::isis_device_gen_protocol_params::PROP_METRIC_MODE;
+  static constexpr qor::framework::PropId PROP_ENABLE_GRACEFUL_RESTART =
+      ids::isis_device_gen_protocol_params::PROP_ENABLE_GRACEFUL_RESTART;
+  static constexpr qor::framework::PropId PROP_ENABLE_BFD =
+      ids::isis_device_gen_protocol_params::PROP_ENABLE_BFD;
 
   static qor::framework::CMetaClass& GetMetaClassStatic();
   ~CIsisDeviceGenProtocolParams() override = default;

@@ -1,6 +1,7 @@
 #pragma once
 // A simulated LSP under an IS-IS router configuration: of the simulated
 // system itself (pseudonode 0) or of one of its pseudonodes.
+#include "IsisIds.h"
 #include "MetaClassBuilder.h"
 #include "qor/common/IpAddress.h"
 #include "qor/common/MacAddress.h"
@@ -10,17 +11,19 @@ namespace qor::isis {
 
 class CIsisLspConfig : public qor::travex::CChildObjectConfig {
  public:
-  static constexpr uint32_t CLASS_ID = 0x0E004000;
-  static constexpr uint32_t REL_PARENT_ISIS_ROUTER_CONFIG = 0x0E004001;
-  static constexpr qor::framework::PropId PROP_LEVEL = 0x0E004002;
-  static constexpr qor::framework::PropId PROP_SYSTEM_ID = 0x0E004003;
-  static constexpr qor::framework::PropId PROP_NEIGHBOR_PSEUDONODE_ID = 0x0E004004;
-  static constexpr qor::framework::PropId PROP_LIFETIME = 0x0E004005;
-  static constexpr qor::framework::PropId PROP_SEQ_NUM = 0x0E004006;
-  static constexpr qor::framework::PropId PROP_ATT = 0x0E004007;
-  static constexpr qor::framework::PropId PROP_OL = 0x0E004008;
-  static constexpr qor::framework::PropId PROP_CHECK_SUM = 0x0E004009;
-  static constexpr qor::framework::PropId PROP_TE_ROUTER_ID = 0x0E00400A;
+  static constexpr uint32_t CLASS_ID = ids::isis_lsp_config::CLASS_ID;
+  static constexpr uint32_t REL_PARENT_ISIS_ROUTER_CONFIG =
+      ids::isis_lsp_config::REL_PARENT_ISIS_ROUTER_CONFIG;
+  static constexpr qor::framework::PropId PROP_LEVEL = ids::isis_lsp_config::PROP_LEVEL;
+  static constexpr qor::framework::PropId PROP_SYSTEM_ID = ids::isis_lsp_config::PROP_SYSTEM_ID;
+  static constexpr qor::framework::PropId PROP_NEIGHBOR_PSEUDONODE_ID =
+      ids::isis_lsp_config::PROP_NEIGHBOR_PSEUDONODE_ID;
+  static constexpr qor::framework::PropId PROP_LIFETIME = ids::isis_lsp_config::PROP_LIFETIME;
+  static constexpr qor::framework::PropId PROP_SEQ_NUM = ids::isis_lsp_config::PROP_SEQ_NUM;
+  static constexpr qor::framework::PropId PROP_ATT = ids::isis_lsp_config::PROP_ATT;
+  static constexpr qor::framework::PropId PROP_OL = ids::isis_lsp_config::PROP_OL;
+  static constexpr qor::framework::PropId PROP_CHECK_SUM = ids::isis_lsp_config::PROP_CHECK_SUM;
+  static constexpr qor::framework::PropId PROP_TE_ROUTER_ID = ids::isis_lsp_config::PROP_TE_ROUTER_ID;
 
   // EnumLspLevel.
   enum Level : uint8_t { LEVEL1 = 1, LEVEL2 = 2 };

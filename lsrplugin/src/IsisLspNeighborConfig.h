@@ -1,6 +1,7 @@
 #pragma once
 // One neighbour entry of a simulated LSP, with its traffic-engineering
 // parameters child.
+#include "IsisIds.h"
 #include "MetaClassBuilder.h"
 #include "qor/common/MacAddress.h"
 #include "qor/travex/RoutingObjects.h"
@@ -9,13 +10,16 @@ namespace qor::isis {
 
 class CIsisLspNeighborConfig : public qor::travex::CChildObjectConfig {
  public:
-  static constexpr uint32_t CLASS_ID = 0x0E005000;
-  static constexpr uint32_t REL_PARENT_ISIS_LSP_CONFIG = 0x0E005001;
-  static constexpr uint32_t REL_CHILD_TE_PARAMS = 0x0E005002;
-  static constexpr qor::framework::PropId PROP_NEIGHBOR_SYSTEM_ID = 0x0E005003;
-  static constexpr qor::framework::PropId PROP_NEIGHBOR_PSEUDONODE_ID = 0x0E005004;
-  static constexpr qor::framework::PropId PROP_METRIC = 0x0E005005;
-  static constexpr qor::framework::PropId PROP_WIDE_METRIC = 0x0E005006;
+  static constexpr uint32_t CLASS_ID = ids::isis_lsp_neighbor_config::CLASS_ID;
+  static constexpr uint32_t REL_PARENT_ISIS_LSP_CONFIG =
+      ids::isis_lsp_neighbor_config::REL_PARENT_ISIS_LSP_CONFIG;
+  static constexpr uint32_t REL_CHILD_TE_PARAMS = ids::isis_lsp_neighbor_config::REL_CHILD_TE_PARAMS;
+  static constexpr qor::framework::PropId PROP_NEIGHBOR_SYSTEM_ID =
+      ids::isis_lsp_neighbor_config::PROP_NEIGHBOR_SYSTEM_ID;
+  static constexpr qor::framework::PropId PROP_NEIGHBOR_PSEUDONODE_ID =
+      ids::isis_lsp_neighbor_config::PROP_NEIGHBOR_PSEUDONODE_ID;
+  static constexpr qor::framework::PropId PROP_METRIC = ids::isis_lsp_neighbor_config::PROP_METRIC;
+  static constexpr qor::framework::PropId PROP_WIDE_METRIC = ids::isis_lsp_neighbor_config::PROP_WIDE_METRIC;
 
   static qor::framework::CMetaClass& GetMetaClassStatic();
   qor::framework::CMetaClass& GetMetaClass() const override;

@@ -1,6 +1,8 @@
 #include "IsisProtocol.h"
 
+#include "IsisIds.h"
 #include "IsisRouterConfig.h"
+#include "qor/core/Port.h"
 #include "qor/framework/Command.h"
 
 namespace qor::isis {
@@ -8,7 +10,7 @@ namespace qor::isis {
 using namespace qor::framework;
 
 std::vector<ClassId> CIsisProtocol::GetManagedProtocolConfigType() const {
-  return {ClassId(kIsisRouterConfigClassId)};
+  return {ClassId(CIsisRouterConfig::CLASS_ID)};
 }
 
 void CIsisProtocol::ClearResult() {
@@ -18,33 +20,34 @@ void CIsisProtocol::ClearResult() {
 void CIsisProtocol::StartStopProtocol(bool start, const std::vector<Handle>& handles) {
   const std::vector<Handle> list(handles.begin(), handles.end());
   ScriptableVec routers;
-  CCommand::ProcessInputHandleVec(ClassId(kIsisRouterConfigClassId), list, routers);
+  CCommand::ProcessInputHandleVec(ClassId(CIsisRouterConfig::CLASS_ID), list, routers);
   CIsisRouterConfig::StartStopMultipleRouters(start, routers);
 }
 
 void CIsisProtocol::StartStopProtocol(bool start) {
   qor::travex::CStartStopRoutingProtocol::StartStopRoutingProtocol(start, GetProtocolName(),
-                                                                   ClassId(kIsisRouterConfigClassId));
+                                                                   ClassId(CIsisRouterConfig::CLASS_ID));
 }
 
 ClassId CIsisProtocol::GetCommandPairs(std::vector<ClassId>& first, std::vector<ClassId>& second) const {
+  using namespace ids;
   static const uint32_t kPairs[][2] = {
-      {0x0E011000, 0x0E012000},  // stop hellos, resume hellos
-      {0x0E016000, 0x0E017000},  // remove LSP neighbours, readvertise LSPs
-      {0x0E015000, 0x0E017000},  // zero-age LSPs, readvertise LSPs
-      {0x0E018000, 0x0E017000},  // withdraw IP routes, readvertise LSPs
-      {0x0E014000, 0x0E013000},  // clear overload bit, set overload bit
+      {isis_stop_hellos_command::CLASS_ID, isis_resume_hellos_command::CLASS_ID},
+      {isis_remove_lsp_neighbor_command::CLASS_ID, isis_readvertise_lsps_command::CLASS_ID},
+      {isis_zero_age_lsp_command::CLASS_ID, isis_readvertise_lsps_command::CLASS_ID},
+      {isis_withdraw_ip_routes_command::CLASS_ID, isis_readvertise_lsps_command::CLASS_ID},
+      {isis_clear_overload_bit_command::CLASS_ID, isis_set_overload_bit_command::CLASS_ID},
   };
   for (const auto& p : kPairs) {
     first.push_back(ClassId(p[0]));
     second.push_back(ClassId(p[1]));
   }
-  return ClassId(kIsisRouterConfigClassId);
+  return ClassId(CIsisRouterConfig::CLASS_ID);
 }
 
 std::vector<qor::core::ResultType> CIsisResultsHandler::GetResultTypes() const {
-  return {{ClassId(kProjectClassId), ClassId(kIsisStateSummaryClassId)},
-          {ClassId(kPortClassId), ClassId(kIsisStateSummaryClassId)}};
+  return {{ClassId(CProject::CLASS_ID), ClassId(ids::isis_state_summary::CLASS_ID)},
+          {ClassId(qor::core::CPort::CLASS_ID), ClassId(ids::isis_state_summary::CLASS_ID)}};
 }
 
 CIsisProtocol& GetIsisProtocol() {

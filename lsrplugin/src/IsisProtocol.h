@@ -9,11 +9,6 @@
 
 namespace qor::isis {
 
-inline constexpr uint32_t kIsisRouterConfigClassId = 0x0E003000;
-inline constexpr uint32_t kIsisStateSummaryClassId = 0x0E01A000;
-inline constexpr uint32_t kProjectClassId = 0x00003000;
-inline constexpr uint32_t kPortClassId = 0x01028000;
-
 class CIsisProtocol : public qor::travex::CRoutingProtocol {
  public:
   ~CIsisProtocol() override = default;

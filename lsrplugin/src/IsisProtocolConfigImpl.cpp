@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "IsisConfigFill.h"
+#include "IsisIds.h"
 #include "IsisLogging.h"
 #include "LoadOrder.h"
 #include "ResourceFormatterAppenders.h"
@@ -29,22 +30,7 @@ using qor::travex::MODIFY;
 // The writer's log lines and assertions name this source path.
 constexpr const char* kWriterSource = ".\\src\\IsisRouterConfig";
 
-constexpr uint32_t kLevel1TeClass = 0x0E001000;
-constexpr uint32_t kLevel2TeClass = 0x0E002000;
-constexpr uint32_t kRouterConfigClass = 0x0E003000;
-constexpr uint32_t kLspClass = 0x0E004000;
-constexpr uint32_t kNeighborClass = 0x0E005000;
-constexpr uint32_t kIpv4RouteClass = 0x0E007000;
-constexpr uint32_t kIpv6RouteClass = 0x0E008000;
-constexpr uint32_t kTeParamsClass = 0x06006000;
-constexpr uint32_t kIpv4NetworkBlockClass = 0x0101C000;
-constexpr uint32_t kIpv6NetworkBlockClass = 0x0101D000;
-
-constexpr uint32_t kZeroAgeLspCommand = 0x0E015000;
-constexpr uint32_t kRemoveLspNeighborCommand = 0x0E016000;
-constexpr uint32_t kWithdrawIpRoutesCommand = 0x0E018000;
-
-constexpr qor::framework::PropId kLspTeRouterId = 0x0E00400A;
+namespace ids = qor::isis::ids;
 
 #define ISIS_LOG(level, method, file, streamExpr)           \
   do {                                                      \
@@ -105,15 +91,15 @@ IsisProtocolConfigImpl::IsisProtocolConfigImpl(const std::string& category, cons
   LspKeys.clear();
   using Handler = void (IsisProtocolConfigImpl::*)(qor::framework::CCommand*);
   const std::pair<uint32_t, Handler> handlers[] = {
-      {0x0E011000, &IsisProtocolConfigImpl::StopHellos},
-      {0x0E012000, &IsisProtocolConfigImpl::ResumeHellos},
-      {0x0E013000, &IsisProtocolConfigImpl::IsisSetOverloadBit},
-      {0x0E014000, &IsisProtocolConfigImpl::IsisClearOverloadBit},
-      {0x0E015000, &IsisProtocolConfigImpl::IsisZeroAgeLsp},
-      {0x0E016000, &IsisProtocolConfigImpl::IsisRemoveLspNeighbor},
-      {0x0E017000, &IsisProtocolConfigImpl::IsisReadvertiseLsps},
-      {0x0E018000, &IsisProtocolConfigImpl::IsisWithdrawIpRoutes},
-      {0x0E019000, &IsisProtocolConfigImpl::IsisRestartIsisRouter},
+      {ids::isis_stop_hellos_command::CLASS_ID, &IsisProtocolConfigImpl::StopHellos},
+      {ids::isis_resume_hellos_command::CLASS_ID, &IsisProtocolConfigImpl::ResumeHellos},
+      {ids::isis_set_overload_bit_command::CLASS_ID, &IsisProtocolConfigImpl::IsisSetOverloadBit},
+      {ids::isis_clear_overload_bit_command::CLASS_ID, &IsisProtocolConfigImpl::IsisClearOverloadBit},
+      {ids::isis_zero_age_lsp_command::CLASS_ID, &IsisProtocolConfigImpl::IsisZeroAgeLsp},
+      {ids::isis_remove_lsp_neighbor_command::CLASS_ID, &IsisProtocolConfigImpl::IsisRemoveLspNeighbor},
+      {ids::isis_readvertise_lsps_command::CLASS_ID, &IsisProtocolConfigImpl::IsisReadvertiseLsps},
+      {ids::isis_withdraw_ip_routes_command::CLASS_ID, &IsisProtocolConfigImpl::IsisWithdrawIpRoutes},
+      {ids::isis_restart_isis_router_command::CLASS_ID, &IsisProtocolConfigImpl::IsisRestartIsisRouter},
   };
   for (const auto& h : handlers)
     qor::framework::CCommandHandlerRegistry::Instance().RegisterCommandHandler(
@@ -145,8 +131,9 @@ bool IsisProtocolConfigImpl::IsProtocolUp(CIsisRouterConfig* config) {
 }
 
 std::vector<ClassId> IsisProtocolConfigImpl::GetConfigClassOrder() {
-  return {ClassId(kIpv4RouteClass), ClassId(kIpv6RouteClass), ClassId(kNeighborClass), ClassId(kLspClass),
-          ClassId(kRouterConfigClass)};
+  return {ClassId(ids::ipv4_isis_routes_config::CLASS_ID), ClassId(ids::ipv6_isis_routes_config::CLASS_ID),
+          ClassId(ids::isis_lsp_neighbor_config::CLASS_ID), ClassId(ids::isis_lsp_config::CLASS_ID),
+          ClassId(ids::isis_router_config::CLASS_ID)};
 }
 
 // The IS-IS port and port-group checks come with the validation of IS-IS
@@ -176,26 +163,30 @@ bool IsisProtocolConfigImpl::WritePrtclCfg(OperationBuckets& buckets, Scriptable
   NoNeighborsFlag = true;
 
   ScriptableVec lsps;
-  router->GetObjects(lsps, ClassId(kLspClass), RelationType::ParentChild());
+  router->GetObjects(lsps, ClassId(ids::isis_lsp_config::CLASS_ID), RelationType::ParentChild());
   for (CScriptable* lsp : lsps) {
-    WRITER_ASSERT(lsp && lsp->IsTypeOf(ClassId(kLspClass)), "Invalid LSP while writing ISIS config.", "lsp");
+    WRITER_ASSERT(lsp && lsp->IsTypeOf(ClassId(ids::isis_lsp_config::CLASS_ID)),
+                  "Invalid LSP while writing ISIS config.", "lsp");
     WriteLspCfg(buckets, processed, lsp, router);
   }
   if (lsps.empty()) {
-    SetStatus(router, kZeroAgeLspCommand, false);
-    SetStatus(router, kRemoveLspNeighborCommand, false);
-    SetStatus(router, kWithdrawIpRoutesCommand, false);
+    SetStatus(router, ids::isis_zero_age_lsp_command::CLASS_ID, false);
+    SetStatus(router, ids::isis_remove_lsp_neighbor_command::CLASS_ID, false);
+    SetStatus(router, ids::isis_withdraw_ip_routes_command::CLASS_ID, false);
   }
-  if (NoRoutesFlag) SetStatus(router, kWithdrawIpRoutesCommand, false);
-  if (NoNeighborsFlag) SetStatus(router, kRemoveLspNeighborCommand, false);
+  if (NoRoutesFlag) SetStatus(router, ids::isis_withdraw_ip_routes_command::CLASS_ID, false);
+  if (NoNeighborsFlag) SetStatus(router, ids::isis_remove_lsp_neighbor_command::CLASS_ID, false);
 
   ScriptableVec removedLsps;
-  router->GetRemovedObjects(removedLsps, ClassId(kLspClass), RelationType::ParentChild());
+  router->GetRemovedObjects(removedLsps, ClassId(ids::isis_lsp_config::CLASS_ID),
+                            RelationType::ParentChild());
   for (CScriptable* lsp : removedLsps) AddObjectToDelete(buckets, processed, lsp);
 
-  CScriptable* te1 = router->GetObject(ClassId(kLevel1TeClass), RelationType::ParentChild());
+  CScriptable* te1 =
+      router->GetObject(ClassId(ids::isis_level1_te_params::CLASS_ID), RelationType::ParentChild());
   WRITER_ASSERT(te1, "Level 1 TE Params not found while writing ISIS config.", "teParamsLevel1");
-  CScriptable* te2 = router->GetObject(ClassId(kLevel2TeClass), RelationType::ParentChild());
+  CScriptable* te2 =
+      router->GetObject(ClassId(ids::isis_level2_te_params::CLASS_ID), RelationType::ParentChild());
   WRITER_ASSERT(te2, "Level 2 TE Params not found while writing ISIS config.", "teParamsLevel2");
 
   int state = router->GetObjectState();
@@ -213,7 +204,8 @@ bool IsisProtocolConfigImpl::WritePrtclCfg(OperationBuckets& buckets, Scriptable
     processed.push_back(router);
     processed.push_back(te1);
     processed.push_back(te2);
-    PutInto(buckets, state == qor::framework::STATE_NEW ? ADD : MODIFY, kRouterConfigClass, router);
+    PutInto(buckets, state == qor::framework::STATE_NEW ? ADD : MODIFY, ids::isis_router_config::CLASS_ID,
+            router);
   }
   return true;
 }
@@ -228,11 +220,11 @@ bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVe
     bool IsisProtocolConfigImpl::*flag;
   };
   const ChildKind kinds[] = {
-      {kIpv4RouteClass, "Invalid IPv4 route while writing LSP config.", "ipv4cfg",
+      {ids::ipv4_isis_routes_config::CLASS_ID, "Invalid IPv4 route while writing LSP config.", "ipv4cfg",
        &IsisProtocolConfigImpl::NoRoutesFlag},
-      {kIpv6RouteClass, "Invalid IPv6 route while writing LSP config.", "ipv6cfg",
+      {ids::ipv6_isis_routes_config::CLASS_ID, "Invalid IPv6 route while writing LSP config.", "ipv6cfg",
        &IsisProtocolConfigImpl::NoRoutesFlag},
-      {kNeighborClass, "Invalid LSP neighbor while writing LSP config.", "neighbor",
+      {ids::isis_lsp_neighbor_config::CLASS_ID, "Invalid LSP neighbor while writing LSP config.", "neighbor",
        &IsisProtocolConfigImpl::NoNeighborsFlag},
   };
   for (const ChildKind& kind : kinds) {
@@ -240,9 +232,9 @@ bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVe
     lsp->GetObjects(children, ClassId(kind.cls), RelationType::ParentChild());
     for (CScriptable* child : children) {
       WRITER_ASSERT(child && child->IsTypeOf(ClassId(kind.cls)), kind.message, kind.expression);
-      if (kind.cls == kIpv4RouteClass)
+      if (kind.cls == ids::ipv4_isis_routes_config::CLASS_ID)
         WriteIpv4RoutesCfg(buckets, processed, child, lsp, router);
-      else if (kind.cls == kIpv6RouteClass)
+      else if (kind.cls == ids::ipv6_isis_routes_config::CLASS_ID)
         WriteIpv6RoutesCfg(buckets, processed, child, lsp, router);
       else
         WriteIsisLspNeighborCfg(buckets, processed, child, lsp, router);
@@ -259,14 +251,14 @@ bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVe
                 "state != CScriptable::STATE_DELETED");
   if (state == qor::framework::STATE_NEW) {
     if (router->GetRouterState() != CIsisRouterConfig::NONE) {
-      SetStatus(lsp, kZeroAgeLspCommand, true);
-      SetStatus(router, kZeroAgeLspCommand, true);
+      SetStatus(lsp, ids::isis_zero_age_lsp_command::CLASS_ID, true);
+      SetStatus(router, ids::isis_zero_age_lsp_command::CLASS_ID, true);
     }
     processed.push_back(lsp);
-    PutInto(buckets, ADD, kLspClass, lsp);
+    PutInto(buckets, ADD, ids::isis_lsp_config::CLASS_ID, lsp);
   } else if (state == qor::framework::STATE_MODIFIED) {
     processed.push_back(lsp);
-    PutInto(buckets, MODIFY, kLspClass, lsp);
+    PutInto(buckets, MODIFY, ids::isis_lsp_config::CLASS_ID, lsp);
   }
   return true;
 }
@@ -301,15 +293,16 @@ bool IsisProtocolConfigImpl::WriteIpv4RoutesCfg(OperationBuckets& buckets, Scrip
                                                 CIsisRouterConfig* router) {
   (void)lsp;
   Trace trace("WriteIpv4RoutesCfg");
-  CScriptable* net = block->GetObject(ClassId(kIpv4NetworkBlockClass), RelationType::ParentChild());
+  CScriptable* net =
+      block->GetObject(ClassId(qor::core::CIpv4NetworkBlock::CLASS_ID), RelationType::ParentChild());
   WRITER_ASSERT(net, "Unable to find IPv4 Network block while writing IPv4 route config.", "netblck");
   const int state =
       ChildState(block, net, router, "Trying to access a deleted ISIS IPv4 route while writing config.");
   if (state == qor::framework::STATE_NEW && router->GetRouterState() != CIsisRouterConfig::NONE) {
-    SetStatus(block, kWithdrawIpRoutesCommand, true);
-    SetStatus(router, kWithdrawIpRoutesCommand, true);
+    SetStatus(block, ids::isis_withdraw_ip_routes_command::CLASS_ID, true);
+    SetStatus(router, ids::isis_withdraw_ip_routes_command::CLASS_ID, true);
   }
-  PutChild(buckets, processed, state, kIpv4RouteClass, block, net);
+  PutChild(buckets, processed, state, ids::ipv4_isis_routes_config::CLASS_ID, block, net);
   return true;
 }
 
@@ -318,15 +311,16 @@ bool IsisProtocolConfigImpl::WriteIpv6RoutesCfg(OperationBuckets& buckets, Scrip
                                                 CIsisRouterConfig* router) {
   (void)lsp;
   Trace trace("WriteIpv6RoutesCfg");
-  CScriptable* net = block->GetObject(ClassId(kIpv6NetworkBlockClass), RelationType::ParentChild());
+  CScriptable* net =
+      block->GetObject(ClassId(qor::core::CIpv6NetworkBlock::CLASS_ID), RelationType::ParentChild());
   WRITER_ASSERT(net, "Unable to find IPv6 Network block while writing IPv6 route config.", "netblck");
   const int state =
       ChildState(block, net, router, "Trying to access a deleted ISIS IPv6 route while writing config.");
   if (state == qor::framework::STATE_NEW && router->GetRouterState() != CIsisRouterConfig::NONE) {
-    SetStatus(block, kWithdrawIpRoutesCommand, true);
-    SetStatus(router, kWithdrawIpRoutesCommand, true);
+    SetStatus(block, ids::isis_withdraw_ip_routes_command::CLASS_ID, true);
+    SetStatus(router, ids::isis_withdraw_ip_routes_command::CLASS_ID, true);
   }
-  PutChild(buckets, processed, state, kIpv6RouteClass, block, net);
+  PutChild(buckets, processed, state, ids::ipv6_isis_routes_config::CLASS_ID, block, net);
   return true;
 }
 
@@ -335,15 +329,16 @@ bool IsisProtocolConfigImpl::WriteIsisLspNeighborCfg(OperationBuckets& buckets, 
                                                      CIsisRouterConfig* router) {
   (void)lsp;
   Trace trace("WriteIsisLspNeighborCfg");
-  CScriptable* te = neighbor->GetObject(ClassId(kTeParamsClass), RelationType::ParentChild());
+  CScriptable* te =
+      neighbor->GetObject(ClassId(qor::travex::CTeParams::CLASS_ID), RelationType::ParentChild());
   WRITER_ASSERT(te, "Unable to find TE params while writing ISIS LSP neighbor config.", "teParams");
   const int state =
       ChildState(neighbor, te, router, "Trying to access a deleted ISIS LSP neighbor while writing config.");
   if (state == qor::framework::STATE_NEW && router->GetRouterState() != CIsisRouterConfig::NONE) {
-    SetStatus(router, kRemoveLspNeighborCommand, true);
-    SetStatus(neighbor, kRemoveLspNeighborCommand, true);
+    SetStatus(router, ids::isis_remove_lsp_neighbor_command::CLASS_ID, true);
+    SetStatus(neighbor, ids::isis_remove_lsp_neighbor_command::CLASS_ID, true);
   }
-  PutChild(buckets, processed, state, kNeighborClass, neighbor, te);
+  PutChild(buckets, processed, state, ids::isis_lsp_neighbor_config::CLASS_ID, neighbor, te);
   return true;
 }
 
@@ -374,7 +369,7 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
     for (CScriptable* obj : setIt->second) {
       if (!obj->IsTypeOf(c)) continue;
       switch (c.GetAsInt()) {
-        case kRouterConfigClass: {
+        case ids::isis_router_config::CLASS_ID: {
           auto* cfg = dynamic_cast<CIsisRouterConfig*>(obj);
           if (!cfg) continue;
           qor::travex::CBfdInstanceManager::ClearCommandStatus(cfg->GetObjectHandle());
@@ -384,22 +379,24 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
           routers.push_back(std::move(record));
           break;
         }
-        case kLspClass: {
+        case ids::isis_lsp_config::CLASS_ID: {
           FILL_DEBUG("Writing ISIS lsp config to idl format.");
           ngc_1_bll::IsisLspObject record;
           qor::isis::FillLspInfo(*obj, record.lspInfo);
           record.lspInfo.ChildObjectConfig.BlockId = obj->GetObjectHandle();
           record.lspInfo.ChildObjectConfig.ParentIdList = HandlesAbove(obj, 1);
           record.lspInfo.HasTeRouterId.clear();
-          if (obj->GetNullableHasValue(kLspTeRouterId))
-            record.lspInfo.HasTeRouterId.push_back(obj->GetIp(kLspTeRouterId).ToU32());
+          if (obj->GetNullableHasValue(ids::isis_lsp_config::PROP_TE_ROUTER_ID))
+            record.lspInfo.HasTeRouterId.push_back(
+                obj->GetIp(ids::isis_lsp_config::PROP_TE_ROUTER_ID).ToU32());
           lsps.push_back(std::move(record));
           break;
         }
-        case kNeighborClass: {
+        case ids::isis_lsp_neighbor_config::CLASS_ID: {
           FILL_DEBUG("Writing ISIS lsp neighbor config to idl format.");
           ngc_1_bll::IsisLspNeighborObject record;
-          if (auto* te = dynamic_cast<qor::travex::CTeParams*>(obj->GetObject(ClassId(kTeParamsClass))))
+          if (auto* te = dynamic_cast<qor::travex::CTeParams*>(
+                  obj->GetObject(ClassId(qor::travex::CTeParams::CLASS_ID))))
             qor::isis::FillTeParams(*te, record.teInfo);
           qor::isis::FillNeighborInfo(*obj, record.neighborInfo);
           record.neighborInfo.ChildObjectConfig.BlockId = obj->GetObjectHandle();
@@ -407,11 +404,11 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
           neighbors.push_back(std::move(record));
           break;
         }
-        case kIpv4RouteClass: {
+        case ids::ipv4_isis_routes_config::CLASS_ID: {
           FILL_DEBUG("Writing ISIS v4 route config to idi format.");
           ngc_1_bll::IsisIpv4RouteObject record;
           if (auto* net = dynamic_cast<qor::core::CIpv4NetworkBlock*>(
-                  obj->GetObject(ClassId(kIpv4NetworkBlockClass))))
+                  obj->GetObject(ClassId(qor::core::CIpv4NetworkBlock::CLASS_ID))))
             qor::isis::FillIpv4NetworkBlock(*net, record.prefixInfo);
           qor::isis::FillRouteInfo(*obj, record.routeInfo);
           record.routeInfo.IsisRouteParams.RouteParams.BlockId = obj->GetObjectHandle();
@@ -419,11 +416,11 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
           ipv4Routes.push_back(std::move(record));
           break;
         }
-        case kIpv6RouteClass: {
+        case ids::ipv6_isis_routes_config::CLASS_ID: {
           FILL_DEBUG("Writing ISIS v6 route config to idl format.");
           ngc_1_bll::IsisIpv6RouteObject record;
           if (auto* net = dynamic_cast<qor::core::CIpv6NetworkBlock*>(
-                  obj->GetObject(ClassId(kIpv6NetworkBlockClass))))
+                  obj->GetObject(ClassId(qor::core::CIpv6NetworkBlock::CLASS_ID))))
             qor::isis::FillIpv6NetworkBlock(*net, record.prefixInfo);
           qor::isis::FillIsisRouteParams(*obj, record.routeInfo.IsisRouteParams);
           record.routeInfo.IsisRouteParams.RouteParams.BlockId = obj->GetObjectHandle();

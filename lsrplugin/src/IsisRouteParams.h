@@ -2,6 +2,7 @@
 // Route blocks under a simulated LSP. What IPv4 and IPv6 route blocks share
 // is in the abstract CIsisRouteParams, which also makes every block a
 // traffic endpoint; the prefixes are the host's network block child.
+#include "IsisIds.h"
 #include "MetaClassBuilder.h"
 #include "qor/travex/RoutingObjects.h"
 #include "qor/travex/TrafficEndpointHelper.h"
@@ -10,10 +11,10 @@ namespace qor::isis {
 
 class CIsisRouteParams : public qor::travex::CRouteParams {
  public:
-  static constexpr uint32_t CLASS_ID = 0x0E006000;
-  static constexpr qor::framework::PropId PROP_ROUTE_TYPE = 0x0E006001;
-  static constexpr qor::framework::PropId PROP_WIDE_METRIC = 0x0E006002;
-  static constexpr qor::framework::PropId PROP_UP_DOWN = 0x0E006003;
+  static constexpr uint32_t CLASS_ID = ids::isis_route_params::CLASS_ID;
+  static constexpr qor::framework::PropId PROP_ROUTE_TYPE = ids::isis_route_params::PROP_ROUTE_TYPE;
+  static constexpr qor::framework::PropId PROP_WIDE_METRIC = ids::isis_route_params::PROP_WIDE_METRIC;
+  static constexpr qor::framework::PropId PROP_UP_DOWN = ids::isis_route_params::PROP_UP_DOWN;
   // EnumIsisRouteType (and EnumIsisMetricType).
   enum RouteType : uint8_t { INTERNAL = 1, EXTERNAL = 2 };
 
@@ -47,12 +48,13 @@ class CIsisRouteParams : public qor::travex::CRouteParams {
 
 class CIpv4IsisRoutesConfig : public CIsisRouteParams {
  public:
-  static constexpr uint32_t CLASS_ID = 0x0E007000;
-  static constexpr uint32_t REL_PARENT_ISIS_ROUTE_PARAMS = 0x0E007001;
-  static constexpr uint32_t REL_CHILD_NETWORK_BLOCK = 0x0E007002;
-  static constexpr qor::framework::PropId PROP_METRIC_TYPE = 0x0E007003;
-  static constexpr qor::framework::PropId PROP_METRIC = 0x0E007004;
-  static constexpr qor::framework::PropId PROP_ADMIN_TAG = 0x0E007005;
+  static constexpr uint32_t CLASS_ID = ids::ipv4_isis_routes_config::CLASS_ID;
+  static constexpr uint32_t REL_PARENT_ISIS_ROUTE_PARAMS =
+      ids::ipv4_isis_routes_config::REL_PARENT_ISIS_ROUTE_PARAMS;
+  static constexpr uint32_t REL_CHILD_NETWORK_BLOCK = ids::ipv4_isis_routes_config::REL_CHILD_NETWORK_BLOCK;
+  static constexpr qor::framework::PropId PROP_METRIC_TYPE = ids::ipv4_isis_routes_config::PROP_METRIC_TYPE;
+  static constexpr qor::framework::PropId PROP_METRIC = ids::ipv4_isis_routes_config::PROP_METRIC;
+  static constexpr qor::framework::PropId PROP_ADMIN_TAG = ids::ipv4_isis_routes_config::PROP_ADMIN_TAG;
 
   static qor::framework::CMetaClass& GetMetaClassStatic();
   qor::framework::CMetaClass& GetMetaClass() const override;
@@ -77,9 +79,10 @@ class CIpv4IsisRoutesConfig : public CIsisRouteParams {
 
 class CIpv6IsisRoutesConfig : public CIsisRouteParams {
  public:
-  static constexpr uint32_t CLASS_ID = 0x0E008000;
-  static constexpr uint32_t REL_PARENT_ISIS_ROUTE_PARAMS = 0x0E008001;
-  static constexpr uint32_t REL_CHILD_NETWORK_BLOCK = 0x0E008002;
+  static constexpr uint32_t CLASS_ID = ids::ipv6_isis_routes_config::CLASS_ID;
+  static constexpr uint32_t REL_PARENT_ISIS_ROUTE_PARAMS =
+      ids::ipv6_isis_routes_config::REL_PARENT_ISIS_ROUTE_PARAMS;
+  static constexpr uint32_t REL_CHILD_NETWORK_BLOCK = ids::ipv6_isis_routes_config::REL_CHILD_NETWORK_BLOCK;
 
   static qor::framework::CMetaClass& GetMetaClassStatic();
   qor::framework::CMetaClass& GetMetaClass() const override;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "IsisIds.h"
 #include "MetaClassBuilder.h"
 #include "qor/common/IpAddress.h"
 #include "qor/common/MacAddress.h"
@@ -19,38 +20,43 @@ extern const qor::framework::MetaEnumerationInfo::Entry kEnumIsisMetricMode[];
 
 class CIsisRouterConfig : public qor::travex::CRouterConfig {
  public:
-  static constexpr uint32_t CLASS_ID = 0x0E003000;
+  static constexpr uint32_t CLASS_ID = ids::isis_router_config::CLASS_ID;
   // Relations.
-  static constexpr uint32_t REL_PARENT_ROUTER = 0x0E003003;
-  static constexpr uint32_t REL_CHILD_LEVEL1_TE_PARAMS = 0x0E003004;
-  static constexpr uint32_t REL_CHILD_LEVEL2_TE_PARAMS = 0x0E003005;
+  static constexpr uint32_t REL_PARENT_ROUTER = ids::isis_router_config::REL_PARENT_ROUTER;
+  static constexpr uint32_t REL_CHILD_LEVEL1_TE_PARAMS = ids::isis_router_config::REL_CHILD_LEVEL1_TE_PARAMS;
+  static constexpr uint32_t REL_CHILD_LEVEL2_TE_PARAMS = ids::isis_router_config::REL_CHILD_LEVEL2_TE_PARAMS;
   // Properties.
-  static constexpr qor::framework::PropId PROP_IP_VERSION = 0x0E003006;
-  static constexpr qor::framework::PropId PROP_LEVEL = 0x0E003007;
-  static constexpr qor::framework::PropId PROP_SYSTEM_ID = 0x0E003008;
-  static constexpr qor::framework::PropId PROP_CIRCUIT_ID = 0x0E003009;
-  static constexpr qor::framework::PropId PROP_AREA1 = 0x0E00300A;
-  static constexpr qor::framework::PropId PROP_AREA2 = 0x0E00300B;
-  static constexpr qor::framework::PropId PROP_AREA3 = 0x0E00300C;
-  static constexpr qor::framework::PropId PROP_HELLO_INTERVAL = 0x0E00300D;
-  static constexpr qor::framework::PropId PROP_HELLO_MULTIPLIER = 0x0E00300E;
-  static constexpr qor::framework::PropId PROP_PSN_INTERVAL = 0x0E00300F;
-  static constexpr qor::framework::PropId PROP_FLOOD_DELAY = 0x0E003010;
-  static constexpr qor::framework::PropId PROP_LSP_REFRESH_TIME = 0x0E003011;
-  static constexpr qor::framework::PropId PROP_RETRANSMISSION_INTERVAL = 0x0E003012;
-  static constexpr qor::framework::PropId PROP_LSP_SIZE = 0x0E003013;
-  static constexpr qor::framework::PropId PROP_TE_ROUTER_ID = 0x0E003014;
-  static constexpr qor::framework::PropId PROP_METRIC_MODE = 0x0E003015;
-  static constexpr qor::framework::PropId PROP_L1_METRIC = 0x0E003016;
-  static constexpr qor::framework::PropId PROP_L1_WIDE_METRIC = 0x0E003017;
-  static constexpr qor::framework::PropId PROP_L2_METRIC = 0x0E003018;
-  static constexpr qor::framework::PropId PROP_L2_WIDE_METRIC = 0x0E003019;
-  static constexpr qor::framework::PropId PROP_ENABLE_GRACEFUL_RESTART = 0x0E00301A;
-  static constexpr qor::framework::PropId PROP_T1_TIMER = 0x0E00301B;
-  static constexpr qor::framework::PropId PROP_REMAINING_TIME = 0x0E00301C;
-  static constexpr qor::framework::PropId PROP_ENABLE_EVENT_LOG = 0x0E00301D;
-  static constexpr qor::framework::PropId PROP_ENABLE_BFD = 0x0E00301E;
-  static constexpr qor::framework::PropId PROP_ROUTER_STATE = 0x0E00301F;
+  static constexpr qor::framework::PropId PROP_IP_VERSION = ids::isis_router_config::PROP_IP_VERSION;
+  static constexpr qor::framework::PropId PROP_LEVEL = ids::isis_router_config::PROP_LEVEL;
+  static constexpr qor::framework::PropId PROP_SYSTEM_ID = ids::isis_router_config::PROP_SYSTEM_ID;
+  static constexpr qor::framework::PropId PROP_CIRCUIT_ID = ids::isis_router_config::PROP_CIRCUIT_ID;
+  static constexpr qor::framework::PropId PROP_AREA1 = ids::isis_router_config::PROP_AREA1;
+  static constexpr qor::framework::PropId PROP_AREA2 = ids::isis_router_config::PROP_AREA2;
+  static constexpr qor::framework::PropId PROP_AREA3 = ids::isis_router_config::PROP_AREA3;
+  static constexpr qor::framework::PropId PROP_HELLO_INTERVAL = ids::isis_router_config::PROP_HELLO_INTERVAL;
+  static constexpr qor::framework::PropId PROP_HELLO_MULTIPLIER =
+      ids::isis_router_config::PROP_HELLO_MULTIPLIER;
+  static constexpr qor::framework::PropId PROP_PSN_INTERVAL = ids::isis_router_config::PROP_PSN_INTERVAL;
+  static constexpr qor::framework::PropId PROP_FLOOD_DELAY = ids::isis_router_config::PROP_FLOOD_DELAY;
+  static constexpr qor::framework::PropId PROP_LSP_REFRESH_TIME =
+      ids::isis_router_config::PROP_LSP_REFRESH_TIME;
+  static constexpr qor::framework::PropId PROP_RETRANSMISSION_INTERVAL =
+      ids::isis_router_config::PROP_RETRANSMISSION_INTERVAL;
+  static constexpr qor::framework::PropId PROP_LSP_SIZE = ids::isis_router_config::PROP_LSP_SIZE;
+  static constexpr qor::framework::PropId PROP_TE_ROUTER_ID = ids::isis_router_config::PROP_TE_ROUTER_ID;
+  static constexpr qor::framework::PropId PROP_METRIC_MODE = ids::isis_router_config::PROP_METRIC_MODE;
+  static constexpr qor::framework::PropId PROP_L1_METRIC = ids::isis_router_config::PROP_L1_METRIC;
+  static constexpr qor::framework::PropId PROP_L1_WIDE_METRIC = ids::isis_router_config::PROP_L1_WIDE_METRIC;
+  static constexpr qor::framework::PropId PROP_L2_METRIC = ids::isis_router_config::PROP_L2_METRIC;
+  static constexpr qor::framework::PropId PROP_L2_WIDE_METRIC = ids::isis_router_config::PROP_L2_WIDE_METRIC;
+  static constexpr qor::framework::PropId PROP_ENABLE_GRACEFUL_RESTART =
+      ids::isis_router_config::PROP_ENABLE_GRACEFUL_RESTART;
+  static constexpr qor::framework::PropId PROP_T1_TIMER = ids::isis_router_config::PROP_T1_TIMER;
+  static constexpr qor::framework::PropId PROP_REMAINING_TIME = ids::isis_router_config::PROP_REMAINING_TIME;
+  static constexpr qor::framework::PropId PROP_ENABLE_EVENT_LOG =
+      ids::isis_router_config::PROP_ENABLE_EVENT_LOG;
+  static constexpr qor::framework::PropId PROP_ENABLE_BFD = ids::isis_router_config::PROP_ENABLE_BFD;
+  static constexpr qor::framework::PropId PROP_ROUTER_STATE = ids::isis_router_config::PROP_ROUTER_STATE;
 
   // EnumIsisIpVersion (bit 0 IPv4, bit 1 IPv6).
   enum IpVersion : uint8_t { IPV4 = 1, IPV6 = 2, IPV4_AND_IPV6 = 3 };

@@ -11,7 +11,9 @@
 #include "IsisRouteParams.h"
 #include "IsisRouterConfig.h"
 #include "qor/core/NetworkBlock.h"
+#include "qor/core/NetworkInterface.h"
 #include "qor/core/Port.h"
+#include "qor/core/Relations.h"
 #include "qor/core/Router.h"
 #include "qor/framework/Exceptions.h"
 
@@ -27,11 +29,6 @@ using qor::framework::ScriptableVec;
 namespace {
 
 constexpr const char* kRouterSource = ".\\src\\IsisRouterConfig";
-constexpr uint32_t kNetworkIfClass = 0x0100B000;
-constexpr uint32_t kNetworkBlockClass = 0x0101B000;
-constexpr qor::framework::RelationTypeId kRouterPortRelation = 0x01000003;
-constexpr qor::framework::RelationTypeId kUsesIfRelation = 0x01000005;
-constexpr qor::framework::RelationTypeId kStackedOnRelation = 0x01000007;
 
 #define CONTROL_LOG(method, level, streamExpr)                       \
   do {                                                               \
@@ -91,9 +88,10 @@ uint32_t CIsisRouterConfig::RoutingSetEventLog(bool on) {
   // limit applies.
   int32_t limit = 0;
   auto* router = dynamic_cast<qor::core::CRouter*>(GetParent());
-  auto* port = router ? dynamic_cast<qor::core::CPort*>(router->GetObject(ClassId(qor::core::CPort::CLASS_ID),
-                                                                          RelationType(kRouterPortRelation)))
-                      : nullptr;
+  auto* port = router
+                   ? dynamic_cast<qor::core::CPort*>(router->GetObject(
+                         ClassId(qor::core::CPort::CLASS_ID), RelationType(qor::core::RELATION_DEVICE_PORT)))
+                   : nullptr;
   if (port) limit = GetIsisProtocolConfigImpl().GetMaxEventLog("maxIsisEventLogCount", port);
   SetFromString(PROP_ENABLE_EVENT_LOG, on ? "true" : "false");
   return limit != 0 ? static_cast<uint32_t>(limit) : 10u;
@@ -110,7 +108,8 @@ void CIsisRouterConfig::GetAssociatedEndpoints(std::vector<qor::core::ProtocolCo
   GetIsisProtocolConfigImpl().RelinkInterfaces(flags, self, relinked);
 
   const uint32_t handle = GetObjectHandle();
-  CScriptable* usesIf = GetObject(ClassId(kNetworkIfClass), RelationType(kUsesIfRelation));
+  CScriptable* usesIf =
+      GetObject(ClassId(qor::core::CNetworkInterface::CLASS_ID), RelationType(qor::core::RELATION_USES_IF));
   if (!usesIf) {
     const std::string text = "Failed to find UsesIf for hnd(" + std::to_string(handle) + ")";
     CONTROL_ERROR(text);
@@ -118,10 +117,10 @@ void CIsisRouterConfig::GetAssociatedEndpoints(std::vector<qor::core::ProtocolCo
   }
   // The upper-most interface: climb the stack while an interface sits on this one.
   CScriptable* upper = usesIf;
-  for (CScriptable* above =
-           upper->GetObject(ClassId(kNetworkIfClass), RelationType(kStackedOnRelation).ReverseDir());
-       above;
-       above = above->GetObject(ClassId(kNetworkIfClass), RelationType(kStackedOnRelation).ReverseDir()))
+  for (CScriptable* above = upper->GetObject(ClassId(qor::core::CNetworkInterface::CLASS_ID),
+                                             RelationType(qor::core::RELATION_STACKED_ON).ReverseDir());
+       above; above = above->GetObject(ClassId(qor::core::CNetworkInterface::CLASS_ID),
+                                       RelationType(qor::core::RELATION_STACKED_ON).ReverseDir()))
     upper = above;
   if (!upper) {
     const std::string text = "Failed to find UpperMostInterface for hnd(" + std::to_string(handle) + ")";
@@ -140,7 +139,7 @@ void CIsisRouterConfig::GetAssociatedEndpoints(std::vector<qor::core::ProtocolCo
         CONTROL_DEBUG("ISISRoute " << isisRoute->GetName() << " is Secondary. Skip Traffic wizard");
         continue;
       }
-      isisRoute->GetObjects(record.blocks, ClassId(kNetworkBlockClass));
+      isisRoute->GetObjects(record.blocks, ClassId(qor::core::CNetworkBlock::CLASS_ID));
     }
   }
   if (record.blocks.empty()) {

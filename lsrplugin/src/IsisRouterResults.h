@@ -4,6 +4,7 @@
 // relation too.
 #include <cstdint>
 
+#include "IsisIds.h"
 #include "MetaClassBuilder.h"
 #include "ngc1/Results.h"
 #include "qor/travex/RoutingObjects.h"
@@ -12,30 +13,50 @@ namespace qor::isis {
 
 class CIsisRouterResults : public qor::travex::CRoutingResult {
  public:
-  static constexpr uint32_t CLASS_ID = 0x0E00C000;
-  static constexpr uint32_t REL_PARENT_ISIS_ROUTER_CONFIG = 0x0E00C001;
-  static constexpr uint32_t REL_RESULT_PARENT_ISIS_ROUTER_CONFIG = 0x0E00C002;
+  static constexpr uint32_t CLASS_ID = ids::isis_router_results::CLASS_ID;
+  static constexpr uint32_t REL_PARENT_ISIS_ROUTER_CONFIG =
+      ids::isis_router_results::REL_PARENT_ISIS_ROUTER_CONFIG;
+  static constexpr uint32_t REL_RESULT_PARENT_ISIS_ROUTER_CONFIG =
+      ids::isis_router_results::REL_RESULT_PARENT_ISIS_ROUTER_CONFIG;
   // The 18 counters, in record order, from PROP_FIRST_COUNTER.
-  static constexpr qor::framework::PropId PROP_FIRST_COUNTER = 0x0E00C003;
+  static constexpr qor::framework::PropId PROP_FIRST_COUNTER = ids::isis_router_results::PROP_FIRST_COUNTER;
   static constexpr int COUNTER_COUNT = 18;
-  static constexpr qor::framework::PropId PROP_TX_PTP_HELLO_COUNT = 0x0E00C003;
-  static constexpr qor::framework::PropId PROP_RX_PTP_HELLO_COUNT = 0x0E00C004;
-  static constexpr qor::framework::PropId PROP_TX_L1_LAN_HELLO_COUNT = 0x0E00C005;
-  static constexpr qor::framework::PropId PROP_RX_L1_LAN_HELLO_COUNT = 0x0E00C006;
-  static constexpr qor::framework::PropId PROP_TX_L1_LSP_COUNT = 0x0E00C007;
-  static constexpr qor::framework::PropId PROP_RX_L1_LSP_COUNT = 0x0E00C008;
-  static constexpr qor::framework::PropId PROP_TX_L1_CSNP_COUNT = 0x0E00C009;
-  static constexpr qor::framework::PropId PROP_RX_L1_CSNP_COUNT = 0x0E00C00A;
-  static constexpr qor::framework::PropId PROP_TX_L1_PSNP_COUNT = 0x0E00C00B;
-  static constexpr qor::framework::PropId PROP_RX_L1_PSNP_COUNT = 0x0E00C00C;
-  static constexpr qor::framework::PropId PROP_TX_L2_LAN_HELLO_COUNT = 0x0E00C00D;
-  static constexpr qor::framework::PropId PROP_RX_L2_LAN_HELLO_COUNT = 0x0E00C00E;
-  static constexpr qor::framework::PropId PROP_TX_L2_LSP_COUNT = 0x0E00C00F;
-  static constexpr qor::framework::PropId PROP_RX_L2_LSP_COUNT = 0x0E00C010;
-  static constexpr qor::framework::PropId PROP_TX_L2_CSNP_COUNT = 0x0E00C011;
-  static constexpr qor::framework::PropId PROP_RX_L2_CSNP_COUNT = 0x0E00C012;
-  static constexpr qor::framework::PropId PROP_TX_L2_PSNP_COUNT = 0x0E00C013;
-  static constexpr qor::framework::PropId PROP_RX_L2_PSNP_COUNT = 0x0E00C014;
+  static constexpr qor::framework::PropId PROP_TX_PTP_HELLO_COUNT =
+      ids::isis_router_results::PROP_TX_PTP_HELLO_COUNT;
+  static constexpr qor::framework::PropId PROP_RX_PTP_HELLO_COUNT =
+      ids::isis_router_results::PROP_RX_PTP_HELLO_COUNT;
+  static constexpr qor::framework::PropId PROP_TX_L1_LAN_HELLO_COUNT =
+      ids::isis_router_results::PROP_TX_L1_LAN_HELLO_COUNT;
+  static constexpr qor::framework::PropId PROP_RX_L1_LAN_HELLO_COUNT =
+      ids::isis_router_results::PROP_RX_L1_LAN_HELLO_COUNT;
+  static constexpr qor::framework::PropId PROP_TX_L1_LSP_COUNT =
+      ids::isis_router_results::PROP_TX_L1_LSP_COUNT;
+  static constexpr qor::framework::PropId PROP_RX_L1_LSP_COUNT =
+      ids::isis_router_results::PROP_RX_L1_LSP_COUNT;
+  static constexpr qor::framework::PropId PROP_TX_L1_CSNP_COUNT =
+      ids::isis_router_results::PROP_TX_L1_CSNP_COUNT;
+  static constexpr qor::framework::PropId PROP_RX_L1_CSNP_COUNT =
+      ids::isis_router_results::PROP_RX_L1_CSNP_COUNT;
+  static constexpr qor::framework::PropId PROP_TX_L1_PSNP_COUNT =
+      ids::isis_router_results::PROP_TX_L1_PSNP_COUNT;
+  static constexpr qor::framework::PropId PROP_RX_L1_PSNP_COUNT =
+      ids::isis_router_results::PROP_RX_L1_PSNP_COUNT;
+  static constexpr qor::framework::PropId PROP_TX_L2_LAN_HELLO_COUNT =
+      ids::isis_router_results::PROP_TX_L2_LAN_HELLO_COUNT;
+  static constexpr qor::framework::PropId PROP_RX_L2_LAN_HELLO_COUNT =
+      ids::isis_router_results::PROP_RX_L2_LAN_HELLO_COUNT;
+  static constexpr qor::framework::PropId PROP_TX_L2_LSP_COUNT =
+      ids::isis_router_results::PROP_TX_L2_LSP_COUNT;
+  static constexpr qor::framework::PropId PROP_RX_L2_LSP_COUNT =
+      ids::isis_router_results::PROP_RX_L2_LSP_COUNT;
+  static constexpr qor::framework::PropId PROP_TX_L2_CSNP_COUNT =
+      ids::isis_router_results::PROP_TX_L2_CSNP_COUNT;
+  static constexpr qor::framework::PropId PROP_RX_L2_CSNP_COUNT =
+      ids::isis_router_results::PROP_RX_L2_CSNP_COUNT;
+  static constexpr qor::framework::PropId PROP_TX_L2_PSNP_COUNT =
+      ids::isis_router_results::PROP_TX_L2_PSNP_COUNT;
+  static constexpr qor::framework::PropId PROP_RX_L2_PSNP_COUNT =
+      ids::isis_router_results::PROP_RX_L2_PSNP_COUNT;
 
   static qor::framework::CMetaClass& GetMetaClassStatic();
   qor::framework::CMetaClass& GetMetaClass() const override;

@@ -4,14 +4,17 @@
 #include <sstream>
 
 #include "BllAssert.h"
+#include "IsisIds.h"
 #include "IsisLogging.h"
 #include "IsisLspConfig.h"
 #include "IsisLspNeighborConfig.h"
 #include "IsisRouteParams.h"
 #include "IsisRouterConfig.h"
 #include "IsisStateSummary.h"
+#include "qor/core/CoreObjects.h"
 #include "qor/core/Router.h"
 #include "qor/framework/Command.h"
+#include "qor/travex/RoutingObjects.h"
 
 ISIS_DEFINE_DEV_LOGGER()
 
@@ -42,22 +45,6 @@ constexpr const char* kRouteSource = ".\\src\\IsisRouteParams";
     }                                                                            \
   } while (0)
 #define STATE_ASSERT(cond, message, expression, file) TRAVEX_ASSERT(cond, message, expression, file)
-
-// The IS-IS commands.
-constexpr uint32_t kStopHellos = 0x0E011000;
-constexpr uint32_t kResumeHellos = 0x0E012000;
-constexpr uint32_t kSetOverloadBit = 0x0E013000;
-constexpr uint32_t kClearOverloadBit = 0x0E014000;
-constexpr uint32_t kZeroAgeLsp = 0x0E015000;
-constexpr uint32_t kRemoveLspNeighbor = 0x0E016000;
-constexpr uint32_t kReadvertiseLsps = 0x0E017000;
-constexpr uint32_t kWithdrawIpRoutes = 0x0E018000;
-constexpr uint32_t kRestartIsisRouter = 0x0E019000;
-// The host's protocol commands.
-constexpr uint32_t kHostStart = 0x010A9000;
-constexpr uint32_t kHostStop = 0x010AA000;
-constexpr uint32_t kHostEstablish = 0x06012000;
-constexpr uint32_t kHostAdvertise = 0x06013000;
 
 void SetStatus(const CScriptable* obj, uint32_t command, bool on) {
   qor::framework::CCommandStatusManager::Instance().SetCommandStatus(obj->GetObjectHandle(), ClassId(command),
@@ -97,21 +84,21 @@ void SetLspChildren(CScriptable* lspObj, bool on, const WalkMessages& msgs, Chil
   auto* lsp = dynamic_cast<CIsisLspConfig*>(lspObj);
   STATE_ASSERT(lsp, msgs.lsp, "lsp", kRouterSource);
   met.lsp = true;
-  SetStatus(lsp, kZeroAgeLsp, on);
+  SetStatus(lsp, ids::isis_zero_age_lsp_command::CLASS_ID, on);
   for (CScriptable* n : lsp->GetObjects(ClassId(CIsisLspNeighborConfig::CLASS_ID))) {
     STATE_ASSERT(dynamic_cast<CIsisLspNeighborConfig*>(n), msgs.neighbor, "neighbor", kRouterSource);
     met.neighbor = true;
-    SetStatus(n, kRemoveLspNeighbor, on);
+    SetStatus(n, ids::isis_remove_lsp_neighbor_command::CLASS_ID, on);
   }
   for (CScriptable* b : lsp->GetObjects(ClassId(CIpv4IsisRoutesConfig::CLASS_ID))) {
     STATE_ASSERT(dynamic_cast<CIpv4IsisRoutesConfig*>(b), msgs.ipv4, "ipv4Route", kRouterSource);
     met.route = true;
-    SetStatus(b, kWithdrawIpRoutes, on);
+    SetStatus(b, ids::isis_withdraw_ip_routes_command::CLASS_ID, on);
   }
   for (CScriptable* b : lsp->GetObjects(ClassId(CIpv6IsisRoutesConfig::CLASS_ID))) {
     STATE_ASSERT(dynamic_cast<CIpv6IsisRoutesConfig*>(b), msgs.ipv6, "ipv6Route", kRouterSource);
     met.route = true;
-    SetStatus(b, kWithdrawIpRoutes, on);
+    SetStatus(b, ids::isis_withdraw_ip_routes_command::CLASS_ID, on);
   }
 }
 
@@ -201,10 +188,10 @@ void CIsisRouterConfig::OnPortStateChangeOffline(CScriptable* s) {
   STATE_ASSERT(s == this, "Invalid ISIS router when taking port offline and restting state.", "isisRtr",
                kRouterSource);
   protocolStarted = false;
-  SetStatus(this, kHostStop, false);
-  SetStatus(this, kHostStart, true);
-  SetStatus(this, kHostEstablish, true);
-  SetStatus(this, kHostAdvertise, false);
+  SetStatus(this, qor::core::STOP_PROTOCOL_COMMAND, false);
+  SetStatus(this, qor::core::START_PROTOCOL_COMMAND, true);
+  SetStatus(this, qor::travex::ESTABLISH_PROTOCOL_COMMAND, true);
+  SetStatus(this, qor::travex::ADVERTISE_PROTOCOL_COMMAND, false);
 }
 
 // ---- state and command availability -------------------------------------------------
@@ -216,19 +203,19 @@ void CIsisRouterConfig::SetCommandStatusOnStartStopProtocol(bool start) {
     return;
   }
   STATE_DEBUG(kRouterSource, "Resetting command state on ISIS router " << GetName());
-  SetStatus(this, kResumeHellos, false);
-  SetStatus(this, kStopHellos, start);
-  SetStatus(this, kClearOverloadBit, false);
-  SetStatus(this, kSetOverloadBit, start);
-  SetStatus(this, kReadvertiseLsps, false);
-  SetStatus(this, kRestartIsisRouter, false);
-  SetStatus(this, kWithdrawIpRoutes, false);
-  SetStatus(this, kRemoveLspNeighbor, false);
-  SetStatus(this, kZeroAgeLsp, false);
+  SetStatus(this, ids::isis_resume_hellos_command::CLASS_ID, false);
+  SetStatus(this, ids::isis_stop_hellos_command::CLASS_ID, start);
+  SetStatus(this, ids::isis_clear_overload_bit_command::CLASS_ID, false);
+  SetStatus(this, ids::isis_set_overload_bit_command::CLASS_ID, start);
+  SetStatus(this, ids::isis_readvertise_lsps_command::CLASS_ID, false);
+  SetStatus(this, ids::isis_restart_isis_router_command::CLASS_ID, false);
+  SetStatus(this, ids::isis_withdraw_ip_routes_command::CLASS_ID, false);
+  SetStatus(this, ids::isis_remove_lsp_neighbor_command::CLASS_ID, false);
+  SetStatus(this, ids::isis_zero_age_lsp_command::CLASS_ID, false);
   const ChildrenMet met = SetAllChildren(this, start, kCommandWalk);
-  SetStatus(this, kRemoveLspNeighbor, start && met.neighbor);
-  SetStatus(this, kWithdrawIpRoutes, start && met.route);
-  SetStatus(this, kZeroAgeLsp, start && met.lsp);
+  SetStatus(this, ids::isis_remove_lsp_neighbor_command::CLASS_ID, start && met.neighbor);
+  SetStatus(this, ids::isis_withdraw_ip_routes_command::CLASS_ID, start && met.route);
+  SetStatus(this, ids::isis_zero_age_lsp_command::CLASS_ID, start && met.lsp);
 }
 
 void CIsisRouterConfig::SetProtoState(std::vector<uint16_t> states) {
@@ -244,45 +231,45 @@ void CIsisRouterConfig::UpdateCommandStatus(uint32_t cmd) {
   STATE_DEBUG(kRouterSource,
               "Updating command state on ISIS router " << GetName() << " performing command " << cmd);
   switch (cmd) {
-    case kStopHellos:
-      SetStatus(this, kResumeHellos, true);
-      SetStatus(this, kStopHellos, false);
+    case ids::isis_stop_hellos_command::CLASS_ID:
+      SetStatus(this, ids::isis_resume_hellos_command::CLASS_ID, true);
+      SetStatus(this, ids::isis_stop_hellos_command::CLASS_ID, false);
       break;
-    case kResumeHellos:
-      SetStatus(this, kResumeHellos, false);
-      SetStatus(this, kStopHellos, true);
+    case ids::isis_resume_hellos_command::CLASS_ID:
+      SetStatus(this, ids::isis_resume_hellos_command::CLASS_ID, false);
+      SetStatus(this, ids::isis_stop_hellos_command::CLASS_ID, true);
       break;
-    case kSetOverloadBit:
-      SetStatus(this, kClearOverloadBit, true);
-      SetStatus(this, kSetOverloadBit, false);
+    case ids::isis_set_overload_bit_command::CLASS_ID:
+      SetStatus(this, ids::isis_clear_overload_bit_command::CLASS_ID, true);
+      SetStatus(this, ids::isis_set_overload_bit_command::CLASS_ID, false);
       break;
-    case kClearOverloadBit:
-      SetStatus(this, kClearOverloadBit, false);
-      SetStatus(this, kSetOverloadBit, true);
+    case ids::isis_clear_overload_bit_command::CLASS_ID:
+      SetStatus(this, ids::isis_clear_overload_bit_command::CLASS_ID, false);
+      SetStatus(this, ids::isis_set_overload_bit_command::CLASS_ID, true);
       break;
-    case kReadvertiseLsps: {
-      SetStatus(this, kReadvertiseLsps, false);
+    case ids::isis_readvertise_lsps_command::CLASS_ID: {
+      SetStatus(this, ids::isis_readvertise_lsps_command::CLASS_ID, false);
       ChildrenMet met;
       for (CScriptable* lsp : GetObjects(ClassId(CIsisLspConfig::CLASS_ID))) {
         SetLspChildren(lsp, true, kCommandWalk, met);
-        SetStatus(this, kZeroAgeLsp, true);
-        SetStatus(this, kRemoveLspNeighbor, met.neighbor);
-        SetStatus(this, kWithdrawIpRoutes, met.route);
+        SetStatus(this, ids::isis_zero_age_lsp_command::CLASS_ID, true);
+        SetStatus(this, ids::isis_remove_lsp_neighbor_command::CLASS_ID, met.neighbor);
+        SetStatus(this, ids::isis_withdraw_ip_routes_command::CLASS_ID, met.route);
       }
       break;
     }
-    case kRestartIsisRouter:
-      SetStatus(this, kRestartIsisRouter, RestartAllowed(this));
+    case ids::isis_restart_isis_router_command::CLASS_ID:
+      SetStatus(this, ids::isis_restart_isis_router_command::CLASS_ID, RestartAllowed(this));
       break;
     default:
-      SetStatus(this, kClearOverloadBit, false);
-      SetStatus(this, kSetOverloadBit, true);
-      SetStatus(this, kResumeHellos, false);
-      SetStatus(this, kStopHellos, true);
-      SetStatus(this, kReadvertiseLsps, false);
-      SetStatus(this, kZeroAgeLsp, true);
-      SetStatus(this, kRemoveLspNeighbor, true);
-      SetStatus(this, kWithdrawIpRoutes, true);
+      SetStatus(this, ids::isis_clear_overload_bit_command::CLASS_ID, false);
+      SetStatus(this, ids::isis_set_overload_bit_command::CLASS_ID, true);
+      SetStatus(this, ids::isis_resume_hellos_command::CLASS_ID, false);
+      SetStatus(this, ids::isis_stop_hellos_command::CLASS_ID, true);
+      SetStatus(this, ids::isis_readvertise_lsps_command::CLASS_ID, false);
+      SetStatus(this, ids::isis_zero_age_lsp_command::CLASS_ID, true);
+      SetStatus(this, ids::isis_remove_lsp_neighbor_command::CLASS_ID, true);
+      SetStatus(this, ids::isis_withdraw_ip_routes_command::CLASS_ID, true);
       SetAllChildren(this, true, kCommandWalk);
       break;
   }
@@ -292,7 +279,7 @@ void CIsisRouterConfig::OnUpdateEnableGracefulRestart(CScriptable* s, PropId) {
   STATE_ASSERT(s == this, "Invalid ISIS router for updating graceful restart.", "isisRtr", kRouterSource);
   STATE_DEBUG(kRouterSource,
               "Updating command state on ISIS router " << GetName() << " when modifing graceful restart");
-  SetStatus(this, kRestartIsisRouter, RestartAllowed(this));
+  SetStatus(this, ids::isis_restart_isis_router_command::CLASS_ID, RestartAllowed(this));
 }
 
 void CIsisRouterConfig::OnUpdateMetricMode(CScriptable* s, PropId) {
@@ -310,22 +297,27 @@ void CIsisRouterConfig::OnUpdateState(CScriptable* s, PropId) {
   }
   const uint16_t state = GetRouterState();
   STATE_DEBUG(kRouterSource, "Updating ISIS state on router " << GetName() << " to " << state);
-  SetStatus(this, kRestartIsisRouter, RestartAllowed(this));
+  SetStatus(this, ids::isis_restart_isis_router_command::CLASS_ID, RestartAllowed(this));
   if (state != NONE) {
-    if (!GetStatus(this, kResumeHellos)) SetStatus(this, kStopHellos, true);
-    if (!GetStatus(this, kClearOverloadBit)) SetStatus(this, kSetOverloadBit, true);
+    if (!GetStatus(this, ids::isis_resume_hellos_command::CLASS_ID))
+      SetStatus(this, ids::isis_stop_hellos_command::CLASS_ID, true);
+    if (!GetStatus(this, ids::isis_clear_overload_bit_command::CLASS_ID))
+      SetStatus(this, ids::isis_set_overload_bit_command::CLASS_ID, true);
     // While a readvertise is pending, what was zero-aged, removed or
     // withdrawn stays so until the readvertise.
-    if (!GetStatus(this, kReadvertiseLsps)) {
+    if (!GetStatus(this, ids::isis_readvertise_lsps_command::CLASS_ID)) {
       const ChildrenMet met = SetAllChildren(this, true, kStateWalk);
-      SetStatus(this, kWithdrawIpRoutes, met.route);
-      SetStatus(this, kZeroAgeLsp, met.lsp);
-      SetStatus(this, kRemoveLspNeighbor, met.neighbor);
+      SetStatus(this, ids::isis_withdraw_ip_routes_command::CLASS_ID, met.route);
+      SetStatus(this, ids::isis_zero_age_lsp_command::CLASS_ID, met.lsp);
+      SetStatus(this, ids::isis_remove_lsp_neighbor_command::CLASS_ID, met.neighbor);
     }
     return;
   }
-  for (uint32_t cmd : {kStopHellos, kResumeHellos, kSetOverloadBit, kClearOverloadBit, kReadvertiseLsps,
-                       kZeroAgeLsp, kRemoveLspNeighbor, kWithdrawIpRoutes})
+  for (uint32_t cmd :
+       {ids::isis_stop_hellos_command::CLASS_ID, ids::isis_resume_hellos_command::CLASS_ID,
+        ids::isis_set_overload_bit_command::CLASS_ID, ids::isis_clear_overload_bit_command::CLASS_ID,
+        ids::isis_readvertise_lsps_command::CLASS_ID, ids::isis_zero_age_lsp_command::CLASS_ID,
+        ids::isis_remove_lsp_neighbor_command::CLASS_ID, ids::isis_withdraw_ip_routes_command::CLASS_ID})
     SetStatus(this, cmd, false);
   SetAllChildren(this, false, kStateWalk);
 }
@@ -337,20 +329,20 @@ void CIsisLspConfig::UpdateCommandStatus(uint32_t cmd) {
               "Updating command state on ISIS LSP " << GetName() << " performing command " << cmd);
   auto* rtr = dynamic_cast<CIsisRouterConfig*>(GetParent());
   STATE_ASSERT(rtr, "Invalid ISIS router while updating route command status.", "isisRtr", kLspSource);
-  if (cmd != kZeroAgeLsp) {
-    SetStatus(this, kZeroAgeLsp, true);
-    SetStatus(rtr, kReadvertiseLsps, false);
-    SetStatus(rtr, kZeroAgeLsp, true);
+  if (cmd != ids::isis_zero_age_lsp_command::CLASS_ID) {
+    SetStatus(this, ids::isis_zero_age_lsp_command::CLASS_ID, true);
+    SetStatus(rtr, ids::isis_readvertise_lsps_command::CLASS_ID, false);
+    SetStatus(rtr, ids::isis_zero_age_lsp_command::CLASS_ID, true);
     return;
   }
-  SetStatus(this, kZeroAgeLsp, false);
-  SetStatus(rtr, kReadvertiseLsps, true);
-  SetStatus(rtr, kZeroAgeLsp, false);
+  SetStatus(this, ids::isis_zero_age_lsp_command::CLASS_ID, false);
+  SetStatus(rtr, ids::isis_readvertise_lsps_command::CLASS_ID, true);
+  SetStatus(rtr, ids::isis_zero_age_lsp_command::CLASS_ID, false);
   for (CScriptable* sibling : rtr->GetObjects(ClassId(CIsisLspConfig::CLASS_ID))) {
     STATE_ASSERT(dynamic_cast<CIsisLspConfig*>(sibling),
                  "Invalid ISIS Route for update router command state.", "lsp", kLspSource);
-    if (GetStatus(sibling, kZeroAgeLsp)) {
-      SetStatus(rtr, kZeroAgeLsp, true);
+    if (GetStatus(sibling, ids::isis_zero_age_lsp_command::CLASS_ID)) {
+      SetStatus(rtr, ids::isis_zero_age_lsp_command::CLASS_ID, true);
       break;
     }
   }
@@ -363,20 +355,20 @@ void CIsisLspNeighborConfig::UpdateCommandStatus(uint32_t cmd) {
   STATE_ASSERT(lsp, "Invalid ISIS Lsp while updating lsp command status.", "lsp", kNeighborSource);
   auto* rtr = dynamic_cast<CIsisRouterConfig*>(lsp->GetParent());
   STATE_ASSERT(rtr, "Invalid ISIS router while updating lsp command status.", "isisRtr", kNeighborSource);
-  if (cmd != kRemoveLspNeighbor) {
-    SetStatus(this, kRemoveLspNeighbor, true);
-    SetStatus(rtr, kReadvertiseLsps, false);
-    SetStatus(rtr, kRemoveLspNeighbor, true);
+  if (cmd != ids::isis_remove_lsp_neighbor_command::CLASS_ID) {
+    SetStatus(this, ids::isis_remove_lsp_neighbor_command::CLASS_ID, true);
+    SetStatus(rtr, ids::isis_readvertise_lsps_command::CLASS_ID, false);
+    SetStatus(rtr, ids::isis_remove_lsp_neighbor_command::CLASS_ID, true);
     return;
   }
-  SetStatus(this, kRemoveLspNeighbor, false);
-  SetStatus(rtr, kReadvertiseLsps, true);
-  SetStatus(rtr, kRemoveLspNeighbor, false);
+  SetStatus(this, ids::isis_remove_lsp_neighbor_command::CLASS_ID, false);
+  SetStatus(rtr, ids::isis_readvertise_lsps_command::CLASS_ID, true);
+  SetStatus(rtr, ids::isis_remove_lsp_neighbor_command::CLASS_ID, false);
   for (CScriptable* sibling : lsp->GetObjects(ClassId(CIsisLspNeighborConfig::CLASS_ID))) {
     STATE_ASSERT(dynamic_cast<CIsisLspNeighborConfig*>(sibling), "Invalid ISIS Route for update lsp state.",
                  "neighbor", kNeighborSource);
-    if (GetStatus(sibling, kRemoveLspNeighbor)) {
-      SetStatus(rtr, kRemoveLspNeighbor, true);
+    if (GetStatus(sibling, ids::isis_remove_lsp_neighbor_command::CLASS_ID)) {
+      SetStatus(rtr, ids::isis_remove_lsp_neighbor_command::CLASS_ID, true);
       break;
     }
   }
@@ -389,20 +381,20 @@ void CIsisRouteParams::UpdateCommandStatus(uint32_t cmd) {
   STATE_ASSERT(lsp, "Invalid ISIS LSP while updating route command status.", "lsp", kRouteSource);
   auto* rtr = dynamic_cast<CIsisRouterConfig*>(lsp->GetParent());
   STATE_ASSERT(rtr, "Invalid ISIS router while updating route command status.", "isisRtr", kRouteSource);
-  if (cmd != kWithdrawIpRoutes) {
-    SetStatus(this, kWithdrawIpRoutes, true);
-    SetStatus(rtr, kReadvertiseLsps, false);
-    SetStatus(rtr, kWithdrawIpRoutes, true);
+  if (cmd != ids::isis_withdraw_ip_routes_command::CLASS_ID) {
+    SetStatus(this, ids::isis_withdraw_ip_routes_command::CLASS_ID, true);
+    SetStatus(rtr, ids::isis_readvertise_lsps_command::CLASS_ID, false);
+    SetStatus(rtr, ids::isis_withdraw_ip_routes_command::CLASS_ID, true);
     return;
   }
-  SetStatus(this, kWithdrawIpRoutes, false);
-  SetStatus(rtr, kReadvertiseLsps, true);
-  SetStatus(rtr, kWithdrawIpRoutes, false);
+  SetStatus(this, ids::isis_withdraw_ip_routes_command::CLASS_ID, false);
+  SetStatus(rtr, ids::isis_readvertise_lsps_command::CLASS_ID, true);
+  SetStatus(rtr, ids::isis_withdraw_ip_routes_command::CLASS_ID, false);
   for (CScriptable* sibling : lsp->GetObjects(ClassId(CIsisRouteParams::CLASS_ID))) {
     STATE_ASSERT(dynamic_cast<CIsisRouteParams*>(sibling),
                  "Invalid ISIS Route for update router command state.", "route", kRouteSource);
-    if (GetStatus(sibling, kWithdrawIpRoutes)) {
-      SetStatus(rtr, kWithdrawIpRoutes, true);
+    if (GetStatus(sibling, ids::isis_withdraw_ip_routes_command::CLASS_ID)) {
+      SetStatus(rtr, ids::isis_withdraw_ip_routes_command::CLASS_ID, true);
       break;
     }
   }

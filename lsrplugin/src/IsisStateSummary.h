@@ -1,6 +1,7 @@
 #pragma once
 // How many IS-IS routers are in each protocol state: one summary per port
 // that has IS-IS routers and one for the project.
+#include "IsisIds.h"
 #include "MetaClassBuilder.h"
 #include "qor/travex/RoutingObjects.h"
 
@@ -8,16 +9,17 @@ namespace qor::isis {
 
 class CIsisStateSummary : public qor::travex::CRoutingStateSummary {
  public:
-  static constexpr uint32_t CLASS_ID = 0x0E01A000;
-  static constexpr uint32_t REL_SUMMARY_PARENT_PROJECT = 0x0E01A001;
-  static constexpr uint32_t REL_PROJECT_SUMMARY_RESULT = 0x0E01A002;
-  static constexpr uint32_t REL_SUMMARY_PARENT_PORT = 0x0E01A003;
-  static constexpr uint32_t REL_PORT_SUMMARY_RESULT = 0x0E01A004;
-  static constexpr qor::framework::PropId PROP_IDLE_COUNT = 0x0E01A005;
-  static constexpr qor::framework::PropId PROP_INIT_COUNT = 0x0E01A006;
-  static constexpr qor::framework::PropId PROP_UP_COUNT = 0x0E01A007;
-  static constexpr qor::framework::PropId PROP_GR_COUNT = 0x0E01A008;
-  static constexpr qor::framework::PropId PROP_GR_HELPER_COUNT = 0x0E01A009;
+  static constexpr uint32_t CLASS_ID = ids::isis_state_summary::CLASS_ID;
+  static constexpr uint32_t REL_SUMMARY_PARENT_PROJECT = ids::isis_state_summary::REL_SUMMARY_PARENT_PROJECT;
+  static constexpr uint32_t REL_PROJECT_SUMMARY_RESULT = ids::isis_state_summary::REL_PROJECT_SUMMARY_RESULT;
+  static constexpr uint32_t REL_SUMMARY_PARENT_PORT = ids::isis_state_summary::REL_SUMMARY_PARENT_PORT;
+  static constexpr uint32_t REL_PORT_SUMMARY_RESULT = ids::isis_state_summary::REL_PORT_SUMMARY_RESULT;
+  static constexpr qor::framework::PropId PROP_IDLE_COUNT = ids::isis_state_summary::PROP_IDLE_COUNT;
+  static constexpr qor::framework::PropId PROP_INIT_COUNT = ids::isis_state_summary::PROP_INIT_COUNT;
+  static constexpr qor::framework::PropId PROP_UP_COUNT = ids::isis_state_summary::PROP_UP_COUNT;
+  static constexpr qor::framework::PropId PROP_GR_COUNT = ids::isis_state_summary::PROP_GR_COUNT;
+  static constexpr qor::framework::PropId PROP_GR_HELPER_COUNT =
+      ids::isis_state_summary::PROP_GR_HELPER_COUNT;
 
   static qor::framework::CMetaClass& GetMetaClassStatic();
   qor::framework::CMetaClass& GetMetaClass() const override;

@@ -1,6 +1,7 @@
 #pragma once
 // The IS-IS router's per-level traffic-engineering parameters; all their
 // values are the routing core's TE parameters.
+#include "IsisIds.h"
 #include "MetaClassBuilder.h"
 #include "qor/travex/RoutingObjects.h"
 
@@ -8,7 +9,7 @@ namespace qor::isis {
 
 class CIsisLevel1TeParams : public qor::travex::CTeParams {
  public:
-  static constexpr uint32_t CLASS_ID = 0x0E001000;
+  static constexpr uint32_t CLASS_ID = ids::isis_level1_te_params::CLASS_ID;
   static qor::framework::CMetaClass& GetMetaClassStatic();
   qor::framework::CMetaClass& GetMetaClass() const override;
   bool IsSingleton() const override { return false; }
@@ -23,7 +24,7 @@ class CIsisLevel1TeParams : public qor::travex::CTeParams {
 
 class CIsisLevel2TeParams : public qor::travex::CTeParams {
  public:
-  static constexpr uint32_t CLASS_ID = 0x0E002000;
+  static constexpr uint32_t CLASS_ID = ids::isis_level2_te_params::CLASS_ID;
   static qor::framework::CMetaClass& GetMetaClassStatic();
   qor::framework::CMetaClass& GetMetaClass() const override;
   bool IsSingleton() const override { return false; }

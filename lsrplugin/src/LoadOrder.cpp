@@ -1,5 +1,7 @@
 #include "LoadOrder.h"
 
+#include "IsisIds.h"
+
 // Each step is defined by the source file of what it builds.
 namespace qor::isis::load {
 #define ISIS_LOAD_STEP(name) void name() __attribute__((weak));
@@ -41,36 +43,44 @@ namespace qor::isis {
 const std::vector<LoadStep>& GetLoadSteps() {
   using namespace load;
   static const std::vector<LoadStep> steps = {
-      {1, "CIpv4IsisRoutesConfig", 0x0E007000, &Ipv4IsisRoutesConfig},
-      {2, "CIpv6IsisRoutesConfig", 0x0E008000, &Ipv6IsisRoutesConfig},
-      {3, "CIsisClearOverloadBitCommand", 0x0E014000, &IsisClearOverloadBitCommand},
-      {4, "CIsisCommand", 0x0E00D000, &IsisCommand},
+      {1, "CIpv4IsisRoutesConfig", ids::ipv4_isis_routes_config::CLASS_ID, &Ipv4IsisRoutesConfig},
+      {2, "CIpv6IsisRoutesConfig", ids::ipv6_isis_routes_config::CLASS_ID, &Ipv6IsisRoutesConfig},
+      {3, "CIsisClearOverloadBitCommand", ids::isis_clear_overload_bit_command::CLASS_ID,
+       &IsisClearOverloadBitCommand},
+      {4, "CIsisCommand", ids::isis_command::CLASS_ID, &IsisCommand},
       {5, "IsisConfigInfoProvider", 0, &IsisConfigInfoProvider},
-      {6, "CIsisDeviceGenProtocolParams", 0x0E009000, &IsisDeviceGenProtocolParams},
-      {7, "CIsisIpRouteCommand", 0x0E010000, &IsisIpRouteCommand},
-      {8, "CIsisLevel1TeParams", 0x0E001000, &IsisLevel1TeParams},
-      {9, "CIsisLevel2TeParams", 0x0E002000, &IsisLevel2TeParams},
-      {10, "CIsisLspCommand", 0x0E00E000, &IsisLspCommand},
-      {11, "CIsisLspConfig", 0x0E004000, &IsisLspConfig},
-      {12, "CIsisLspGenParams", 0x0E00B000, &IsisLspGenParams},
-      {13, "CIsisLspGenRouteAttrParams", 0x0E00A000, &IsisLspGenRouteAttrParams},
-      {14, "CIsisLspNeighborCommand", 0x0E00F000, &IsisLspNeighborCommand},
-      {15, "CIsisLspNeighborConfig", 0x0E005000, &IsisLspNeighborConfig},
-      {16, "CIsisReadvertiseLspsCommand", 0x0E017000, &IsisReadvertiseLspsCommand},
-      {17, "CIsisRemoveLspNeighborCommand", 0x0E016000, &IsisRemoveLspNeighborCommand},
-      {18, "CIsisRestartIsisRouterCommand", 0x0E019000, &IsisRestartIsisRouterCommand},
-      {19, "CIsisResumeHellosCommand", 0x0E012000, &IsisResumeHellosCommand},
-      {20, "CIsisRouteParams", 0x0E006000, &IsisRouteParams},
-      {21, "CIsisRouterConfig", 0x0E003000, &IsisRouterConfig},
+      {6, "CIsisDeviceGenProtocolParams", ids::isis_device_gen_protocol_params::CLASS_ID,
+       &IsisDeviceGenProtocolParams},
+      {7, "CIsisIpRouteCommand", ids::isis_ip_route_command::CLASS_ID, &IsisIpRouteCommand},
+      {8, "CIsisLevel1TeParams", ids::isis_level1_te_params::CLASS_ID, &IsisLevel1TeParams},
+      {9, "CIsisLevel2TeParams", ids::isis_level2_te_params::CLASS_ID, &IsisLevel2TeParams},
+      {10, "CIsisLspCommand", ids::isis_lsp_command::CLASS_ID, &IsisLspCommand},
+      {11, "CIsisLspConfig", ids::isis_lsp_config::CLASS_ID, &IsisLspConfig},
+      {12, "CIsisLspGenParams", ids::isis_lsp_gen_params::CLASS_ID, &IsisLspGenParams},
+      {13, "CIsisLspGenRouteAttrParams", ids::isis_lsp_gen_route_attr_params::CLASS_ID,
+       &IsisLspGenRouteAttrParams},
+      {14, "CIsisLspNeighborCommand", ids::isis_lsp_neighbor_command::CLASS_ID, &IsisLspNeighborCommand},
+      {15, "CIsisLspNeighborConfig", ids::isis_lsp_neighbor_config::CLASS_ID, &IsisLspNeighborConfig},
+      {16, "CIsisReadvertiseLspsCommand", ids::isis_readvertise_lsps_command::CLASS_ID,
+       &IsisReadvertiseLspsCommand},
+      {17, "CIsisRemoveLspNeighborCommand", ids::isis_remove_lsp_neighbor_command::CLASS_ID,
+       &IsisRemoveLspNeighborCommand},
+      {18, "CIsisRestartIsisRouterCommand", ids::isis_restart_isis_router_command::CLASS_ID,
+       &IsisRestartIsisRouterCommand},
+      {19, "CIsisResumeHellosCommand", ids::isis_resume_hellos_command::CLASS_ID, &IsisResumeHellosCommand},
+      {20, "CIsisRouteParams", ids::isis_route_params::CLASS_ID, &IsisRouteParams},
+      {21, "CIsisRouterConfig", ids::isis_router_config::CLASS_ID, &IsisRouterConfig},
       {22, "RoutingGlobalKeys", 0, &RoutingGlobalKeys},
       {23, "IsisProtocolConfigImpl", 0, &IsisProtocolConfigImpl},
-      {24, "CIsisRouterResults", 0x0E00C000, &IsisRouterResults},
+      {24, "CIsisRouterResults", ids::isis_router_results::CLASS_ID, &IsisRouterResults},
       {25, "IsisProtocolResultImpl", 0, &IsisProtocolResultImpl},
-      {26, "CIsisSetOverloadBitCommand", 0x0E013000, &IsisSetOverloadBitCommand},
-      {27, "CIsisStateSummary", 0x0E01A000, &IsisStateSummary},
-      {28, "CIsisStopHellosCommand", 0x0E011000, &IsisStopHellosCommand},
-      {29, "CIsisWithdrawIpRoutesCommand", 0x0E018000, &IsisWithdrawIpRoutesCommand},
-      {30, "CIsisZeroAgeLspCommand", 0x0E015000, &IsisZeroAgeLspCommand},
+      {26, "CIsisSetOverloadBitCommand", ids::isis_set_overload_bit_command::CLASS_ID,
+       &IsisSetOverloadBitCommand},
+      {27, "CIsisStateSummary", ids::isis_state_summary::CLASS_ID, &IsisStateSummary},
+      {28, "CIsisStopHellosCommand", ids::isis_stop_hellos_command::CLASS_ID, &IsisStopHellosCommand},
+      {29, "CIsisWithdrawIpRoutesCommand", ids::isis_withdraw_ip_routes_command::CLASS_ID,
+       &IsisWithdrawIpRoutesCommand},
+      {30, "CIsisZeroAgeLspCommand", ids::isis_zero_age_lsp_command::CLASS_ID, &IsisZeroAgeLspCommand},
   };
   return steps;
 }

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "IsisIds.h"
 #include "IsisProtocolConfigImpl.h"
 #include "IsisRouterConfig.h"
 #include "engine_state.h"
@@ -40,11 +41,11 @@ using qor::isis::CIsisRouterConfig;
 using qor::travex::ProtocolHandlerCall;
 using qor::travex::ProtocolHandlerTestInterface;
 
-constexpr uint32_t kLsp = 0x0E004000;
-constexpr uint32_t kNeighbor = 0x0E005000;
-constexpr uint32_t kIpv4Route = 0x0E007000;
-constexpr uint32_t kIpv6Route = 0x0E008000;
-constexpr uint32_t kRouterCfg = 0x0E003000;
+constexpr uint32_t kLsp = qor::isis::ids::isis_lsp_config::CLASS_ID;
+constexpr uint32_t kNeighbor = qor::isis::ids::isis_lsp_neighbor_config::CLASS_ID;
+constexpr uint32_t kIpv4Route = qor::isis::ids::ipv4_isis_routes_config::CLASS_ID;
+constexpr uint32_t kIpv6Route = qor::isis::ids::ipv6_isis_routes_config::CLASS_ID;
+constexpr uint32_t kRouterCfg = qor::isis::ids::isis_router_config::CLASS_ID;
 
 struct Router {
   CRouter* router = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "IsisIds.h"
 #include "IsisProtocolConfigImpl.h"
 #include "IsisRouterConfig.h"
 #include "qor/core/Apply.h"
@@ -150,7 +151,7 @@ TEST_F(ConfigEngineTest, DefaultHooks) {
 TEST_F(ConfigEngineTest, AddObjectToDeleteKeepsOneBucketEntryAndEveryListEntry) {
   auto* router = Make(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
   CScriptable* cfg = Make(CIsisRouterConfig::CLASS_ID, router);
-  CScriptable* lsp = Make(0x0E004000, cfg);
+  CScriptable* lsp = Make(qor::isis::ids::isis_lsp_config::CLASS_ID, cfg);
   qor::travex::OperationBuckets buckets;
   qor::travex::InitOperationBuckets(buckets);
   ScriptableVec processed;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "IsisConfigInfoProvider.h"
+#include "IsisIds.h"
 #include "IsisRouterConfig.h"
 #include "qor/core/NetworkBlock.h"
 #include "qor/core/Port.h"
@@ -24,11 +25,11 @@ using qor::core::CRouter;
 using qor::isis::GetIsisConfigInfoProvider;
 using qor::isis::IsisConfigInfoProvider;
 
-constexpr uint32_t kRouterCfg = 0x0E003000;
-constexpr uint32_t kLsp = 0x0E004000;
-constexpr uint32_t kIpv4Route = 0x0E007000;
-constexpr uint32_t kIpv6Route = 0x0E008000;
-constexpr uint32_t kRouteType = 0x0E006001;
+constexpr uint32_t kRouterCfg = qor::isis::ids::isis_router_config::CLASS_ID;
+constexpr uint32_t kLsp = qor::isis::ids::isis_lsp_config::CLASS_ID;
+constexpr uint32_t kIpv4Route = qor::isis::ids::ipv4_isis_routes_config::CLASS_ID;
+constexpr uint32_t kIpv6Route = qor::isis::ids::ipv6_isis_routes_config::CLASS_ID;
+constexpr uint32_t kRouteType = qor::isis::ids::isis_route_params::PROP_ROUTE_TYPE;
 
 using Rows = std::vector<ConfigInfo>;
 

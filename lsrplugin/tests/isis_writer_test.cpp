@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "IsisIds.h"
 #include "IsisProtocolConfigImpl.h"
 #include "IsisRouterConfig.h"
 #include "engine_state.h"
@@ -19,6 +20,7 @@
 #include "qor/core/testing/TestPortTestInterface.h"
 #include "qor/framework/Command.h"
 #include "qor/framework/testing/FrameworkTestInterface.h"
+#include "qor/travex/RoutingObjects.h"
 
 namespace {
 
@@ -33,20 +35,20 @@ using qor::travex::ADD;
 using qor::travex::DELETE;
 using qor::travex::MODIFY;
 
-constexpr uint32_t kRouterCfg = 0x0E003000;
-constexpr uint32_t kLsp = 0x0E004000;
-constexpr uint32_t kNeighbor = 0x0E005000;
-constexpr uint32_t kIpv4Route = 0x0E007000;
-constexpr uint32_t kIpv6Route = 0x0E008000;
-constexpr uint32_t kTe1 = 0x0E001000;
-constexpr uint32_t kTe2 = 0x0E002000;
-constexpr uint32_t kNeighborTe = 0x06006000;
-constexpr uint32_t kIpv4Net = 0x0101C000;
-constexpr uint32_t kIpv6Net = 0x0101D000;
+constexpr uint32_t kRouterCfg = qor::isis::ids::isis_router_config::CLASS_ID;
+constexpr uint32_t kLsp = qor::isis::ids::isis_lsp_config::CLASS_ID;
+constexpr uint32_t kNeighbor = qor::isis::ids::isis_lsp_neighbor_config::CLASS_ID;
+constexpr uint32_t kIpv4Route = qor::isis::ids::ipv4_isis_routes_config::CLASS_ID;
+constexpr uint32_t kIpv6Route = qor::isis::ids::ipv6_isis_routes_config::CLASS_ID;
+constexpr uint32_t kTe1 = qor::isis::ids::isis_level1_te_params::CLASS_ID;
+constexpr uint32_t kTe2 = qor::isis::ids::isis_level2_te_params::CLASS_ID;
+constexpr uint32_t kNeighborTe = qor::travex::CTeParams::CLASS_ID;
+constexpr uint32_t kIpv4Net = qor::core::CIpv4NetworkBlock::CLASS_ID;
+constexpr uint32_t kIpv6Net = qor::core::CIpv6NetworkBlock::CLASS_ID;
 
-constexpr uint32_t kZeroAge = 0x0E015000;
-constexpr uint32_t kRemoveNeighbors = 0x0E016000;
-constexpr uint32_t kWithdrawRoutes = 0x0E018000;
+constexpr uint32_t kZeroAge = qor::isis::ids::isis_zero_age_lsp_command::CLASS_ID;
+constexpr uint32_t kRemoveNeighbors = qor::isis::ids::isis_remove_lsp_neighbor_command::CLASS_ID;
+constexpr uint32_t kWithdrawRoutes = qor::isis::ids::isis_withdraw_ip_routes_command::CLASS_ID;
 
 struct Router {
   CRouter* router = nullptr;
@@ -662,33 +664,34 @@ TEST_F(IsisWriterTest, ChildRecordsCarryTheirPropertiesAndParents) {
   Router r = MakeRouter(port, 0x0A000001);
   AddIpv4If(r, 0x0A000001, 0x0A0000FE, 24);
   CScriptable* lsp = Make(kLsp, r.cfg);
-  lsp->Set(0x0E004002, uint8_t(1));
-  lsp->Set(0x0E004003, qor::common::CMacAddress(6, 5, 4, 3, 2, 1));
-  lsp->Set(0x0E004004, uint8_t(9));
-  lsp->Set(0x0E004005, uint16_t(600));
-  lsp->Set(0x0E004006, uint32_t(0x1234));
-  lsp->Set(0x0E004007, true);
-  lsp->Set(0x0E004008, true);
-  lsp->Set(0x0E004009, uint8_t(1));
-  lsp->Set(0x0E00400A, qor::common::CIpAddress(0x0B000001));
+  lsp->Set(qor::isis::ids::isis_lsp_config::PROP_LEVEL, uint8_t(1));
+  lsp->Set(qor::isis::ids::isis_lsp_config::PROP_SYSTEM_ID, qor::common::CMacAddress(6, 5, 4, 3, 2, 1));
+  lsp->Set(qor::isis::ids::isis_lsp_config::PROP_NEIGHBOR_PSEUDONODE_ID, uint8_t(9));
+  lsp->Set(qor::isis::ids::isis_lsp_config::PROP_LIFETIME, uint16_t(600));
+  lsp->Set(qor::isis::ids::isis_lsp_config::PROP_SEQ_NUM, uint32_t(0x1234));
+  lsp->Set(qor::isis::ids::isis_lsp_config::PROP_ATT, true);
+  lsp->Set(qor::isis::ids::isis_lsp_config::PROP_OL, true);
+  lsp->Set(qor::isis::ids::isis_lsp_config::PROP_CHECK_SUM, uint8_t(1));
+  lsp->Set(qor::isis::ids::isis_lsp_config::PROP_TE_ROUTER_ID, qor::common::CIpAddress(0x0B000001));
   CScriptable* lspNoTe = Make(kLsp, r.cfg);
 
   CScriptable* nb = Make(kNeighbor, lsp);
-  nb->Set(0x0E005003, qor::common::CMacAddress(0xA, 0xB, 0xC, 0xD, 0xE, 0xF));
-  nb->Set(0x0E005004, uint8_t(3));
-  nb->Set(0x0E005005, uint8_t(44));
-  nb->Set(0x0E005006, uint32_t(4444));
+  nb->Set(qor::isis::ids::isis_lsp_neighbor_config::PROP_NEIGHBOR_SYSTEM_ID,
+          qor::common::CMacAddress(0xA, 0xB, 0xC, 0xD, 0xE, 0xF));
+  nb->Set(qor::isis::ids::isis_lsp_neighbor_config::PROP_NEIGHBOR_PSEUDONODE_ID, uint8_t(3));
+  nb->Set(qor::isis::ids::isis_lsp_neighbor_config::PROP_METRIC, uint8_t(44));
+  nb->Set(qor::isis::ids::isis_lsp_neighbor_config::PROP_WIDE_METRIC, uint32_t(4444));
   dynamic_cast<qor::travex::CTeParams*>(nb->GetObject(ClassId(kNeighborTe)))->SetTeRsvrBandwidth(77);
 
   CScriptable* v4 = Make(kIpv4Route, lsp);
   v4->Set(qor::travex::CRouteParams::PROP_ROUTE_CATEGORY, uint8_t(2));
-  v4->Set(0x0E006001, uint8_t(2));
-  v4->Set(0x0E006002, uint32_t(555));
-  v4->Set(0x0E006003, uint8_t(1));
-  v4->Set(0x0E007003, uint8_t(2));
-  v4->Set(0x0E007004, uint8_t(33));
-  v4->GetCollection<uint32_t>(0x0E007005).Add(7);
-  v4->GetCollection<uint32_t>(0x0E007005).Add(8);
+  v4->Set(qor::isis::ids::isis_route_params::PROP_ROUTE_TYPE, uint8_t(2));
+  v4->Set(qor::isis::ids::isis_route_params::PROP_WIDE_METRIC, uint32_t(555));
+  v4->Set(qor::isis::ids::isis_route_params::PROP_UP_DOWN, uint8_t(1));
+  v4->Set(qor::isis::ids::ipv4_isis_routes_config::PROP_METRIC_TYPE, uint8_t(2));
+  v4->Set(qor::isis::ids::ipv4_isis_routes_config::PROP_METRIC, uint8_t(33));
+  v4->GetCollection<uint32_t>(qor::isis::ids::ipv4_isis_routes_config::PROP_ADMIN_TAG).Add(7);
+  v4->GetCollection<uint32_t>(qor::isis::ids::ipv4_isis_routes_config::PROP_ADMIN_TAG).Add(8);
   auto* net4 = dynamic_cast<qor::core::CIpv4NetworkBlock*>(v4->GetObject(ClassId(kIpv4Net)));
   net4->SetNetworkCount(3);
   net4->SetAddrIncrement(2);
@@ -696,9 +699,9 @@ TEST_F(IsisWriterTest, ChildRecordsCarryTheirPropertiesAndParents) {
 
   CScriptable* v6 = Make(kIpv6Route, lsp);
   v6->Set(qor::travex::CRouteParams::PROP_ROUTE_CATEGORY, uint8_t(1));
-  v6->Set(0x0E006001, uint8_t(2));
-  v6->Set(0x0E006002, uint32_t(666));
-  v6->Set(0x0E006003, uint8_t(1));
+  v6->Set(qor::isis::ids::isis_route_params::PROP_ROUTE_TYPE, uint8_t(2));
+  v6->Set(qor::isis::ids::isis_route_params::PROP_WIDE_METRIC, uint32_t(666));
+  v6->Set(qor::isis::ids::isis_route_params::PROP_UP_DOWN, uint8_t(1));
   auto* net6 = dynamic_cast<qor::core::CIpv6NetworkBlock*>(v6->GetObject(ClassId(kIpv6Net)));
   net6->SetNetworkCount(4);
   net6->SetAddrIncrement(5);
@@ -763,7 +766,8 @@ TEST_F(IsisWriterTest, ChildRecordsCarryTheirPropertiesAndParents) {
   EXPECT_EQ(ri.get_member_uint8("MetricType"), 2);
   EXPECT_EQ(ri.get_member_uint8("Metric"), 33);
   const std::vector<uint32_t> tags = U32s(ri.get_member_array("AdminTag"));
-  const std::vector<uint32_t>& objectTags = v4->GetConstCollection<uint32_t>(0x0E007005).GetValues();
+  const std::vector<uint32_t>& objectTags =
+      v4->GetConstCollection<uint32_t>(qor::isis::ids::ipv4_isis_routes_config::PROP_ADMIN_TAG).GetValues();
   EXPECT_EQ(tags, objectTags);
   EXPECT_EQ(tags.back(), 8u);
   const Tm_struct& p4 = r4.get_member_struct("prefixInfo");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "IsisIds.h"
 #include "IsisProtocolConfigImpl.h"
 #include "IsisRouterConfig.h"
 #include "engine_state.h"
@@ -35,9 +36,9 @@ using qor::isis::CIsisRouterConfig;
 using qor::travex::ProtocolHandlerCall;
 using qor::travex::ProtocolHandlerTestInterface;
 
-constexpr uint32_t kRouterCfg = 0x0E003000;
-constexpr uint32_t kLsp = 0x0E004000;
-constexpr uint32_t kIpv4Route = 0x0E007000;
+constexpr uint32_t kRouterCfg = qor::isis::ids::isis_router_config::CLASS_ID;
+constexpr uint32_t kLsp = qor::isis::ids::isis_lsp_config::CLASS_ID;
+constexpr uint32_t kIpv4Route = qor::isis::ids::ipv4_isis_routes_config::CLASS_ID;
 
 class PortOfflineTest : public ::testing::Test {
  protected:
@@ -123,8 +124,8 @@ TEST_F(PortOfflineTest, ChangeThatLeavesThePortOnlineOrComesFromNoPortDoesNothin
   IsisProtocolConfigImpl& e = GetIsisProtocolConfigImpl();
   // The online property set again to true, then the delegate called for objects that are no port.
   port->SetOnline(true);
-  e.OnPortStatusChanged(cfg->GetParent(), qor::travex::kPortOnlineProperty);
-  e.OnPortStatusChanged(nullptr, qor::travex::kPortOnlineProperty);
+  e.OnPortStatusChanged(cfg->GetParent(), CPort::PROP_ONLINE);
+  e.OnPortStatusChanged(nullptr, CPort::PROP_ONLINE);
   EXPECT_TRUE(Requests().empty());
   EXPECT_TRUE(ProtocolHandlerTestInterface::GetCalls().empty());
   EXPECT_EQ(e.LastHandleLists[port].size(), 1u);
@@ -208,8 +209,7 @@ TEST_F(PortOfflineTest, UnfinishedReconfigurationKeepsTheInterfacesAndTheLastHan
 TEST_F(PortOfflineTest, PortWithoutIsisConfigurationsOnlyClearsItsNotifications) {
   CPort* port = MakePort("p1");
   ApplyOk();
-  GetIsisProtocolConfigImpl().OnPortStatusChanged(
-      port, qor::travex::kPortOnlineProperty);  // never applied: no delegate
+  GetIsisProtocolConfigImpl().OnPortStatusChanged(port, CPort::PROP_ONLINE);  // never applied: no delegate
   port->SetOnline(false);
   EXPECT_TRUE(Requests().empty());
   EXPECT_EQ(CallNames(port), (std::vector<std::string>{"ClearNotify"}));
@@ -314,7 +314,7 @@ TEST_F(PortOfflineTest, InterfaceReplyAfterThePortWentOfflineIsUnmatched) {
   ASSERT_EQ(e.PendingInterfaces[port].size(), 1u);
   port->SetOnline(false);
   // The port never got the router, so it refuses its deletion.
-  EXPECT_THROW(e.OnPortStatusChanged(port, qor::travex::kPortOnlineProperty), CCommandErrorException);
+  EXPECT_THROW(e.OnPortStatusChanged(port, CPort::PROP_ONLINE), CCommandErrorException);
   EXPECT_TRUE(e.PendingInterfaces.at(port).empty());
   CTaskManager::CtmYield(0, nullptr, false);
   const auto late = qor::core::ApplyTestInterface::TakeLateReplyErrors();

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "IsisIds.h"
 #include "IsisLspConfig.h"
 #include "IsisProtocolConfigImpl.h"
 #include "IsisRouteParams.h"
 #include "IsisRouterConfig.h"
 #include "engine_state.h"
 #include "qor/core/Apply.h"
+#include "qor/core/CoreObjects.h"
 #include "qor/core/EventMessages.h"
 #include "qor/core/NetworkBlock.h"
 #include "qor/core/NetworkInterface.h"
@@ -26,6 +28,7 @@
 #include "qor/framework/System.h"
 #include "qor/framework/testing/FrameworkTestInterface.h"
 #include "qor/travex/ProtocolConfigHandler.h"
+#include "qor/travex/RoutingObjects.h"
 #include "qor/travex/testing/ProtocolHandlerTestInterface.h"
 
 namespace {
@@ -39,15 +42,15 @@ using qor::isis::CIsisRouterConfig;
 using qor::travex::ProtocolHandlerCall;
 using qor::travex::ProtocolHandlerTestInterface;
 
-constexpr uint32_t kRouterCfg = 0x0E003000;
-constexpr uint32_t kLsp = 0x0E004000;
-constexpr uint32_t kIpv4Route = 0x0E007000;
-constexpr uint32_t kIpv6Route = 0x0E008000;
-constexpr uint32_t kStart = 0x010A9000;
-constexpr uint32_t kStop = 0x010AA000;
-constexpr uint32_t kEstablish = 0x06012000;
-constexpr uint32_t kAdvertise = 0x06013000;
-constexpr uint32_t kStopHellos = 0x0E011000;
+constexpr uint32_t kRouterCfg = qor::isis::ids::isis_router_config::CLASS_ID;
+constexpr uint32_t kLsp = qor::isis::ids::isis_lsp_config::CLASS_ID;
+constexpr uint32_t kIpv4Route = qor::isis::ids::ipv4_isis_routes_config::CLASS_ID;
+constexpr uint32_t kIpv6Route = qor::isis::ids::ipv6_isis_routes_config::CLASS_ID;
+constexpr uint32_t kStart = qor::core::START_PROTOCOL_COMMAND;
+constexpr uint32_t kStop = qor::core::STOP_PROTOCOL_COMMAND;
+constexpr uint32_t kEstablish = qor::travex::ESTABLISH_PROTOCOL_COMMAND;
+constexpr uint32_t kAdvertise = qor::travex::ADVERTISE_PROTOCOL_COMMAND;
+constexpr uint32_t kStopHellos = qor::isis::ids::isis_stop_hellos_command::CLASS_ID;
 
 class ProtocolControlTest : public ::testing::Test {
  protected:
@@ -542,10 +545,11 @@ TEST_F(ProtocolControlTest, EndpointsSkipSecondaryRouteBlocks) {
   cfg->GetAssociatedEndpoints(out);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].kind, 2);
-  CScriptable* ipv4 = cfg->GetObject(ClassId(0x0100B000), RelationType(qor::core::RELATION_USES_IF));
+  CScriptable* ipv4 = cfg->GetObject(ClassId(qor::core::CNetworkInterface::CLASS_ID),
+                                     RelationType(qor::core::RELATION_USES_IF));
   EXPECT_EQ(out[0].handle, ipv4->GetObjectHandle());
-  ScriptableVec expected = v4->GetObjects(ClassId(0x0101B000));
-  for (CScriptable* b : v6->GetObjects(ClassId(0x0101B000))) expected.push_back(b);
+  ScriptableVec expected = v4->GetObjects(ClassId(qor::core::CNetworkBlock::CLASS_ID));
+  for (CScriptable* b : v6->GetObjects(ClassId(qor::core::CNetworkBlock::CLASS_ID))) expected.push_back(b);
   EXPECT_EQ(out[0].blocks, expected);
 
   v4->SetRouteCategory(qor::travex::CRouteParams::SECONDARY);
@@ -557,10 +561,11 @@ TEST_F(ProtocolControlTest, EndpointsSkipSecondaryRouteBlocks) {
 TEST_F(ProtocolControlTest, EndpointsNeedABoundInterface) {
   CPort* port = MakePort("p1");
   CIsisRouterConfig* cfg = MakeRouter(port);
-  CScriptable* ipv4 = cfg->GetObject(ClassId(0x0100B000), RelationType(qor::core::RELATION_USES_IF));
+  CScriptable* ipv4 = cfg->GetObject(ClassId(qor::core::CNetworkInterface::CLASS_ID),
+                                     RelationType(qor::core::RELATION_USES_IF));
   cfg->RemoveObject(*ipv4, RelationType(qor::core::RELATION_USES_IF));
-  ScriptableVec top =
-      cfg->GetParent()->GetObjects(ClassId(0x0100B000), RelationType(qor::core::RELATION_TOP_LEVEL_IF));
+  ScriptableVec top = cfg->GetParent()->GetObjects(ClassId(qor::core::CNetworkInterface::CLASS_ID),
+                                                   RelationType(qor::core::RELATION_TOP_LEVEL_IF));
   for (CScriptable* t : top)
     cfg->GetParent()->RemoveObject(*t, RelationType(qor::core::RELATION_TOP_LEVEL_IF));
   std::vector<qor::core::ProtocolConfigEndpoints_t> out;
@@ -579,7 +584,8 @@ TEST_F(ProtocolControlTest, AdvertiseRouterFromEndpoint) {
   CScriptable* lsp = Make(kLsp, cfg);
   auto block = [&](uint32_t addr, uint32_t count, uint8_t prefix) {
     CScriptable* route = Make(kIpv4Route, lsp);
-    auto* nb = dynamic_cast<qor::core::CIpv4NetworkBlock*>(route->GetObject(ClassId(0x0101C000)));
+    auto* nb = dynamic_cast<qor::core::CIpv4NetworkBlock*>(
+        route->GetObject(ClassId(qor::core::CIpv4NetworkBlock::CLASS_ID)));
     EXPECT_NE(nb, nullptr);
     nb->GetStartIpList().SetValues({qor::common::CIpAddress(addr)});
     nb->SetNetworkCount(count);
@@ -598,7 +604,7 @@ TEST_F(ProtocolControlTest, AdvertiseRouterFromEndpoint) {
                                                        qor::common::CIpAddress(0x03030303u)}));
 
   CScriptable* v6 = Make(kIpv6Route, lsp);
-  CScriptable* v6Block = v6->GetObject(ClassId(0x0101D000));
+  CScriptable* v6Block = v6->GetObject(ClassId(qor::core::CIpv6NetworkBlock::CLASS_ID));
   ASSERT_NE(v6Block, nullptr);
   std::vector<qor::common::CIpAddress> none;
   EXPECT_FALSE(cfg->GetAdvertiseRouterFromEndpoint(v6Block, none));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "IsisIds.h"
 #include "IsisProtocolConfigImpl.h"
 #include "IsisProtocolResultImpl.h"
 #include "IsisRouterConfig.h"
@@ -422,7 +423,7 @@ TEST_F(ResultsTest, DeletedConfigurationReportsItsRemovedResultObjects) {
 TEST_F(ResultsTest, SubscriptionHandlesBelowARouterConfigurationOrUnknown) {
   CPort* port = MakePort("p1");
   Router a = MakeRouter(port, 0x01010101);
-  CScriptable* lsp = Make(0x0E004000, a.cfg);
+  CScriptable* lsp = Make(qor::isis::ids::isis_lsp_config::CLASS_ID, a.cfg);
   ASSERT_NE(lsp, nullptr);
   Recorder rec;
   // An object below a configuration selects it; an unknown handle is skipped.

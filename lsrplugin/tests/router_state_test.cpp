@@ -5,16 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "IsisIds.h"
 #include "IsisLspConfig.h"
 #include "IsisLspNeighborConfig.h"
 #include "IsisRouteParams.h"
 #include "IsisRouterConfig.h"
+#include "qor/core/CoreObjects.h"
 #include "qor/core/Port.h"
 #include "qor/core/Relations.h"
 #include "qor/core/Router.h"
 #include "qor/framework/Command.h"
 #include "qor/framework/Framework.h"
 #include "qor/framework/testing/FrameworkTestInterface.h"
+#include "qor/travex/RoutingObjects.h"
 
 namespace {
 
@@ -28,19 +31,19 @@ using qor::isis::CIsisLspNeighborConfig;
 using qor::isis::CIsisRouteParams;
 using qor::isis::CIsisRouterConfig;
 
-constexpr uint32_t kStopHellos = 0x0E011000;
-constexpr uint32_t kResumeHellos = 0x0E012000;
-constexpr uint32_t kSetOverload = 0x0E013000;
-constexpr uint32_t kClearOverload = 0x0E014000;
-constexpr uint32_t kZeroAge = 0x0E015000;
-constexpr uint32_t kRemoveNeighbor = 0x0E016000;
-constexpr uint32_t kReadvertise = 0x0E017000;
-constexpr uint32_t kWithdraw = 0x0E018000;
-constexpr uint32_t kRestart = 0x0E019000;
-constexpr uint32_t kHostStart = 0x010A9000;
-constexpr uint32_t kHostStop = 0x010AA000;
-constexpr uint32_t kHostEstablish = 0x06012000;
-constexpr uint32_t kHostAdvertise = 0x06013000;
+constexpr uint32_t kStopHellos = qor::isis::ids::isis_stop_hellos_command::CLASS_ID;
+constexpr uint32_t kResumeHellos = qor::isis::ids::isis_resume_hellos_command::CLASS_ID;
+constexpr uint32_t kSetOverload = qor::isis::ids::isis_set_overload_bit_command::CLASS_ID;
+constexpr uint32_t kClearOverload = qor::isis::ids::isis_clear_overload_bit_command::CLASS_ID;
+constexpr uint32_t kZeroAge = qor::isis::ids::isis_zero_age_lsp_command::CLASS_ID;
+constexpr uint32_t kRemoveNeighbor = qor::isis::ids::isis_remove_lsp_neighbor_command::CLASS_ID;
+constexpr uint32_t kReadvertise = qor::isis::ids::isis_readvertise_lsps_command::CLASS_ID;
+constexpr uint32_t kWithdraw = qor::isis::ids::isis_withdraw_ip_routes_command::CLASS_ID;
+constexpr uint32_t kRestart = qor::isis::ids::isis_restart_isis_router_command::CLASS_ID;
+constexpr uint32_t kHostStart = qor::core::START_PROTOCOL_COMMAND;
+constexpr uint32_t kHostStop = qor::core::STOP_PROTOCOL_COMMAND;
+constexpr uint32_t kHostEstablish = qor::travex::ESTABLISH_PROTOCOL_COMMAND;
+constexpr uint32_t kHostAdvertise = qor::travex::ADVERTISE_PROTOCOL_COMMAND;
 
 // The router's own IS-IS commands in one order, for comparing all at once.
 constexpr uint32_t kRouterCommands[] = {kStopHellos,    kResumeHellos, kSetOverload,
@@ -304,7 +307,7 @@ TEST_F(RouterState, AnyOtherCommandSwitchesEverythingOn) {
   AddLsp(1, 1, 1);
   SetChildren(false);
   SetRouterBits(cfg, "010100101");
-  cfg->UpdateCommandStatus(0x0E00D000);
+  cfg->UpdateCommandStatus(qor::isis::ids::isis_command::CLASS_ID);
   EXPECT_EQ(RouterBits(cfg), "101011011");  // restart untouched
   EXPECT_EQ(Children(), "all on");
 }

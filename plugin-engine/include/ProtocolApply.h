@@ -17,7 +17,7 @@ void ProtocolConfigImpl<T, F, D>::OnApplyToIL(ApplyContext& context) {
 
   const uint32_t portHandle = port->GetObjectHandle();
   if (StatusDelegatePorts.find(portHandle) == StatusDelegatePorts.end()) {
-    port->RegisterPropertyChangeDelegate(kPortOnlineProperty, PortStatusDelegate);
+    port->RegisterPropertyChangeDelegate(qor::core::CPort::PROP_ONLINE, PortStatusDelegate);
     StatusDelegatePorts[portHandle] = true;
   }
 
@@ -118,7 +118,6 @@ void ProtocolConfigImpl<T, F, D>::PostProjectApply(ApplyContext& context) {
 template <typename T, uint32_t F, int D>
 void ProtocolConfigImpl<T, F, D>::CollectProtocolConfigs(CScriptable* obj, ConfigList& configs,
                                                          ConfigList& removed) {
-  using namespace pci_ids;
   const ClassId cfgClass(T::CLASS_ID);
   auto firstRemoved = [&](CScriptable* holder) {
     ScriptableVec gone;
@@ -133,51 +132,51 @@ void ProtocolConfigImpl<T, F, D>::CollectProtocolConfigs(CScriptable* obj, Confi
   else
     firstRemoved(obj);
 
-  const RelationType routersOfPort(kRouterPortRelation, RelationDir::SOURCE);
+  const RelationType routersOfPort(qor::core::RELATION_DEVICE_PORT, RelationDir::SOURCE);
   ScriptableVec routers;
-  obj->GetObjects(routers, ClassId(kRouterClass), routersOfPort);
+  obj->GetObjects(routers, ClassId(qor::core::CRouter::CLASS_ID), routersOfPort);
   for (CScriptable* router : routers) {
     if (T* cfg = dynamic_cast<T*>(router->GetObject(cfgClass, RelationType::ParentChild())))
       configs.push_back(cfg);
     firstRemoved(router);
   }
   ScriptableVec goneRouters;
-  obj->GetRemovedObjects(goneRouters, ClassId(kRouterClass), routersOfPort);
+  obj->GetRemovedObjects(goneRouters, ClassId(qor::core::CRouter::CLASS_ID), routersOfPort);
   for (CScriptable* router : goneRouters) firstRemoved(router);
 }
 
 template <typename T, uint32_t F, int D>
 uint8_t ProtocolConfigImpl<T, F, D>::GetInterfaceChangeFlags(T* cfg) {
-  using namespace pci_ids;
   qor::framework::CTaskManager::CtmYield(0, nullptr, false);
   uint8_t flags = 0;
-  const ClassId netIf(kNetworkInterfaceClass);
+  const ClassId netIf(qor::core::CNetworkInterface::CLASS_ID);
   ScriptableVec used;
-  cfg->GetObjects(used, netIf, RelationType(kUsesIfRelation));
+  cfg->GetObjects(used, netIf, RelationType(qor::core::RELATION_USES_IF));
   ScriptableVec binding;
-  cfg->GetAddedObjects(binding, netIf, RelationType(kUsesIfRelation));
-  cfg->GetRemovedObjects(binding, netIf, RelationType(kUsesIfRelation));
+  cfg->GetAddedObjects(binding, netIf, RelationType(qor::core::RELATION_USES_IF));
+  cfg->GetRemovedObjects(binding, netIf, RelationType(qor::core::RELATION_USES_IF));
 
   auto* router = dynamic_cast<qor::core::CRouter*>(cfg->GetParent());
-  CScriptable* linked =
-      router ? router->GetObject(ClassId(kRouterClass), RelationType(kIndirectRouterRelation)) : nullptr;
+  CScriptable* linked = router ? router->GetObject(ClassId(qor::core::CRouter::CLASS_ID),
+                                                   RelationType(qor::core::RELATION_LINKED_ROUTER))
+                               : nullptr;
   if (linked && !dynamic_cast<qor::core::CRouter*>(linked)) linked = nullptr;
 
   ScriptableVec stackLinks;
   for (CScriptable* i : used) {
-    i->GetAddedObjects(stackLinks, netIf, RelationType(kStackedOnRelation));
-    i->GetRemovedObjects(stackLinks, netIf, RelationType(kStackedOnRelation));
-    CScriptable* below = i->GetObject(netIf, RelationType(kStackedOnRelation));
+    i->GetAddedObjects(stackLinks, netIf, RelationType(qor::core::RELATION_STACKED_ON));
+    i->GetRemovedObjects(stackLinks, netIf, RelationType(qor::core::RELATION_STACKED_ON));
+    CScriptable* below = i->GetObject(netIf, RelationType(qor::core::RELATION_STACKED_ON));
     if (linked) {
-      if (CScriptable* top = linked->GetObject(netIf, RelationType(kTopLevelIfRelation)))
-        below = top->GetObject(netIf, RelationType(kStackedOnRelation));
+      if (CScriptable* top = linked->GetObject(netIf, RelationType(qor::core::RELATION_TOP_LEVEL_IF)))
+        below = top->GetObject(netIf, RelationType(qor::core::RELATION_STACKED_ON));
     }
     if (below) {
       auto* emulated = dynamic_cast<qor::core::CEmulatedIf*>(below);
       if ((emulated && emulated->IsIfStackDirty()) || !binding.empty() || !stackLinks.empty()) flags |= 0x01;
     }
     if (i->GetObjectState() != qor::framework::STATE_CLEAN || !stackLinks.empty()) {
-      if (i->IsTypeOf(ClassId(kIpv4IfClass))) {
+      if (i->IsTypeOf(ClassId(qor::core::CIpv4If::CLASS_ID))) {
         flags |= 0x02;
       } else if (auto* v6 = dynamic_cast<qor::core::CIpv6If*>(i)) {
         flags |= v6->GetAddress().IsLinkLocalAddr() ? 0x08 : 0x04;

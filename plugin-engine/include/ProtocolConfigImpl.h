@@ -26,6 +26,7 @@
 #include "qor/core/Apply.h"
 #include "qor/core/NetworkInterface.h"
 #include "qor/core/Port.h"
+#include "qor/core/Relations.h"
 #include "qor/core/Router.h"
 #include "qor/core/RpcManager.h"
 #include "qor/core/Validation.h"
@@ -77,21 +78,6 @@ inline bool BucketHasObjects(const OperationBucket& bucket) {
     if (!entry.second.empty()) return true;
   return false;
 }
-
-// Host property of a port whose change tells the engine to look at its online state.
-inline constexpr qor::framework::PropId kPortOnlineProperty = 0x01028004;
-
-namespace pci_ids {
-inline constexpr uint32_t kRouterClass = 0x01007000;
-inline constexpr uint32_t kNetworkInterfaceClass = 0x0100B000;
-inline constexpr uint32_t kIpv4IfClass = 0x01016000;
-inline constexpr uint32_t kIpv6IfClass = 0x01017000;
-inline constexpr qor::framework::RelationTypeId kRouterPortRelation = 0x01000003;
-inline constexpr qor::framework::RelationTypeId kUsesIfRelation = 0x01000005;
-inline constexpr qor::framework::RelationTypeId kStackedOnRelation = 0x01000007;
-inline constexpr qor::framework::RelationTypeId kTopLevelIfRelation = 0x01000009;
-inline constexpr qor::framework::RelationTypeId kIndirectRouterRelation = 0x0100000C;
-}  // namespace pci_ids
 
 #define TRAVEX_PCI_LOG(loggerExpr, level, method, streamExpr)                                 \
   do {                                                                                        \
@@ -388,7 +374,7 @@ template <typename T, uint32_t F, int D>
 ProtocolConfigImpl<T, F, D>::~ProtocolConfigImpl() {
   for (const auto& entry : StatusDelegatePorts) {
     CPort* port = dynamic_cast<CPort*>(qor::framework::CHandleRegistry::Instance().Find(entry.first));
-    if (port) port->UnregisterPropertyChangeDelegate(kPortOnlineProperty, PortStatusDelegate);
+    if (port) port->UnregisterPropertyChangeDelegate(qor::core::CPort::PROP_ONLINE, PortStatusDelegate);
   }
   StatusDelegatePorts.clear();
 }
@@ -411,31 +397,34 @@ template <typename T, uint32_t F, int D>
 bool ProtocolConfigImpl<T, F, D>::IsRouterInterfaceValidationRequired(const ConfigList& configs,
                                                                       const ConfigList& removed) {
   (void)removed;
-  using namespace pci_ids;
   bool need = false;
   for (T* cfg : configs) {
     if (!cfg || !IsProtocolActive(cfg)) continue;
     ScriptableVec gone;
-    cfg->GetRemovedObjects(gone, ClassId(kNetworkInterfaceClass), RelationType(kUsesIfRelation));
+    cfg->GetRemovedObjects(gone, ClassId(qor::core::CNetworkInterface::CLASS_ID),
+                           RelationType(qor::core::RELATION_USES_IF));
     if (!gone.empty()) {
       need = true;
       break;
     }
     ScriptableVec used;
-    cfg->GetObjects(used, ClassId(kNetworkInterfaceClass), RelationType(kUsesIfRelation));
+    cfg->GetObjects(used, ClassId(qor::core::CNetworkInterface::CLASS_ID),
+                    RelationType(qor::core::RELATION_USES_IF));
     CScriptable* router = cfg->GetParent();
-    CScriptable* linked =
-        router ? router->GetObject(ClassId(kRouterClass), RelationType(kIndirectRouterRelation)) : nullptr;
-    CScriptable* linkedTop =
-        linked ? linked->GetObject(ClassId(kNetworkInterfaceClass), RelationType(kTopLevelIfRelation))
-               : nullptr;
+    CScriptable* linked = router ? router->GetObject(ClassId(qor::core::CRouter::CLASS_ID),
+                                                     RelationType(qor::core::RELATION_LINKED_ROUTER))
+                                 : nullptr;
+    CScriptable* linkedTop = linked ? linked->GetObject(ClassId(qor::core::CNetworkInterface::CLASS_ID),
+                                                        RelationType(qor::core::RELATION_TOP_LEVEL_IF))
+                                    : nullptr;
     for (CScriptable* i : used) {
       if (i->GetObjectState() != qor::framework::STATE_CLEAN) {
         need = true;
         break;
       }
       CScriptable* lower = (linkedTop ? linkedTop : i)
-                               ->GetObject(ClassId(kNetworkInterfaceClass), RelationType(kStackedOnRelation));
+                               ->GetObject(ClassId(qor::core::CNetworkInterface::CLASS_ID),
+                                           RelationType(qor::core::RELATION_STACKED_ON));
       auto* emulated = dynamic_cast<qor::core::CEmulatedIf*>(lower);
       if (emulated && emulated->IsIfStackDirty()) {
         need = true;

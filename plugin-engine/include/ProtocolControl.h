@@ -11,11 +11,6 @@
 namespace qor::travex {
 
 namespace control_ids {
-inline constexpr uint32_t kProjectClass = 0x00003000;
-inline constexpr uint32_t kStartCommand = 0x010A9000;
-inline constexpr uint32_t kStopCommand = 0x010AA000;
-inline constexpr uint32_t kEstablishCommand = 0x06012000;
-inline constexpr uint32_t kAdvertiseCommand = 0x06013000;
 // Routing-core message templates (texts in the host).
 inline constexpr uint64_t kReconfigUnfinished = 0x0600000E;
 inline constexpr uint64_t kStartStopFailed = 0x06000012;
@@ -74,7 +69,7 @@ void ProtocolConfigImpl<T, F, D>::BuildPortCfgListMap(PortConfigListMap& map, co
     CPort* port = dynamic_cast<CPort*>(rtr);
     if (!port)
       port = dynamic_cast<CPort*>(
-          rtr->GetObject(ClassId(CPort::CLASS_ID), RelationType(pci_ids::kRouterPortRelation)));
+          rtr->GetObject(ClassId(CPort::CLASS_ID), RelationType(qor::core::RELATION_DEVICE_PORT)));
     PCI_ASSERT(port, "Invalid port while building config list port map.", "port");
     if (port->GetOnline() || qor::framework::CQorSystem::GetInSimulationMode()) map[port].push_back(obj);
   }
@@ -84,7 +79,6 @@ template <typename T, uint32_t F, int D>
 void ProtocolConfigImpl<T, F, D>::GetScriptableCfgListFromHndList(ScriptableVec& out,
                                                                   const std::vector<uint32_t>& handles,
                                                                   ClassId cfgClass, ClassId cmdClass) {
-  using namespace pci_ids;
   qor::framework::CTaskManager::CtmYield(0, nullptr, false);
   auto& status = qor::framework::CCommandStatusManager::Instance();
   auto& locator = qor::framework::CScriptableLocator::Instance();
@@ -93,7 +87,7 @@ void ProtocolConfigImpl<T, F, D>::GetScriptableCfgListFromHndList(ScriptableVec&
     PCI_ASSERT(obj, "Invalid object in GetScriptableCfgListFromHndList.", "obj");
     ScriptableVec found;
     const char* under = nullptr;
-    if (obj->IsTypeOf(ClassId(control_ids::kProjectClass))) {
+    if (obj->IsTypeOf(ClassId(qor::framework::CProject::CLASS_ID))) {
       under = " under project ";
       if (cfgClass > ClassId(0))
         locator.GetObjects(found, cfgClass, qor::framework::CProject::GetCurrentActiveInstance());
@@ -102,11 +96,12 @@ void ProtocolConfigImpl<T, F, D>::GetScriptableCfgListFromHndList(ScriptableVec&
       if (cfgClass > ClassId(0)) {
         // The routers placed on the port, then their configurations.
         ScriptableVec routers;
-        obj->GetObjects(routers, ClassId(kRouterClass), RelationType(kRouterPortRelation).ReverseDir());
+        obj->GetObjects(routers, ClassId(qor::core::CRouter::CLASS_ID),
+                        RelationType(qor::core::RELATION_DEVICE_PORT).ReverseDir());
         for (CScriptable* r : routers) locator.GetObjects(found, cfgClass, r);
         locator.GetObjects(found, cfgClass, obj);
       }
-    } else if (obj->IsTypeOf(ClassId(kRouterClass))) {
+    } else if (obj->IsTypeOf(ClassId(qor::core::CRouter::CLASS_ID))) {
       if (obj->GetObjectState() == 2) continue;
       under = " under router ";
       if (cfgClass > ClassId(0)) locator.GetObjects(found, cfgClass, obj);
@@ -229,7 +224,7 @@ template <typename T, uint32_t F, int D>
 bool ProtocolConfigImpl<T, F, D>::StartStopProtocolOnPort(CPort* port, const ScriptableVec& objects,
                                                           bool start) {
   using namespace control_ids;
-  const ClassId command(start ? kStartCommand : kStopCommand);
+  const ClassId command(start ? qor::core::START_PROTOCOL_COMMAND : qor::core::STOP_PROTOCOL_COMMAND);
   if (!IsControlCommandEnabled(objects, start ? "Start Protocol" : "Stop Protocol", command)) return true;
   if (!SendProtocolControlMessage(port, objects, start ? 0 : 1, F)) {
     const std::string verb = start ? "start " : "stop ";
@@ -237,15 +232,17 @@ bool ProtocolConfigImpl<T, F, D>::StartStopProtocolOnPort(CPort* port, const Scr
     throw qor::framework::CCommandErrorException(verb + ProtocolName + " failed.");
   }
   if (start) {
-    SetCommandPairStatus(objects, false, ClassId(kStartCommand), ClassId(kStopCommand), true);
+    SetCommandPairStatus(objects, false, ClassId(qor::core::START_PROTOCOL_COMMAND),
+                         ClassId(qor::core::STOP_PROTOCOL_COMMAND), true);
     SetProtocolStarting(objects, true);
-    SetCommandStatusOnConfigs(objects, false, ClassId(kEstablishCommand), true);
-    SetCommandStatusOnConfigs(objects, false, ClassId(kAdvertiseCommand), true);
+    SetCommandStatusOnConfigs(objects, false, ClassId(ESTABLISH_PROTOCOL_COMMAND), true);
+    SetCommandStatusOnConfigs(objects, false, ClassId(ADVERTISE_PROTOCOL_COMMAND), true);
   } else {
-    SetCommandPairStatus(objects, true, ClassId(kStartCommand), ClassId(kStopCommand), true);
+    SetCommandPairStatus(objects, true, ClassId(qor::core::START_PROTOCOL_COMMAND),
+                         ClassId(qor::core::STOP_PROTOCOL_COMMAND), true);
     SetProtocolStarting(objects, false);
-    SetCommandStatusOnConfigs(objects, true, ClassId(kEstablishCommand), true);
-    SetCommandStatusOnConfigs(objects, false, ClassId(kAdvertiseCommand), true);
+    SetCommandStatusOnConfigs(objects, true, ClassId(ESTABLISH_PROTOCOL_COMMAND), true);
+    SetCommandStatusOnConfigs(objects, false, ClassId(ADVERTISE_PROTOCOL_COMMAND), true);
   }
   return true;
 }
@@ -253,13 +250,15 @@ bool ProtocolConfigImpl<T, F, D>::StartStopProtocolOnPort(CPort* port, const Scr
 template <typename T, uint32_t F, int D>
 bool ProtocolConfigImpl<T, F, D>::EstablishProtocolOnPort(CPort* port, const ScriptableVec& objects) {
   using namespace control_ids;
-  if (!IsControlCommandEnabled(objects, "Establish Protocol", ClassId(kEstablishCommand))) return false;
+  if (!IsControlCommandEnabled(objects, "Establish Protocol", ClassId(ESTABLISH_PROTOCOL_COMMAND)))
+    return false;
   if (!SendProtocolControlMessage(port, objects, 3, F)) {
     UserLine(qor::framework::LOG_ERROR, kEstablishFailed, __LINE__, ProtocolName);
     throw qor::framework::CCommandErrorException("Establish " + ProtocolName + " failed.");
   }
-  SetCommandPairStatus(objects, false, ClassId(kEstablishCommand), ClassId(kAdvertiseCommand), false);
-  SetCommandStatusOnConfigs(objects, true, ClassId(kStopCommand), true);
+  SetCommandPairStatus(objects, false, ClassId(ESTABLISH_PROTOCOL_COMMAND),
+                       ClassId(ADVERTISE_PROTOCOL_COMMAND), false);
+  SetCommandStatusOnConfigs(objects, true, ClassId(qor::core::STOP_PROTOCOL_COMMAND), true);
   SetProtocolStarting(objects, true);
   return true;
 }
@@ -267,14 +266,16 @@ bool ProtocolConfigImpl<T, F, D>::EstablishProtocolOnPort(CPort* port, const Scr
 template <typename T, uint32_t F, int D>
 bool ProtocolConfigImpl<T, F, D>::AdvertiseProtocolOnPort(CPort* port, const ScriptableVec& objects) {
   using namespace control_ids;
-  if (!IsControlCommandEnabled(objects, "Advertise Protocol", ClassId(kAdvertiseCommand))) return false;
+  if (!IsControlCommandEnabled(objects, "Advertise Protocol", ClassId(ADVERTISE_PROTOCOL_COMMAND)))
+    return false;
   if (!SendProtocolControlMessage(port, objects, 2, F)) {
     UserLine(qor::framework::LOG_ERROR, kAdvertiseFailed, __LINE__, ProtocolName);
     throw qor::framework::CCommandErrorException("Advertise " + ProtocolName + " failed.");
   }
-  SetCommandStatusOnConfigs(objects, false, ClassId(kEstablishCommand), false);
-  SetCommandStatusOnConfigs(objects, false, ClassId(kAdvertiseCommand), false);
-  SetCommandPairStatus(objects, false, ClassId(kStartCommand), ClassId(kStopCommand), true);
+  SetCommandStatusOnConfigs(objects, false, ClassId(ESTABLISH_PROTOCOL_COMMAND), false);
+  SetCommandStatusOnConfigs(objects, false, ClassId(ADVERTISE_PROTOCOL_COMMAND), false);
+  SetCommandPairStatus(objects, false, ClassId(qor::core::START_PROTOCOL_COMMAND),
+                       ClassId(qor::core::STOP_PROTOCOL_COMMAND), true);
   return true;
 }
 

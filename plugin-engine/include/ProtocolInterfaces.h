@@ -14,7 +14,7 @@ template <typename T, uint32_t F, int D>
 typename ProtocolConfigImpl<T, F, D>::PortHandleMaps* ProtocolConfigImpl<T, F, D>::HandleMapFor(
     CScriptable* iface) {
   if (!iface) return nullptr;
-  if (iface->IsTypeOf(ClassId(pci_ids::kIpv4IfClass))) return &Ipv4IfHandles;
+  if (iface->IsTypeOf(ClassId(qor::core::CIpv4If::CLASS_ID))) return &Ipv4IfHandles;
   if (auto* v6 = dynamic_cast<qor::core::CIpv6If*>(iface))
     return v6->GetAddress().IsLinkLocalAddr() ? &Ipv6LinkLocalIfHandles : &Ipv6GlobalIfHandles;
   return nullptr;
@@ -23,11 +23,10 @@ typename ProtocolConfigImpl<T, F, D>::PortHandleMaps* ProtocolConfigImpl<T, F, D
 template <typename T, uint32_t F, int D>
 bool ProtocolConfigImpl<T, F, D>::ConfigureInterfaces(const ConfigList& configs, const ConfigList& removed,
                                                       CPort* port) {
-  using namespace pci_ids;
   qor::framework::CTaskManager::CtmYield(0, nullptr, false);
   PCI_DEBUG("Delete interfaces for deleted protocol configs, count = " << removed.size() << " on port "
                                                                        << NameOf(port));
-  const ClassId netIf(kNetworkInterfaceClass);
+  const ClassId netIf(qor::core::CNetworkInterface::CLASS_ID);
 
   // Handles of the interfaces that removed configurations no longer use.
   auto takeHandle = [&](PortHandleMaps& maps, CScriptable* owner, CScriptable* iface) {
@@ -42,7 +41,7 @@ bool ProtocolConfigImpl<T, F, D>::ConfigureInterfaces(const ConfigList& configs,
   for (T* r : removed) {
     if (!IsProtocolActive(r)) continue;
     ScriptableVec gone;
-    r->GetRemovedObjects(gone, netIf, RelationType(kUsesIfRelation));
+    r->GetRemovedObjects(gone, netIf, RelationType(qor::core::RELATION_USES_IF));
     PCI_DEBUG("Removed network IF count = " << gone.size() << " for protocol config " << r->GetName()
                                             << " on port " << NameOf(port));
     for (CScriptable* i : gone) {
@@ -93,13 +92,14 @@ bool ProtocolConfigImpl<T, F, D>::ConfigureInterfaces(const ConfigList& configs,
   for (T* c : configs) {
     if (!IsProtocolActive(c)) continue;
     ScriptableVec used;
-    c->GetObjects(used, netIf, RelationType(kUsesIfRelation));
+    c->GetObjects(used, netIf, RelationType(qor::core::RELATION_USES_IF));
     ScriptableVec added;
-    c->GetAddedObjects(added, netIf, RelationType(kUsesIfRelation));
+    c->GetAddedObjects(added, netIf, RelationType(qor::core::RELATION_USES_IF));
     const bool bound = !added.empty();
     CScriptable* router = c->GetParent();
     const bool indirect =
-        router && router->GetObject(ClassId(kRouterClass), RelationType(kIndirectRouterRelation)) != nullptr;
+        router && router->GetObject(ClassId(qor::core::CRouter::CLASS_ID),
+                                    RelationType(qor::core::RELATION_LINKED_ROUTER)) != nullptr;
     for (CScriptable* x : used) {
       auto* emulated = dynamic_cast<qor::core::CEmulatedIf*>(x);
       if (indirect && emulated) emulated->SetIsDirectlyConnected(false);
@@ -256,21 +256,20 @@ void ProtocolConfigImpl<T, F, D>::ParseResponseDeleteConfigIf(uint16_t value, co
 
 template <typename T, uint32_t F, int D>
 bool ProtocolConfigImpl<T, F, D>::RelinkInterfaces(unsigned bits, T* cfg, ScriptableVec& relinked) {
-  using namespace pci_ids;
   qor::framework::CTaskManager::CtmYield(0, nullptr, false);
   PCI_DEBUG("calling RelinkInterfaces for " << cfg->GetName());
   auto* router = dynamic_cast<qor::core::CRouter*>(cfg->GetParent());
   PCI_ASSERT(router, "No parent router", "pRtr");
   relinked.assign(3, nullptr);
   bool result = true;
-  const RelationType uses(kUsesIfRelation);
-  const RelationType topLevel(kTopLevelIfRelation);
+  const RelationType uses(qor::core::RELATION_USES_IF);
+  const RelationType topLevel(qor::core::RELATION_TOP_LEVEL_IF);
 
   if (bits & 0x1) {
-    CScriptable* ipv4If = cfg->GetObject(ClassId(kIpv4IfClass), uses);
+    CScriptable* ipv4If = cfg->GetObject(ClassId(qor::core::CIpv4If::CLASS_ID), uses);
     if (!ipv4If) {
       PCI_DEBUG("Relinking Ipv4 primary interface for " << cfg->GetName());
-      if (CScriptable* primary = router->GetObject(ClassId(kIpv4IfClass), topLevel)) {
+      if (CScriptable* primary = router->GetObject(ClassId(qor::core::CIpv4If::CLASS_ID), topLevel)) {
         if (!cfg->AddObject(*primary, uses)) {
           PCI_ERROR("Unable to relink " << router->GetName() << " to v4 interface");
           result = false;
@@ -286,13 +285,13 @@ bool ProtocolConfigImpl<T, F, D>::RelinkInterfaces(unsigned bits, T* cfg, Script
   if (bits & 0x2) {
     result = false;
     ScriptableVec current;
-    cfg->GetObjects(current, ClassId(kIpv6IfClass), uses);
+    cfg->GetObjects(current, ClassId(qor::core::CIpv6If::CLASS_ID), uses);
     if (current.size() == 2) {
       result = true;
     } else {
       PCI_DEBUG("Relinking Ipv6 primary interfaces for " << cfg->GetName());
       ScriptableVec primaries;
-      router->GetObjects(primaries, ClassId(kIpv6IfClass), topLevel);
+      router->GetObjects(primaries, ClassId(qor::core::CIpv6If::CLASS_ID), topLevel);
       // The bindings change only when the router offers its two primary
       // interfaces; a relink that fails part way restores what was bound.
       if (primaries.size() == 2) {

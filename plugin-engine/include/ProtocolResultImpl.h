@@ -21,6 +21,7 @@
 #include "qor/core/Port.h"
 #include "qor/core/Relations.h"
 #include "qor/core/ResultHandler.h"
+#include "qor/core/Router.h"
 #include "qor/core/RpcManager.h"
 #include "qor/framework/Exceptions.h"
 #include "qor/framework/Logger.h"
@@ -33,12 +34,6 @@ namespace qor::travex {
 
 // The source path that the result engine's log lines and assertions name.
 inline constexpr const char* kProtocolResultImplSource = "../../travex/bll/include\\ProtocolResultImpl";
-
-namespace pri_ids {
-inline constexpr uint32_t kPortClass = 0x01028000;
-inline constexpr uint32_t kRouterClass = 0x01007000;
-inline constexpr uint32_t kEmulatedDeviceClass = 0x01004000;
-}  // namespace pri_ids
 
 using PortSet = std::set<qor::core::CPort*>;
 
@@ -112,7 +107,7 @@ class ProtocolResultHandler : public qor::core::CResultHandler {
     qor::framework::CProject* project = qor::framework::CProject::GetCurrentActiveInstance();
     if (!project) return;
     ScriptableVec portObjs;
-    project->GetObjects(portObjs, qor::framework::ClassId(pri_ids::kPortClass));
+    project->GetObjects(portObjs, qor::framework::ClassId(qor::core::CPort::CLASS_ID));
     ScriptableVec configs;
     PortSet ports;
     CollectPortConfigs(portObjs, configs, ports);
@@ -263,10 +258,10 @@ void ProtocolResultHandler<T, R, C>::CollectAndUpdateResultSet(PortSet& ports, b
       if (!obj) continue;
       if (obj->IsTypeOf(ClassId(CProject::CLASS_ID))) {
         ScriptableVec portObjs;
-        obj->GetObjects(portObjs, ClassId(pri_ids::kPortClass));
-        obj->GetRemovedObjects(portObjs, ClassId(pri_ids::kPortClass));
+        obj->GetObjects(portObjs, ClassId(qor::core::CPort::CLASS_ID));
+        obj->GetRemovedObjects(portObjs, ClassId(qor::core::CPort::CLASS_ID));
         CollectPortConfigs(portObjs, configs, ports);
-      } else if (obj->IsTypeOf(ClassId(pri_ids::kPortClass))) {
+      } else if (obj->IsTypeOf(ClassId(qor::core::CPort::CLASS_ID))) {
         CollectPortConfigs(ScriptableVec{obj}, configs, ports);
       } else {
         // The configurations above the object (the object itself included).
@@ -288,8 +283,8 @@ void ProtocolResultHandler<T, R, C>::CollectAndUpdateResultSet(PortSet& ports, b
           CScriptable* parent = proto->GetParent();
           if (!parent) continue;
           CScriptable* portObj = parent;
-          if (parent->IsTypeOf(ClassId(pri_ids::kEmulatedDeviceClass)))
-            portObj = parent->GetObject(ClassId(pri_ids::kPortClass),
+          if (parent->IsTypeOf(ClassId(qor::core::CEmulatedDevice::CLASS_ID)))
+            portObj = parent->GetObject(ClassId(qor::core::CPort::CLASS_ID),
                                         RelationType(qor::core::RELATION_DEVICE_PORT));
           auto* port = dynamic_cast<qor::core::CPort*>(portObj);
           PRI_ASSERT(port != nullptr, "Invalid port while collect and update result set.", "port");
@@ -314,7 +309,7 @@ void ProtocolResultHandler<T, R, C>::CollectPortConfigs(const ScriptableVec& por
     if (configs.size() > before) ports.insert(port);
     AppendChildConfigs(*port, configs, true);
     ScriptableVec routers;
-    port->GetObjects(routers, ClassId(pri_ids::kRouterClass), devicePort);
+    port->GetObjects(routers, ClassId(qor::core::CRouter::CLASS_ID), devicePort);
     for (CScriptable* router : routers) {
       before = configs.size();
       AppendChildConfigs(*router, configs, false);
@@ -322,7 +317,7 @@ void ProtocolResultHandler<T, R, C>::CollectPortConfigs(const ScriptableVec& por
       AppendChildConfigs(*router, configs, true);
     }
     // Routers taken off the port still answer for their removed configurations.
-    port->GetRemovedObjects(routers, ClassId(pri_ids::kRouterClass), devicePort);
+    port->GetRemovedObjects(routers, ClassId(qor::core::CRouter::CLASS_ID), devicePort);
     for (CScriptable* router : routers) AppendChildConfigs(*router, configs, true);
   }
 }

@@ -13,17 +13,6 @@
 namespace qor::travex {
 
 namespace validation_ids {
-inline constexpr uint32_t kPortClass = 0x01028000;
-inline constexpr uint32_t kEthIIIfClass = 0x0100E000;
-inline constexpr uint32_t kGreIfClass = 0x01015000;
-inline constexpr uint32_t kPppIfClass = 0x01013000;
-inline constexpr uint32_t kHdlcIfClass = 0x01012000;
-inline constexpr uint32_t kLinkLayerPhyClass = 0x0103B000;
-inline constexpr uint32_t kPhyLinkLayerClass = 0x0103C000;
-inline constexpr qor::framework::PropId kLinkLayerProperty = 0x0103C005;
-inline constexpr uint32_t kRoutingConfigClass = 0x06002000;
-inline constexpr uint32_t kGroupMemberClass = 0x01066000;
-inline constexpr qor::framework::RelationTypeId kGroupMemberPortRelation = 0x01000001;
 // Routing-core templates (texts in the host).
 inline constexpr uint64_t kMulticastMac = 0x06000002;
 inline constexpr uint64_t kSeveralIpv4Ifs = 0x06000003;
@@ -108,7 +97,7 @@ void ProtocolConfigImpl<T, F, D>::OnValidatePort(ValidationContext& context) {
     for (T* c : configs) {
       if (!IsProtocolActive(c)) continue;
       CScriptable* parent = c->GetParent();
-      if (!parent || parent->IsTypeOf(ClassId(validation_ids::kPortClass))) continue;
+      if (!parent || parent->IsTypeOf(ClassId(qor::core::CPort::CLASS_ID))) continue;
       if (need) ValidateBfd(context, port, c);
       CheckRouterGatewaysAndLinkLayer(context, port, c);
     }
@@ -126,18 +115,19 @@ void ProtocolConfigImpl<T, F, D>::OnValidatePortGroup(ValidationContext& context
   CScriptable* group = context.GetCurrentObject();
   PCI_ASSERT(group, "Invalid port group while validating protocol config.", "pPortGroup");
   ScriptableVec members;
-  group->GetObjects(members, ClassId(kGroupMemberClass), RelationType::ParentChild());
+  group->GetObjects(members, ClassId(qor::core::CPortGroupMember::CLASS_ID), RelationType::ParentChild());
   ConfigList configs;
   ConfigList removed;
   for (CScriptable* m : members)
-    if (CScriptable* p = m->GetObject(ClassId(kPortClass), RelationType(kGroupMemberPortRelation)))
+    if (CScriptable* p = m->GetObject(ClassId(qor::core::CPort::CLASS_ID),
+                                      RelationType(qor::core::RELATION_GROUP_MEMBER_PORT)))
       CollectProtocolConfigs(p, configs, removed);
 
   if (ProtocolName != "STP" && ProtocolName != "MSTP") {
     std::set<uint32_t> routerIds;
     for (T* c : configs) {
       CScriptable* parent = c->GetParent();
-      if (parent && parent->IsTypeOf(ClassId(kPortClass))) continue;
+      if (parent && parent->IsTypeOf(ClassId(qor::core::CPort::CLASS_ID))) continue;
       auto* router = dynamic_cast<qor::core::CRouter*>(parent);
       PCI_ASSERT(router, "Invalid router while checking validation errors/warnings.", "pRouter");
       const qor::common::CIpAddress id = router->GetRouterId();
@@ -146,7 +136,8 @@ void ProtocolConfigImpl<T, F, D>::OnValidatePortGroup(ValidationContext& context
       if (user && user->IsEnabledFor(qor::framework::LOG_WARN)) {
         std::string ports;
         for (size_t n = 0; n < members.size(); ++n) {
-          CScriptable* p = members[n]->GetObject(ClassId(kPortClass), RelationType(kGroupMemberPortRelation));
+          CScriptable* p = members[n]->GetObject(ClassId(qor::core::CPort::CLASS_ID),
+                                                 RelationType(qor::core::RELATION_GROUP_MEMBER_PORT));
           if (!p) continue;
           if (n != 0) ports += ", ";
           ports += p->GetName();
@@ -167,7 +158,7 @@ void ProtocolConfigImpl<T, F, D>::OnValidateProject(ValidationContext& context) 
   CScriptable* project = context.GetCurrentObject();
   PCI_ASSERT(project, "Invalid project while validating protocol config.", "pProject");
   ScriptableVec ports;
-  project->GetObjects(ports, ClassId(validation_ids::kPortClass), RelationType::ParentChild());
+  project->GetObjects(ports, ClassId(qor::core::CPort::CLASS_ID), RelationType::ParentChild());
   ConfigList configs;
   ConfigList removed;
   for (CScriptable* p : ports) CollectProtocolConfigs(p, configs, removed);
@@ -192,7 +183,7 @@ bool ProtocolConfigImpl<T, F, D>::ValidateBfd(ValidationContext& context, CPort*
   }
   if (!enabled && present) {
     ScriptableVec protocols;
-    router->GetObjects(protocols, ClassId(kRoutingConfigClass), RelationType::ParentChild());
+    router->GetObjects(protocols, ClassId(CRouterConfig::CLASS_ID), RelationType::ParentChild());
     for (CScriptable* p : protocols) {
       auto* rc = dynamic_cast<CRouterConfig*>(p);
       if (rc && rc->GetEnableBfd()) return true;
@@ -209,7 +200,7 @@ qor::core::CIpv6If* ProtocolConfigImpl<T, F, D>::GetIpv6If(T* config) {
   auto* router = dynamic_cast<qor::core::CRouter*>(config->GetParent());
   if (!router) return nullptr;
   ScriptableVec children;
-  router->GetObjects(children, ClassId(pci_ids::kIpv6IfClass), RelationType::ParentChild());
+  router->GetObjects(children, ClassId(qor::core::CIpv6If::CLASS_ID), RelationType::ParentChild());
   for (CScriptable* c : children) {
     auto* v6 = dynamic_cast<qor::core::CIpv6If*>(c);
     PCI_ASSERT(v6, "Ip v6 Interface not found during validation", "pIpv6If");
@@ -221,27 +212,29 @@ qor::core::CIpv6If* ProtocolConfigImpl<T, F, D>::GetIpv6If(T* config) {
 template <typename T, uint32_t F, int D>
 void ProtocolConfigImpl<T, F, D>::CheckRouterGatewaysAndLinkLayer(ValidationContext& context, CPort* port,
                                                                   T* config) {
-  using namespace pci_ids;
   using namespace validation_ids;
   auto* router = dynamic_cast<qor::core::CRouter*>(config->GetParent());
   PCI_ASSERT(router, "Router not found during validation.", "pRouter");
-  const RelationType uses(kUsesIfRelation);
-  const RelationType stacked(kStackedOnRelation);
-  const RelationType towards(kTopLevelIfRelation);
-  auto* ipv4If = dynamic_cast<qor::core::CIpv4If*>(config->GetObject(ClassId(kIpv4IfClass), uses));
+  const RelationType uses(qor::core::RELATION_USES_IF);
+  const RelationType stacked(qor::core::RELATION_STACKED_ON);
+  const RelationType towards(qor::core::RELATION_TOP_LEVEL_IF);
+  auto* ipv4If =
+      dynamic_cast<qor::core::CIpv4If*>(config->GetObject(ClassId(qor::core::CIpv4If::CLASS_ID), uses));
   qor::core::CIpv6If* ipv6If = GetIpv6If(config);
 
-  if (router->GetObject(ClassId(kEthIIIfClass), RelationType::ParentChild())) {
-    CScriptable* linked = router->GetObject(ClassId(kRouterClass), RelationType(kIndirectRouterRelation));
+  if (router->GetObject(ClassId(qor::core::CEthIIIf::CLASS_ID), RelationType::ParentChild())) {
+    CScriptable* linked = router->GetObject(ClassId(qor::core::CRouter::CLASS_ID),
+                                            RelationType(qor::core::RELATION_LINKED_ROUTER));
     if (ipv4If) {
       const qor::common::CIpAddress a = ipv4If->GetAddress();
       const qor::common::CIpAddress g = ipv4If->GetGateway();
       const unsigned len = ipv4If->GetPrefixLength();
       if (!a.OnSameSubnet(g, len)) {
-        CScriptable* gre = ipv4If->GetObject(ClassId(kGreIfClass), stacked);
+        CScriptable* gre = ipv4If->GetObject(ClassId(qor::core::CGreIf::CLASS_ID), stacked);
         if (linked) {
           if (gre) PCI_FINDING(true, kGreBehindRouter, router->GetName() << port->GetName());
-          auto* j = dynamic_cast<qor::core::CIpv4If*>(linked->GetObject(ClassId(kIpv4IfClass), towards));
+          auto* j = dynamic_cast<qor::core::CIpv4If*>(
+              linked->GetObject(ClassId(qor::core::CIpv4If::CLASS_ID), towards));
           if (j && j->GetGateway() != g) {
             PCI_INFO("Fixing indirectly connected router's gateway");
             ipv4If->SetGateway(j->GetGateway());
@@ -265,11 +258,11 @@ void ProtocolConfigImpl<T, F, D>::CheckRouterGatewaysAndLinkLayer(ValidationCont
       if (g.IsIpv4MappedAddr())
         PCI_FINDING(true, kIpv4MappedGateway, router->GetName() << port->GetName() << g.ToString());
       if (!a.OnSameSubnet(g, len)) {
-        CScriptable* gre = ipv6If->GetObject(ClassId(kGreIfClass), stacked);
+        CScriptable* gre = ipv6If->GetObject(ClassId(qor::core::CGreIf::CLASS_ID), stacked);
         if (linked) {
           if (gre) PCI_FINDING(true, kGreBehindRouter, router->GetName() << port->GetName());
           ScriptableVec theirs;
-          linked->GetObjects(theirs, ClassId(kIpv6IfClass), towards);
+          linked->GetObjects(theirs, ClassId(qor::core::CIpv6If::CLASS_ID), towards);
           for (CScriptable* t : theirs) {
             auto* j = dynamic_cast<qor::core::CIpv6If*>(t);
             if (!j || j->GetAddress().IsLinkLocalAddr()) continue;
@@ -294,15 +287,15 @@ void ProtocolConfigImpl<T, F, D>::CheckRouterGatewaysAndLinkLayer(ValidationCont
   CScriptable* phy = port->GetCurrentActivePhy();
   if (!phy) return;
   int kind = 0;
-  if (phy->IsTypeOf(ClassId(kLinkLayerPhyClass))) {
+  if (phy->IsTypeOf(ClassId(qor::core::CLinkLayerPhy::CLASS_ID))) {
     auto* layer = dynamic_cast<qor::core::CPhyLinkLayer*>(
-        phy->GetObject(ClassId(kPhyLinkLayerClass), RelationType::ParentChild()));
+        phy->GetObject(ClassId(qor::core::CPhyLinkLayer::CLASS_ID), RelationType::ParentChild()));
     kind = (!layer || layer->GetLinkLayer() == 1) ? 1 : 2;
   }
   auto checkStack = [&](CScriptable* top) {
-    if (top->GetObject(ClassId(kPppIfClass), stacked) && kind != 1)
+    if (top->GetObject(ClassId(qor::core::CPppIf::CLASS_ID), stacked) && kind != 1)
       PCI_FINDING(true, kLinkLayerMismatch, port->GetName() << router->GetName());
-    if (top->GetObject(ClassId(kHdlcIfClass), stacked) && kind != 2)
+    if (top->GetObject(ClassId(qor::core::CHdlcIf::CLASS_ID), stacked) && kind != 2)
       PCI_FINDING(true, kLinkLayerMismatch, port->GetName() << router->GetName());
   };
   if (ipv4If) checkStack(ipv4If);
@@ -314,17 +307,17 @@ void ProtocolConfigImpl<T, F, D>::CheckRouterGatewaysAndLinkLayer(ValidationCont
 template <typename T, uint32_t F, int D>
 bool ProtocolConfigImpl<T, F, D>::CheckRouterInterfaces(ValidationContext& context, T* config,
                                                         unsigned bits) {
-  using namespace pci_ids;
   using namespace validation_ids;
   qor::framework::CTaskManager::CtmYield(0, nullptr, false);
   auto* router = dynamic_cast<qor::core::CRouter*>(config->GetParent());
   PCI_ASSERT(router, "No parent router", "pRtr");
-  CScriptable* port = router->GetObject(ClassId(kPortClass), RelationType(kRouterPortRelation));
+  CScriptable* port =
+      router->GetObject(ClassId(qor::core::CPort::CLASS_ID), RelationType(qor::core::RELATION_DEVICE_PORT));
   PCI_ASSERT(port, "No affiliation port", "pPort");
   PCI_INFO("Checking Interfaces for " << config->GetName());
 
   ScriptableVec eths;
-  router->GetObjects(eths, ClassId(kEthIIIfClass), RelationType::ParentChild());
+  router->GetObjects(eths, ClassId(qor::core::CEthIIIf::CLASS_ID), RelationType::ParentChild());
   for (CScriptable* e : eths) {
     auto* eth = dynamic_cast<qor::core::CEthIIIf*>(e);
     if (eth && (eth->GetSourceMac()[0] & 0x01)) {
@@ -335,11 +328,11 @@ bool ProtocolConfigImpl<T, F, D>::CheckRouterInterfaces(ValidationContext& conte
 
   ScriptableVec relinked;
   RelinkInterfaces(bits, config, relinked);
-  const RelationType uses(kUsesIfRelation);
+  const RelationType uses(qor::core::RELATION_USES_IF);
 
   if (bits & 0x1) {
     ScriptableVec v4;
-    config->GetObjects(v4, ClassId(kIpv4IfClass), uses);
+    config->GetObjects(v4, ClassId(qor::core::CIpv4If::CLASS_ID), uses);
     if (v4.size() > 1) {
       PCI_FINDING(true, kSeveralIpv4Ifs, router->GetName() << port->GetName());
       return false;
@@ -369,7 +362,7 @@ bool ProtocolConfigImpl<T, F, D>::CheckRouterInterfaces(ValidationContext& conte
 
   if (bits & 0x2) {
     ScriptableVec v6;
-    config->GetObjects(v6, ClassId(kIpv6IfClass), uses);
+    config->GetObjects(v6, ClassId(qor::core::CIpv6If::CLASS_ID), uses);
     auto* i1 = v6.size() == 2 ? dynamic_cast<qor::core::CIpv6If*>(v6[0]) : nullptr;
     auto* i2 = v6.size() == 2 ? dynamic_cast<qor::core::CIpv6If*>(v6[1]) : nullptr;
     if (!i1 || !i2) {

@@ -18,6 +18,11 @@ struct ProtocolConfigEndpoints_t {
   uint32_t handle = 0;
 };
 
+// Class ids of the host's start and stop protocol commands, whose status
+// is kept per protocol configuration.
+inline constexpr uint32_t START_PROTOCOL_COMMAND = 0x010A9000;
+inline constexpr uint32_t STOP_PROTOCOL_COMMAND = 0x010AA000;
+
 // Base of protocol configurations (a router's protocol settings). The
 // virtual operations are those the host calls on every configuration; the
 // bodies here are the host's defaults.

@@ -11,6 +11,11 @@
 
 namespace qor::travex {
 
+// Class ids of the routing core's establish and advertise protocol
+// commands, whose status is kept per router configuration.
+inline constexpr uint32_t ESTABLISH_PROTOCOL_COMMAND = 0x06012000;
+inline constexpr uint32_t ADVERTISE_PROTOCOL_COMMAND = 0x06013000;
+
 // Base of a routing protocol's router configuration, placed under an
 // emulated router. Besides the host's protocol-configuration operations
 // it keeps two values beside the properties: the interface-change flags
