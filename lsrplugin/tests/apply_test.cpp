@@ -14,6 +14,7 @@
 #include "IsisProtocolConfigImpl.h"
 #include "IsisRouterConfig.h"
 #include "engine_state.h"
+#include "objects.h"
 #include "qor/core/Apply.h"
 #include "qor/core/NetworkBlock.h"
 #include "qor/core/NetworkInterface.h"
@@ -31,6 +32,8 @@
 namespace {
 
 using namespace qor::framework;
+using isis_test::Make;
+using isis_test::MakeRouter;
 using qor::core::CApplyDriver;
 using qor::core::CPort;
 using qor::core::CRouter;
@@ -47,12 +50,7 @@ constexpr uint32_t kIpv4Route = qor::isis::ids::ipv4_isis_routes_config::CLASS_I
 constexpr uint32_t kIpv6Route = qor::isis::ids::ipv6_isis_routes_config::CLASS_ID;
 constexpr uint32_t kRouterCfg = qor::isis::ids::isis_router_config::CLASS_ID;
 
-struct Router {
-  CRouter* router = nullptr;
-  CScriptable* eth = nullptr;
-  CScriptable* ipv4 = nullptr;
-  CIsisRouterConfig* cfg = nullptr;
-};
+using Router = isis_test::TestRouter;
 
 class ApplyTest : public ::testing::Test {
  protected:
@@ -68,34 +66,10 @@ class ApplyTest : public ::testing::Test {
     LoggerTestInterface::ClearEntries();
   }
 
-  static CScriptable* Make(uint32_t cls, CScriptable* parent) {
-    CScriptableCreator creator;
-    CScriptable* obj = creator.Create(ClassId(cls), parent, true, true, 0);
-    EXPECT_NE(obj, nullptr) << FormatId(cls);
-    return obj;
-  }
-
   CPort* MakePort(const std::string& name) {
-    auto* port = dynamic_cast<CPort*>(Make(CPort::CLASS_ID, CProject::GetCurrentActiveInstance()));
-    port->SetName(name);
+    CPort* port = isis_test::MakePort(name);
     ports_.push_back(port);
     return port;
-  }
-
-  // An emulated router on the port with IPv4 over Ethernet and an IS-IS
-  // router configuration using the IPv4 interface.
-  Router MakeRouter(CPort* port, uint32_t routerId) {
-    Router r;
-    r.router = dynamic_cast<CRouter*>(Make(CRouter::CLASS_ID, CProject::GetCurrentActiveInstance()));
-    r.router->SetRouterId(qor::common::CIpAddress(routerId));
-    r.router->AddObject(*port, RelationType(qor::core::RELATION_DEVICE_PORT));
-    r.eth = Make(qor::core::CEthIIIf::CLASS_ID, r.router);
-    r.ipv4 = Make(qor::core::CIpv4If::CLASS_ID, r.router);
-    r.ipv4->AddObject(*r.eth, RelationType(qor::core::RELATION_STACKED_ON));
-    r.router->AddObject(*r.ipv4, RelationType(qor::core::RELATION_TOP_LEVEL_IF));
-    r.cfg = dynamic_cast<CIsisRouterConfig*>(Make(kRouterCfg, r.router));
-    r.cfg->AddObject(*r.ipv4, RelationType(qor::core::RELATION_USES_IF));
-    return r;
   }
 
   // Applies the project; after a clean apply every port must hold what the

@@ -9,6 +9,7 @@
 #include "IsisIds.h"
 #include "IsisProtocolConfigImpl.h"
 #include "IsisRouterConfig.h"
+#include "objects.h"
 #include "qor/core/Apply.h"
 #include "qor/core/NetworkInterface.h"
 #include "qor/core/Port.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using namespace qor::framework;
+using isis_test::Create;
 using qor::core::CPort;
 using qor::isis::CIsisRouterConfig;
 
@@ -117,10 +119,6 @@ class ConfigEngineTest : public ::testing::Test {
     Engine().RouterIdIfHandles.clear();
     ObjectTestInterface::DestroyAllObjects();
   }
-  static CScriptable* Make(uint32_t cls, CScriptable* parent) {
-    CScriptableCreator creator;
-    return creator.Create(ClassId(cls), parent, true, true, 0);
-  }
   static bool Logged(int level, const std::string& text) {
     for (const LogEntry& e : LoggerTestInterface::GetEntries())
       if (e.level == level && e.text == text) return true;
@@ -129,8 +127,8 @@ class ConfigEngineTest : public ::testing::Test {
 };
 
 TEST_F(ConfigEngineTest, DefaultHooks) {
-  auto* router = Make(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
-  auto* cfg = dynamic_cast<CIsisRouterConfig*>(Make(CIsisRouterConfig::CLASS_ID, router));
+  auto* router = Create(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
+  auto* cfg = dynamic_cast<CIsisRouterConfig*>(Create(CIsisRouterConfig::CLASS_ID, router));
   ASSERT_NE(cfg, nullptr);
   qor::travex::OperationBuckets buckets;
   EXPECT_EQ(Engine().ReconfigTimeoutEstimate({cfg}, {}, buckets, nullptr), 3600);
@@ -149,9 +147,9 @@ TEST_F(ConfigEngineTest, DefaultHooks) {
 }
 
 TEST_F(ConfigEngineTest, AddObjectToDeleteKeepsOneBucketEntryAndEveryListEntry) {
-  auto* router = Make(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
-  CScriptable* cfg = Make(CIsisRouterConfig::CLASS_ID, router);
-  CScriptable* lsp = Make(qor::isis::ids::isis_lsp_config::CLASS_ID, cfg);
+  auto* router = Create(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
+  CScriptable* cfg = Create(CIsisRouterConfig::CLASS_ID, router);
+  CScriptable* lsp = Create(qor::isis::ids::isis_lsp_config::CLASS_ID, cfg);
   qor::travex::OperationBuckets buckets;
   qor::travex::InitOperationBuckets(buckets);
   ScriptableVec processed;
@@ -181,8 +179,8 @@ class ProbeEngine : public qor::travex::ProtocolConfigImpl<CIsisRouterConfig, 8,
 // handle that no longer names a port is skipped. (A delegate left behind
 // would call into the destroyed engine when the port goes offline.)
 TEST_F(ConfigEngineTest, DestructorRemovesTheStatusDelegateFromEveryPort) {
-  auto* kept = dynamic_cast<CPort*>(Make(CPort::CLASS_ID, CProject::GetCurrentActiveInstance()));
-  auto* other = dynamic_cast<CPort*>(Make(CPort::CLASS_ID, CProject::GetCurrentActiveInstance()));
+  auto* kept = dynamic_cast<CPort*>(Create(CPort::CLASS_ID, CProject::GetCurrentActiveInstance()));
+  auto* other = dynamic_cast<CPort*>(Create(CPort::CLASS_ID, CProject::GetCurrentActiveInstance()));
   ASSERT_NE(kept, nullptr);
   ASSERT_NE(other, nullptr);
   kept->SetOnline(true);
@@ -195,7 +193,7 @@ TEST_F(ConfigEngineTest, DestructorRemovesTheStatusDelegateFromEveryPort) {
   }
   // Handles that no longer name a port: nothing at all, and another kind of object.
   engine->StatusDelegatePorts[0x7FFFFFF0] = true;
-  CScriptable* router = Make(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
+  CScriptable* router = Create(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
   engine->StatusDelegatePorts[router->GetObjectHandle()] = true;
   // The delegate is live: an offline port leaves the engine's wait.
   engine->InterfaceReplyDone[kept] = false;
@@ -233,10 +231,10 @@ class InterfaceReplyTest : public ConfigEngineTest {
  protected:
   void SetUp() override {
     ConfigEngineTest::SetUp();
-    port = dynamic_cast<CPort*>(Make(CPort::CLASS_ID, CProject::GetCurrentActiveInstance()));
-    auto* router = Make(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
-    cfg = dynamic_cast<CIsisRouterConfig*>(Make(CIsisRouterConfig::CLASS_ID, router));
-    ipv4 = Make(qor::core::CIpv4If::CLASS_ID, router);
+    port = dynamic_cast<CPort*>(Create(CPort::CLASS_ID, CProject::GetCurrentActiveInstance()));
+    auto* router = Create(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
+    cfg = dynamic_cast<CIsisRouterConfig*>(Create(CIsisRouterConfig::CLASS_ID, router));
+    ipv4 = Create(qor::core::CIpv4If::CLASS_ID, router);
     Engine().PendingInterfaces[port] = {{cfg, ipv4, false}};
     Engine().InterfaceReplyDone[port] = false;
     Engine().Ipv4IfHandles[port][cfg] = {ipv4, 7};
@@ -302,11 +300,11 @@ class RelinkTest : public ConfigEngineTest {
  protected:
   void SetUp() override {
     ConfigEngineTest::SetUp();
-    router = Make(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
-    cfg = dynamic_cast<CIsisRouterConfig*>(Make(CIsisRouterConfig::CLASS_ID, router));
+    router = Create(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
+    cfg = dynamic_cast<CIsisRouterConfig*>(Create(CIsisRouterConfig::CLASS_ID, router));
   }
   CScriptable* Ipv6(const char* address, bool primary, bool bound) {
-    auto* i = dynamic_cast<qor::core::CIpv6If*>(Make(qor::core::CIpv6If::CLASS_ID, router));
+    auto* i = dynamic_cast<qor::core::CIpv6If*>(Create(qor::core::CIpv6If::CLASS_ID, router));
     i->SetAddress(qor::common::CIpv6Address(address));
     if (primary) router->AddObject(*i, RelationType(qor::core::RELATION_TOP_LEVEL_IF));
     if (bound) cfg->AddObject(*i, RelationType(qor::core::RELATION_USES_IF));
@@ -320,7 +318,7 @@ class RelinkTest : public ConfigEngineTest {
 };
 
 TEST_F(RelinkTest, Ipv4KeepsABoundInterfaceAndBindsThePrimaryOtherwise) {
-  CScriptable* primary = Make(qor::core::CIpv4If::CLASS_ID, router);
+  CScriptable* primary = Create(qor::core::CIpv4If::CLASS_ID, router);
   router->AddObject(*primary, RelationType(qor::core::RELATION_TOP_LEVEL_IF));
   ScriptableVec slots;
   EXPECT_TRUE(Engine().RelinkInterfaces(1, cfg, slots));

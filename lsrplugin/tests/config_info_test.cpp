@@ -8,6 +8,7 @@
 #include "IsisConfigInfoProvider.h"
 #include "IsisIds.h"
 #include "IsisRouterConfig.h"
+#include "objects.h"
 #include "qor/core/NetworkBlock.h"
 #include "qor/core/Port.h"
 #include "qor/core/Relations.h"
@@ -32,24 +33,21 @@ constexpr uint32_t kIpv6Route = qor::isis::ids::ipv6_isis_routes_config::CLASS_I
 constexpr uint32_t kRouteType = qor::isis::ids::isis_route_params::PROP_ROUTE_TYPE;
 
 using Rows = std::vector<ConfigInfo>;
+using isis_test::Make;
+using isis_test::MakePort;
+using isis_test::Project;
 
 class ConfigInfoTest : public ::testing::Test {
  protected:
   void SetUp() override { ObjectTestInterface::DestroyAllObjects(); }
   void TearDown() override { ObjectTestInterface::DestroyAllObjects(); }
 
-  static CScriptable* Make(uint32_t cls, CScriptable* parent) {
-    CScriptable* obj = CScriptableCreator().Create(ClassId(cls), parent, true, true, 0);
-    EXPECT_NE(obj, nullptr);
-    return obj;
-  }
-  static CScriptable* Project() { return CProject::GetCurrentActiveInstance(); }
-  static CPort* MakePort() { return dynamic_cast<CPort*>(Make(CPort::CLASS_ID, Project())); }
   // An emulated router (on the port, when given) with an IS-IS router configuration.
   static CScriptable* MakeRouterCfg(CPort* port) {
-    CScriptable* rtr = Make(CRouter::CLASS_ID, Project());
-    if (port) rtr->AddObject(*port, RelationType(qor::core::RELATION_DEVICE_PORT));
-    return Make(kRouterCfg, rtr);
+    isis_test::RouterSpec spec;
+    spec.ethernet = false;
+    spec.ipv4 = false;
+    return isis_test::MakeRouter(port, spec).cfg;
   }
   // A route block under the LSP with `networks` networks in its network block.
   static CScriptable* MakeBlock(CScriptable* lsp, uint32_t cls, uint8_t routeType, uint32_t networks) {

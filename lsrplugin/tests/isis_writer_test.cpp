@@ -11,6 +11,7 @@
 #include "IsisProtocolConfigImpl.h"
 #include "IsisRouterConfig.h"
 #include "engine_state.h"
+#include "objects.h"
 #include "qor/core/Apply.h"
 #include "qor/core/NetworkBlock.h"
 #include "qor/core/NetworkInterface.h"
@@ -25,6 +26,7 @@
 namespace {
 
 using namespace qor::framework;
+using isis_test::Make;
 using qor::core::CApplyDriver;
 using qor::core::CPort;
 using qor::core::CRouter;
@@ -50,11 +52,7 @@ constexpr uint32_t kZeroAge = qor::isis::ids::isis_zero_age_lsp_command::CLASS_I
 constexpr uint32_t kRemoveNeighbors = qor::isis::ids::isis_remove_lsp_neighbor_command::CLASS_ID;
 constexpr uint32_t kWithdrawRoutes = qor::isis::ids::isis_withdraw_ip_routes_command::CLASS_ID;
 
-struct Router {
-  CRouter* router = nullptr;
-  CScriptable* eth = nullptr;
-  CIsisRouterConfig* cfg = nullptr;
-};
+using Router = isis_test::TestRouter;
 
 class IsisWriterTest : public ::testing::Test {
  protected:
@@ -69,16 +67,8 @@ class IsisWriterTest : public ::testing::Test {
     LoggerTestInterface::ClearEntries();
   }
 
-  static CScriptable* Make(uint32_t cls, CScriptable* parent) {
-    CScriptableCreator creator;
-    CScriptable* obj = creator.Create(ClassId(cls), parent, true, true, 0);
-    EXPECT_NE(obj, nullptr) << FormatId(cls);
-    return obj;
-  }
-
   CPort* MakePort(const std::string& name) {
-    auto* port = dynamic_cast<CPort*>(Make(CPort::CLASS_ID, CProject::GetCurrentActiveInstance()));
-    port->SetName(name);
+    CPort* port = isis_test::MakePort(name);
     ports_.push_back(port);
     return port;
   }
@@ -86,13 +76,10 @@ class IsisWriterTest : public ::testing::Test {
   // An emulated router on the port over Ethernet with an IS-IS router
   // configuration; interfaces are added by the test.
   static Router MakeRouter(CPort* port, uint32_t routerId) {
-    Router r;
-    r.router = dynamic_cast<CRouter*>(Make(CRouter::CLASS_ID, CProject::GetCurrentActiveInstance()));
-    r.router->SetRouterId(qor::common::CIpAddress(routerId));
-    r.router->AddObject(*port, RelationType(qor::core::RELATION_DEVICE_PORT));
-    r.eth = Make(qor::core::CEthIIIf::CLASS_ID, r.router);
-    r.cfg = dynamic_cast<CIsisRouterConfig*>(Make(kRouterCfg, r.router));
-    return r;
+    isis_test::RouterSpec spec;
+    spec.routerId = routerId;
+    spec.ipv4 = false;
+    return isis_test::MakeRouter(port, spec);
   }
 
   static qor::core::CIpv4If* AddIpv4If(Router& r, uint32_t address, uint32_t gateway, uint8_t prefix) {

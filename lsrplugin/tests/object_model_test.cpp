@@ -14,6 +14,7 @@
 #include "IsisStateSummary.h"
 #include "IsisTeParams.h"
 #include "LoadOrder.h"
+#include "objects.h"
 #include "qor/core/NetworkBlock.h"
 #include "qor/core/Port.h"
 #include "qor/core/Router.h"
@@ -26,22 +27,19 @@ namespace {
 using namespace qor::framework;
 using namespace qor::isis;
 
-CScriptable* Make(uint32_t cls, CScriptable* parent) {
-  CScriptableCreator creator;
-  return creator.Create(ClassId(cls), parent, true, true, 0);
-}
+using isis_test::Create;
 
 // A router configuration with one LSP holding a neighbour and one route
 // block of each family, as a user builds it.
 class ObjectModel : public ::testing::Test {
  protected:
   void SetUp() override {
-    router = Make(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
-    rc = dynamic_cast<CIsisRouterConfig*>(Make(CIsisRouterConfig::CLASS_ID, router));
-    lsp = dynamic_cast<CIsisLspConfig*>(Make(CIsisLspConfig::CLASS_ID, rc));
-    nbr = dynamic_cast<CIsisLspNeighborConfig*>(Make(CIsisLspNeighborConfig::CLASS_ID, lsp));
-    v4 = dynamic_cast<CIpv4IsisRoutesConfig*>(Make(CIpv4IsisRoutesConfig::CLASS_ID, lsp));
-    v6 = dynamic_cast<CIpv6IsisRoutesConfig*>(Make(CIpv6IsisRoutesConfig::CLASS_ID, lsp));
+    router = Create(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
+    rc = dynamic_cast<CIsisRouterConfig*>(Create(CIsisRouterConfig::CLASS_ID, router));
+    lsp = dynamic_cast<CIsisLspConfig*>(Create(CIsisLspConfig::CLASS_ID, rc));
+    nbr = dynamic_cast<CIsisLspNeighborConfig*>(Create(CIsisLspNeighborConfig::CLASS_ID, lsp));
+    v4 = dynamic_cast<CIpv4IsisRoutesConfig*>(Create(CIpv4IsisRoutesConfig::CLASS_ID, lsp));
+    v6 = dynamic_cast<CIpv6IsisRoutesConfig*>(Create(CIpv6IsisRoutesConfig::CLASS_ID, lsp));
     ASSERT_TRUE(router && rc && lsp && nbr && v4 && v6);
   }
   void TearDown() override { ObjectTestInterface::DestroyAllObjects(); }
@@ -376,18 +374,18 @@ TEST_F(ObjectModel, RouteBlockRelationChangesReachItsEndpointHelper) {
   v4->AddObject(*block);
   EXPECT_EQ(helper.GetEndpointBlocks().size(), 1u);
   // A block may hold only one network block, of its own family.
-  EXPECT_THROW(Make(qor::core::CIpv4NetworkBlock::CLASS_ID, v4), CQorInvalidArgument);
-  EXPECT_THROW(Make(qor::core::CIpv4NetworkBlock::CLASS_ID, v6), CQorInvalidArgument);
+  EXPECT_THROW(Create(qor::core::CIpv4NetworkBlock::CLASS_ID, v4), CQorInvalidArgument);
+  EXPECT_THROW(Create(qor::core::CIpv4NetworkBlock::CLASS_ID, v6), CQorInvalidArgument);
 }
 
 TEST_F(ObjectModel, TreeFollowsTheRelations) {
   // A router holds at most one IS-IS router configuration; an LSP goes
   // only under a router configuration, routes and neighbours only under an LSP.
-  EXPECT_THROW(Make(CIsisRouterConfig::CLASS_ID, router), CQorInvalidArgument);
-  EXPECT_THROW(Make(CIsisLspConfig::CLASS_ID, router), CQorInvalidArgument);
-  EXPECT_THROW(Make(CIpv4IsisRoutesConfig::CLASS_ID, rc), CQorInvalidArgument);
-  EXPECT_THROW(Make(CIsisLspNeighborConfig::CLASS_ID, rc), CQorInvalidArgument);
-  EXPECT_NE(Make(CIsisLspConfig::CLASS_ID, rc), nullptr);
+  EXPECT_THROW(Create(CIsisRouterConfig::CLASS_ID, router), CQorInvalidArgument);
+  EXPECT_THROW(Create(CIsisLspConfig::CLASS_ID, router), CQorInvalidArgument);
+  EXPECT_THROW(Create(CIpv4IsisRoutesConfig::CLASS_ID, rc), CQorInvalidArgument);
+  EXPECT_THROW(Create(CIsisLspNeighborConfig::CLASS_ID, rc), CQorInvalidArgument);
+  EXPECT_NE(Create(CIsisLspConfig::CLASS_ID, rc), nullptr);
   // Deleting the router configuration takes everything under it along.
   rc->MarkDelete(true, true);
   for (CScriptable* o : std::initializer_list<CScriptable*>{lsp, nbr, v4, v6}) EXPECT_TRUE(o->IsDeleted());
@@ -396,9 +394,9 @@ TEST_F(ObjectModel, TreeFollowsTheRelations) {
 TEST_F(ObjectModel, StateSummaryCountsStartAtZeroAndAreNotSaved) {
   // The fixture's router configuration made the project's summary; a port
   // without routers has none yet.
-  CScriptable* port = Make(qor::core::CPort::CLASS_ID, CProject::GetCurrentActiveInstance());
+  CScriptable* port = Create(qor::core::CPort::CLASS_ID, CProject::GetCurrentActiveInstance());
   ASSERT_NE(port, nullptr);
-  auto* s = dynamic_cast<CIsisStateSummary*>(Make(CIsisStateSummary::CLASS_ID, port));
+  auto* s = dynamic_cast<CIsisStateSummary*>(Create(CIsisStateSummary::CLASS_ID, port));
   ASSERT_NE(s, nullptr);
   ASSERT_TRUE(port->AddObject(*s, RelationType::ResultChild()));
   EXPECT_EQ(port->GetObject(ClassId(CIsisStateSummary::CLASS_ID), RelationType::ResultChild()), s);
@@ -414,7 +412,7 @@ TEST_F(ObjectModel, StateSummaryCountsStartAtZeroAndAreNotSaved) {
   s->SetUpCount(2);
   EXPECT_EQ(s->GetUpCount(), 2u);
   // One summary per container.
-  EXPECT_THROW(Make(CIsisStateSummary::CLASS_ID, port), CQorInvalidArgument);
+  EXPECT_THROW(Create(CIsisStateSummary::CLASS_ID, port), CQorInvalidArgument);
 }
 
 TEST(ObjectModelClasses, AbstractClassesRefuseCreationWithTheirCppName) {
@@ -425,7 +423,7 @@ TEST(ObjectModelClasses, AbstractClassesRefuseCreationWithTheirCppName) {
                                                        {0x0E010000, "CIsisIpRouteCommand"}};
   for (const auto& [id, name] : abstract) {
     try {
-      Make(id, nullptr);
+      Create(id, nullptr);
       ADD_FAILURE() << name << " was created";
     } catch (const CQorLogicError& e) {
       EXPECT_EQ(std::string(e.what()), std::string("Trying to create an abstract class : ") + name);

@@ -12,6 +12,7 @@
 #include "IsisProtocolConfigImpl.h"
 #include "IsisRouterConfig.h"
 #include "engine_state.h"
+#include "objects.h"
 #include "qor/core/Apply.h"
 #include "qor/core/NetworkInterface.h"
 #include "qor/core/Port.h"
@@ -26,6 +27,8 @@
 namespace {
 
 using namespace qor::framework;
+using isis_test::Make;
+using isis_test::MakePort;
 using qor::core::CApplyDriver;
 using qor::core::CPort;
 using qor::core::CRouter;
@@ -54,31 +57,10 @@ class PortOfflineTest : public ::testing::Test {
     LoggerTestInterface::ClearEntries();
   }
 
-  static CScriptable* Make(uint32_t cls, CScriptable* parent) {
-    CScriptableCreator creator;
-    CScriptable* obj = creator.Create(ClassId(cls), parent, true, true, 0);
-    EXPECT_NE(obj, nullptr);
-    return obj;
-  }
-  static CPort* MakePort(const std::string& name) {
-    auto* port = dynamic_cast<CPort*>(Make(CPort::CLASS_ID, CProject::GetCurrentActiveInstance()));
-    port->SetName(name);
-    return port;
-  }
   // An emulated router on the port, IPv4 over Ethernet, and its IS-IS router configuration.
   static CIsisRouterConfig* MakeRouter(CPort* port, uint32_t routerId) {
-    auto* router = dynamic_cast<CRouter*>(Make(CRouter::CLASS_ID, CProject::GetCurrentActiveInstance()));
-    router->SetRouterId(qor::common::CIpAddress(routerId));
-    router->AddObject(*port, RelationType(qor::core::RELATION_DEVICE_PORT));
-    CScriptable* eth = Make(qor::core::CEthIIIf::CLASS_ID, router);
-    CScriptable* ipv4 = Make(qor::core::CIpv4If::CLASS_ID, router);
-    ipv4->AddObject(*eth, RelationType(qor::core::RELATION_STACKED_ON));
-    router->AddObject(*ipv4, RelationType(qor::core::RELATION_TOP_LEVEL_IF));
-    auto* cfg = dynamic_cast<CIsisRouterConfig*>(Make(kRouterCfg, router));
-    cfg->AddObject(*ipv4, RelationType(qor::core::RELATION_USES_IF));
-    return cfg;
+    return isis_test::MakeRouter(port, routerId).cfg;
   }
-
   static void ApplyOk() {
     auto result = CApplyDriver::Instance().Apply();
     ASSERT_TRUE(result.ok()) << (result.errors.empty() ? "" : result.errors[0].text);

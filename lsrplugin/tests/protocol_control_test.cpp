@@ -13,6 +13,7 @@
 #include "IsisRouteParams.h"
 #include "IsisRouterConfig.h"
 #include "engine_state.h"
+#include "objects.h"
 #include "qor/core/Apply.h"
 #include "qor/core/CoreObjects.h"
 #include "qor/core/EventMessages.h"
@@ -34,6 +35,8 @@
 namespace {
 
 using namespace qor::framework;
+using isis_test::Make;
+using isis_test::MakePort;
 using qor::core::CPort;
 using qor::core::CRouter;
 using qor::core::RcmTestInterface;
@@ -81,30 +84,9 @@ class ProtocolControlTest : public ::testing::Test {
     LoggerTestInterface::ClearEntries();
   }
 
-  static CScriptable* Make(uint32_t cls, CScriptable* parent) {
-    CScriptableCreator creator;
-    CScriptable* obj = creator.Create(ClassId(cls), parent, true, true, 0);
-    EXPECT_NE(obj, nullptr) << FormatId(cls);
-    return obj;
-  }
-
-  static CPort* MakePort(const std::string& name) {
-    auto* port = dynamic_cast<CPort*>(Make(CPort::CLASS_ID, CProject::GetCurrentActiveInstance()));
-    port->SetName(name);
-    return port;
-  }
-
   // A stopped router (as after creation or after its port went offline) on the port.
   static CIsisRouterConfig* MakeRouter(CPort* port, uint32_t routerId = 0x0A000001) {
-    auto* router = dynamic_cast<CRouter*>(Make(CRouter::CLASS_ID, CProject::GetCurrentActiveInstance()));
-    router->SetRouterId(qor::common::CIpAddress(routerId));
-    router->AddObject(*port, RelationType(qor::core::RELATION_DEVICE_PORT));
-    CScriptable* eth = Make(qor::core::CEthIIIf::CLASS_ID, router);
-    CScriptable* ipv4 = Make(qor::core::CIpv4If::CLASS_ID, router);
-    ipv4->AddObject(*eth, RelationType(qor::core::RELATION_STACKED_ON));
-    router->AddObject(*ipv4, RelationType(qor::core::RELATION_TOP_LEVEL_IF));
-    auto* cfg = dynamic_cast<CIsisRouterConfig*>(Make(kRouterCfg, router));
-    cfg->AddObject(*ipv4, RelationType(qor::core::RELATION_USES_IF));
+    CIsisRouterConfig* cfg = isis_test::MakeRouter(port, routerId).cfg;
     SetStatuses(cfg, {{kStart, true}, {kStop, false}, {kEstablish, true}, {kAdvertise, false}});
     return cfg;
   }

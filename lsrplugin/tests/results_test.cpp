@@ -13,6 +13,7 @@
 #include "IsisRouterConfig.h"
 #include "IsisRouterResults.h"
 #include "engine_state.h"
+#include "objects.h"
 #include "qor/core/Apply.h"
 #include "qor/core/NetworkInterface.h"
 #include "qor/core/Port.h"
@@ -29,6 +30,9 @@
 namespace {
 
 using namespace qor::framework;
+using isis_test::Make;
+using isis_test::MakePort;
+using isis_test::MakeRouter;
 using qor::core::CPort;
 using qor::core::CRouter;
 using qor::core::ResultSubscription;
@@ -76,11 +80,7 @@ size_t CountLog(const std::string& text, int level) {
   return n;
 }
 
-struct Router {
-  CRouter* router = nullptr;
-  CScriptable* ipv4 = nullptr;
-  CIsisRouterConfig* cfg = nullptr;
-};
+using Router = isis_test::TestRouter;
 
 class ResultsTest : public ::testing::Test {
  protected:
@@ -110,35 +110,6 @@ class ResultsTest : public ::testing::Test {
     ProtocolHandlerTestInterface::Reset();
     TaskManagerTestInterface::ClearQueue();
     LoggerTestInterface::ClearEntries();
-  }
-
-  static CScriptable* Make(uint32_t cls, CScriptable* parent) {
-    CScriptableCreator creator;
-    CScriptable* obj = creator.Create(ClassId(cls), parent, true, true, 0);
-    EXPECT_NE(obj, nullptr);
-    return obj;
-  }
-
-  static CPort* MakePort(const std::string& name) {
-    auto* port = dynamic_cast<CPort*>(Make(CPort::CLASS_ID, CProject::GetCurrentActiveInstance()));
-    port->SetName(name);
-    return port;
-  }
-
-  // An emulated router on the port with IPv4 over Ethernet and an IS-IS
-  // router configuration using the IPv4 interface.
-  static Router MakeRouter(CPort* port, uint32_t routerId) {
-    Router r;
-    r.router = dynamic_cast<CRouter*>(Make(CRouter::CLASS_ID, CProject::GetCurrentActiveInstance()));
-    r.router->SetRouterId(qor::common::CIpAddress(routerId));
-    r.router->AddObject(*port, RelationType(qor::core::RELATION_DEVICE_PORT));
-    CScriptable* eth = Make(qor::core::CEthIIIf::CLASS_ID, r.router);
-    r.ipv4 = Make(qor::core::CIpv4If::CLASS_ID, r.router);
-    r.ipv4->AddObject(*eth, RelationType(qor::core::RELATION_STACKED_ON));
-    r.router->AddObject(*r.ipv4, RelationType(qor::core::RELATION_TOP_LEVEL_IF));
-    r.cfg = dynamic_cast<CIsisRouterConfig*>(Make(CIsisRouterConfig::CLASS_ID, r.router));
-    r.cfg->AddObject(*r.ipv4, RelationType(qor::core::RELATION_USES_IF));
-    return r;
   }
 
   static CIsisRouterResults* ResultOf(CScriptable* cfg) {

@@ -10,6 +10,7 @@
 #include "IsisLspNeighborConfig.h"
 #include "IsisRouteParams.h"
 #include "IsisRouterConfig.h"
+#include "objects.h"
 #include "qor/core/CoreObjects.h"
 #include "qor/core/Port.h"
 #include "qor/core/Relations.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using namespace qor::framework;
+using isis_test::Make;
 using qor::core::CPort;
 using qor::core::CRouter;
 using qor::isis::CIpv4IsisRoutesConfig;
@@ -77,23 +79,19 @@ class RouterState : public ::testing::Test {
  protected:
   void SetUp() override {
     Reset();
-    port = dynamic_cast<CPort*>(Make(CPort::CLASS_ID, CProject::GetCurrentActiveInstance()));
-    router = dynamic_cast<CRouter*>(Make(CRouter::CLASS_ID, CProject::GetCurrentActiveInstance()));
-    router->AddObject(*port, RelationType(qor::core::RELATION_DEVICE_PORT));
-    cfg = dynamic_cast<CIsisRouterConfig*>(Make(CIsisRouterConfig::CLASS_ID, router));
+    port = isis_test::MakePort();
+    isis_test::RouterSpec bare;
+    bare.ethernet = false;
+    bare.ipv4 = false;
+    const isis_test::TestRouter r = isis_test::MakeRouter(port, bare);
+    router = r.router;
+    cfg = r.cfg;
     ASSERT_TRUE(port && router && cfg);
   }
   void TearDown() override { Reset(); }
   static void Reset() {
     ObjectTestInterface::DestroyAllObjects();
     LoggerTestInterface::ClearEntries();
-  }
-
-  static CScriptable* Make(uint32_t cls, CScriptable* parent) {
-    CScriptableCreator creator;
-    CScriptable* obj = creator.Create(ClassId(cls), parent, true, true, 0);
-    EXPECT_NE(obj, nullptr) << FormatId(cls);
-    return obj;
   }
 
   Lsp AddLsp(int neighbors, int ipv4Routes, int ipv6Routes) {

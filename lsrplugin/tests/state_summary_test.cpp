@@ -7,6 +7,7 @@
 
 #include "IsisRouterConfig.h"
 #include "IsisStateSummary.h"
+#include "objects.h"
 #include "qor/core/NetworkInterface.h"
 #include "qor/core/Port.h"
 #include "qor/core/Relations.h"
@@ -22,6 +23,9 @@ using qor::core::CRouter;
 using qor::isis::CIsisRouterConfig;
 using qor::isis::CIsisStateSummary;
 using S = CIsisRouterConfig;
+using isis_test::Make;
+using isis_test::MakePort;
+using isis_test::Project;
 
 // The eight counts in one comparable value.
 struct Counts {
@@ -56,19 +60,12 @@ class StateSummary : public ::testing::Test {
   void SetUp() override { ObjectTestInterface::DestroyAllObjects(); }
   void TearDown() override { ObjectTestInterface::DestroyAllObjects(); }
 
-  static CScriptable* Project() { return CProject::GetCurrentActiveInstance(); }
-  static CScriptable* Make(uint32_t cls, CScriptable* parent) {
-    CScriptableCreator creator;
-    CScriptable* obj = creator.Create(ClassId(cls), parent, true, true, 0);
-    EXPECT_NE(obj, nullptr) << FormatId(cls);
-    return obj;
-  }
-  static CPort* MakePort() { return dynamic_cast<CPort*>(Make(CPort::CLASS_ID, Project())); }
   // A router on the port (none: no port) with its IS-IS configuration.
   static CIsisRouterConfig* MakeRouter(CPort* port) {
-    auto* router = Make(CRouter::CLASS_ID, Project());
-    if (port) router->AddObject(*port, RelationType(qor::core::RELATION_DEVICE_PORT));
-    return dynamic_cast<CIsisRouterConfig*>(Make(CIsisRouterConfig::CLASS_ID, router));
+    isis_test::RouterSpec spec;
+    spec.ethernet = false;
+    spec.ipv4 = false;
+    return isis_test::MakeRouter(port, spec).cfg;
   }
   static void Move(CIsisRouterConfig* cfg, CPort* from, CPort* to) {
     CScriptable* router = cfg->GetParent();

@@ -10,6 +10,7 @@
 
 #include "IsisProtocolConfigImpl.h"
 #include "IsisRouterConfig.h"
+#include "objects.h"
 #include "qor/core/LinkLayer.h"
 #include "qor/core/NetworkInterface.h"
 #include "qor/core/Port.h"
@@ -25,6 +26,8 @@
 namespace {
 
 using namespace qor::framework;
+using isis_test::Make;
+using isis_test::MakePort;
 using qor::common::CIpAddress;
 using qor::common::CIpv6Address;
 using qor::common::CMacAddress;
@@ -95,12 +98,7 @@ ProbeEngine& Stp() {
   return *e;
 }
 
-struct Router {
-  CRouter* router = nullptr;
-  qor::core::CEthIIIf* eth = nullptr;
-  CIpv4If* ipv4 = nullptr;
-  CIsisRouterConfig* cfg = nullptr;
-};
+using Router = isis_test::TestRouter;
 
 class ValidationTest : public ::testing::Test {
  protected:
@@ -121,33 +119,12 @@ class ValidationTest : public ::testing::Test {
     Stp().calls.clear();
   }
 
-  template <typename C = CScriptable>
-  static C* Make(uint32_t cls, CScriptable* parent) {
-    CScriptableCreator creator;
-    CScriptable* obj = creator.Create(ClassId(cls), parent, true, true, 0);
-    EXPECT_NE(obj, nullptr) << FormatId(cls);
-    return dynamic_cast<C*>(obj);
-  }
-  static CPort* MakePort(const std::string& name) {
-    auto* port = Make<CPort>(CPort::CLASS_ID, CProject::GetCurrentActiveInstance());
-    port->SetName(name);
-    return port;
-  }
   // An emulated router on the port: IPv4 over Ethernet II, used by its IS-IS configuration.
   static Router MakeRouter(CPort* port, const std::string& name, uint32_t routerId = 0x01010101) {
-    Router r;
-    r.router = Make<CRouter>(CRouter::CLASS_ID, CProject::GetCurrentActiveInstance());
-    r.router->SetName(name);
-    r.router->SetRouterId(CIpAddress(routerId));
-    if (port) r.router->AddObject(*port, RelationType(qor::core::RELATION_DEVICE_PORT));
-    r.eth = Make<qor::core::CEthIIIf>(qor::core::CEthIIIf::CLASS_ID, r.router);
-    r.ipv4 = Make<CIpv4If>(CIpv4If::CLASS_ID, r.router);
-    r.ipv4->AddObject(*r.eth, RelationType(qor::core::RELATION_STACKED_ON));
-    r.router->AddObject(*r.ipv4, RelationType(qor::core::RELATION_TOP_LEVEL_IF));
-    r.cfg = Make<CIsisRouterConfig>(CIsisRouterConfig::CLASS_ID, r.router);
-    r.cfg->SetName("rc-" + name);
-    r.cfg->AddObject(*r.ipv4, RelationType(qor::core::RELATION_USES_IF));
-    return r;
+    isis_test::RouterSpec spec;
+    spec.name = name;
+    spec.routerId = routerId;
+    return isis_test::MakeRouter(port, spec);
   }
   static CIpv6If* AddIpv6(Router& r, const char* address, const char* gateway, uint8_t prefix, bool bind) {
     auto* v6 = Make<CIpv6If>(CIpv6If::CLASS_ID, r.router);
