@@ -4,6 +4,7 @@
 #include "qor/core/Protocol.h"
 #include "qor/framework/Command.h"
 #include "qor/framework/Exceptions.h"
+#include "qor/travex/RoutingObjects.h"
 
 namespace isishost {
 
@@ -12,10 +13,10 @@ using namespace qor::framework;
 void ScriptRunner::RegisterHostProtocolCommands() {
   auto& status = CCommandStatusManager::Instance();
   const ClassId config(qor::core::CProtocolConfig::CLASS_ID);
-  status.RegisterCommand(config, ClassId(0x010A9000), true);   // start
-  status.RegisterCommand(config, ClassId(0x010AA000), false);  // stop
-  status.RegisterCommand(config, ClassId(0x06012000), true);   // establish
-  status.RegisterCommand(config, ClassId(0x06013000), false);  // advertise
+  status.RegisterCommand(config, ClassId(qor::core::START_PROTOCOL_COMMAND), true);
+  status.RegisterCommand(config, ClassId(qor::core::STOP_PROTOCOL_COMMAND), false);
+  status.RegisterCommand(config, ClassId(qor::travex::ESTABLISH_PROTOCOL_COMMAND), true);
+  status.RegisterCommand(config, ClassId(qor::travex::ADVERTISE_PROTOCOL_COMMAND), false);
 }
 
 namespace {
