@@ -1,61 +1,24 @@
-// The altitude group (tape with its ground mark and autopilot index, and the
-// window with its rolling digits), the radio altitude readout and the marker
-// beacon letter.
+// The altitude group: the tape with its ground mark and autopilot index, and
+// the window with its rolling digits.
 #include "altitude_tape.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
-#include "drawing_helpers.h"
+#include "isis_display.h"
 #include "isis_geometry.h"
+#include "rolling_digits.h"
 #include "sim_cache.h"
+#include "symbols.h"
+#include "text.h"
 
 namespace {
 
-constexpr std::int32_t kGroundBar = 2;
-constexpr std::int32_t kGroundDoubleBar = 3;
-constexpr std::int32_t kDisplayHundreds = 1;
-constexpr std::int32_t kDisplayThousands = 2;
-constexpr std::int32_t kDisplayHundredth = 3;
-constexpr std::int32_t kDisplayThousandth = 4;
 constexpr float kRollThreshold = 0.9f;
 
-// One string format per element; deleted when the library unloads.
-struct ElementFormat {
-  GpStringFormat* format = nullptr;
-  GpStringFormat* Get() {
-    if (format == nullptr && GdipCreateStringFormat(0, 0, &format) != Ok) format = nullptr;
-    return format;
-  }
-  ~ElementFormat() {
-    if (format != nullptr) GdipDeleteStringFormat(format);
-  }
-};
-ElementFormat g_tape_format;
-ElementFormat g_window_format;
-
-// Byte text as wide text in a buffer of the caller.
-template <std::size_t N>
-void Widen(const char* text, char16_t (&out)[N]) {
-  std::size_t i = 0;
-  for (; text[i] != '\0' && i + 1 < N; ++i) out[i] = static_cast<char16_t>(text[i]);
-  out[i] = u'\0';
-}
-
-void DrawTextAt(GpGraphics* graphics, const char16_t* text, GpFont* font, float x, float y,
-                GpStringFormat* format, GpBrush* brush) {
-  const GpRectF at{x, y, 0.0f, 0.0f};
-  GdipDrawString(graphics, text, -1, font, &at, format, brush);
-}
-
-GpRectF Measure(GpGraphics* graphics, const char16_t* text, GpFont* font, float x, float y,
-                GpStringFormat* format) {
-  const GpRectF at{x, y, 0.0f, 0.0f};
-  GpRectF bounds{0.0f, 0.0f, 0.0f, 0.0f};
-  GdipMeasureString(graphics, text, -1, font, &at, format, &bounds, nullptr, nullptr);
-  return bounds;
-}
+OwnedStringFormat g_tape_format;
+OwnedStringFormat g_window_format;
 
 }  // namespace
 
@@ -79,10 +42,6 @@ void FormatTapeLabel(char (&out)[24], std::int32_t display, long long value) {
   }
 }
 
-std::int32_t RadioAltitudeShown(std::int32_t rounded) {
-  return rounded >= 1001 ? rounded / 50 * 50 : rounded / 10 * 10;
-}
-
 void IsisDisplay::DrawAltitude() {
   if (altitude.tape) DrawAltitudeTape();
   if (altitude.window) DrawAltitudeWindow();
@@ -97,11 +56,8 @@ void IsisDisplay::DrawAltitudeTape() {
   if (rebuild) {
     t.center_y = box.y + box.height / 2.0f;
     t.scale = -box.height / static_cast<float>(AltitudeRange(t));
-    if (format != nullptr) {
-      GdipSetStringFormatAlign(format,
-                               (t.alignment & kAlignRight) != 0 ? StringAlignmentFar : StringAlignmentNear);
-      GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
-    }
+    AlignStringFormat(format, (t.alignment & kAlignRight) != 0 ? StringAlignmentFar : StringAlignmentNear,
+                      StringAlignmentCenter);
     NoteGeometryBuilt();
   }
 
@@ -134,7 +90,7 @@ void IsisDisplay::DrawAltitudeTape() {
         char text[24];
         char16_t wide[24];
         FormatTapeLabel(text, t.display, tick.value);
-        Widen(text, wide);
+        WidenText(text, wide);
         DrawTextAt(graphics, wide, fonts[kFontAltitudeTape], tick.length, y, format,
                    brushes[kPaintAltitudeTapeForeground]);
       }
@@ -217,7 +173,8 @@ void IsisDisplay::DrawAltitudeWindow() {
     const float w = box.width;
     const float h = box.height;
     const float cy = y + h / 2.0f;
-    const GpRectF zero = Measure(graphics, u"0", fonts[kFontAltitudeRolling], 0.0f, 0.0f, format);
+    GpRectF zero{};
+    MeasureText(graphics, u"0", fonts[kFontAltitudeRolling], 0.0f, 0.0f, format, &zero);
     const float rw = static_cast<float>(k) * zero.Width * 0.8f;
     t.drum_box = BoxF{0.0f, 0.0f, rw, zero.Height};
     const float rh = t.rolling_height / 2.0f;
@@ -239,10 +196,7 @@ void IsisDisplay::DrawAltitudeWindow() {
       align = StringAlignmentFar;
       t.window_anchor = PointF{x + w, cy};
     }
-    if (format != nullptr) {
-      GdipSetStringFormatAlign(format, align);
-      GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
-    }
+    AlignStringFormat(format, align, StringAlignmentCenter);
     t.divisor = PowerOfTen(k);
     NoteGeometryBuilt();
   }
@@ -265,10 +219,8 @@ void IsisDisplay::DrawAltitudeWindow() {
     const GpRectF layout{box.x, box.y, box.width, box.height};
     GdipDrawString(graphics, u"NEG", -1, font, &layout, format, brush);
   } else if (k == 0) {
-    char text[24];
     char16_t wide[24];
-    std::snprintf(text, sizeof text, "%d", n);
-    Widen(text, wide);
+    FormatWideText(wide, "%d", n);
     DrawTextAt(graphics, wide, font, t.window_anchor.x, t.window_anchor.y, format, brush);
   } else {
     GdipSetClipRegion(graphics, regions[kRegionAltitudeWindow], CombineModeReplace);
@@ -278,50 +230,4 @@ void IsisDisplay::DrawAltitudeWindow() {
     ApplyRenderQuality(0);
     GdipResetClip(graphics);
   }
-}
-
-void IsisDisplay::DrawRadioAltitude() {
-  if (graphics == nullptr) return;
-  const std::int32_t r = GetRadioAltitudeRounded();
-  if (r > radio_altitude.limit) return;
-  char text[24];
-  char16_t wide[24];
-  std::snprintf(text, sizeof text, "%d", RadioAltitudeShown(r));
-  Widen(text, wide);
-  const PointF at = radio_altitude.position;
-  GpFont* font = fonts[kFontRadioAltitude];
-  GdipSetStringFormatAlign(string_format, StringAlignmentCenter);
-  if (!paint_transparent[kPaintRadioAltitudeBackground]) {
-    const GpRectF b = Measure(graphics, wide, font, at.x, at.y, string_format);
-    GdipFillRectangle(graphics, brushes[kPaintRadioAltitudeBackground], b.X - b.Width / 4.0f, b.Y,
-                      1.5f * b.Width, b.Height);
-  }
-  DrawTextAt(graphics, wide, font, at.x, at.y, string_format, brushes[kPaintRadioAltitudeFont]);
-}
-
-void IsisDisplay::DrawMarkerBeacons() {
-  if (graphics == nullptr) return;
-  const char16_t* text = nullptr;
-  std::int32_t paint = 0;
-  if (IsOuterMarker()) {
-    text = u" O ";
-    paint = kPaintOmiOuter;
-  } else if (IsMiddleMarker()) {
-    text = u" M ";
-    paint = kPaintOmiMiddle;
-  } else if (IsInnerMarker()) {
-    text = u" I ";
-    paint = kPaintOmiInner;
-  } else {
-    return;
-  }
-  const PointF at = markers.position;
-  GpFont* font = fonts[kFontOmi];
-  // Centred on its position, whichever element set the shared format last.
-  GdipSetStringFormatAlign(string_format, StringAlignmentCenter);
-  if (!paint_transparent[kPaintOmiBackground]) {
-    const GpRectF b = Measure(graphics, text, font, at.x, at.y, string_format);
-    GdipFillRectangle(graphics, brushes[kPaintOmiBackground], b.X, b.Y, b.Width, b.Height);
-  }
-  DrawTextAt(graphics, text, font, at.x, at.y, string_format, brushes[paint]);
 }

@@ -1,11 +1,58 @@
-// The altitude tape's and readouts' number rules, kept apart from the drawing
-// so they can be checked without a surface.
+// The altitude tape's and window's configuration and derived layout, and
+// the tape's number rules, kept apart from the drawing so they can be
+// checked without a surface.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
-#include "isis_display.h"
+#include "gdiplus_flat.h"
+#include "geometry.h"
+
+enum GroundAspect : std::int32_t { kGroundNone = 0, kGroundHatch = 1, kGroundBar = 2, kGroundDoubleBar = 3 };
+// AltitudeTapeDisplay: how the tape's numbers are written.
+enum AltitudeTapeDisplay : std::int32_t {
+  kDisplayFull = 0,
+  kDisplayHundreds = 1,
+  kDisplayThousands = 2,
+  kDisplayHundredth = 3,
+  kDisplayThousandth = 4,
+};
+
+struct AltitudeLayout {
+  std::int32_t ground_aspect;  // 0 none, 1 hatch, 2 bar, 3 double bar
+  float ground_thickness;
+  BoxF tape_box;
+  BoxF window_box;
+  std::int32_t tape;
+  std::int32_t window;
+  std::int32_t step;
+  float big_tick;
+  float small_tick;
+  std::int32_t vertical_line;
+  std::int32_t visible_range;
+  std::int32_t display;  // FULL, HUNDREDS, THOUSANDS, HUNDREDTH, THOUSANDTH
+  std::int32_t label_step;
+  std::int32_t border_lines;
+  std::int32_t alignment;
+  float window_triangle_size;
+  std::int32_t window_alignment;
+  std::int32_t rolling_digits;
+  float rolling_height;
+  std::int32_t rolling_step;
+  std::int32_t frame_step;
+  std::int32_t ground_height;
+
+  // Rebuilt while the rebuild flag is set.
+  float scale;     // va: logical units per foot, negative (higher lies higher up)
+  float center_y;  // the tape's centre line
+  GpPointF window_outline[11];
+  PointF window_anchor;
+  BoxF drum_box;
+  std::int32_t divisor;  // 10 to the rolling digits
+  // Written by each drawing of the tape, read by its ground mark.
+  std::int32_t half_range;
+};
 
 // AltitudeVisibleRange, with 0 taken as 500: the scale would be infinite.
 inline std::int32_t AltitudeRange(const AltitudeLayout& t) {
@@ -41,7 +88,3 @@ long long ForEachAltitudeTick(const AltitudeLayout& t, double shown, Visit visit
 // The tape's number text for a value, by AltitudeTapeDisplay (0 FULL to 4
 // THOUSANDTH).
 void FormatTapeLabel(char (&out)[24], std::int32_t display, long long value);
-
-// The radio altitude shown for a rounded radio altitude: whole fifties from
-// 1001 feet on, whole tens below.
-std::int32_t RadioAltitudeShown(std::int32_t rounded);

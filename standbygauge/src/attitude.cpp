@@ -3,12 +3,13 @@
 // bank scale, the aircraft symbol and the flight director stay upright.
 #include "attitude.h"
 
-#include <cstdio>
 #include <initializer_list>
 
-#include "drawing_helpers.h"
+#include "isis_display.h"
 #include "isis_geometry.h"
 #include "sim_cache.h"
+#include "symbols.h"
+#include "text.h"
 
 namespace {
 
@@ -18,15 +19,6 @@ float Limit(float value, float low, float high) {
   if (value < low) return low;
   if (value > high) return high;
   return value;
-}
-
-// Decimal digits of a number as wide text.
-void FormatDegrees(char16_t (&out)[12], int value) {
-  char digits[12];
-  std::snprintf(digits, sizeof digits, "%d", value);
-  int i = 0;
-  for (; digits[i] != '\0'; ++i) out[i] = static_cast<char16_t>(digits[i]);
-  out[i] = u'\0';
 }
 
 bool IsRectangular(std::int32_t shape) {
@@ -146,16 +138,14 @@ void IsisDisplay::DrawPitchLadder() {
     const float w = line.half_length;
     if (line.numbered) {
       char16_t number[12];
-      FormatDegrees(number, static_cast<int>(std::fabs(line.angle)));
+      FormatWideText(number, "%d", static_cast<int>(std::fabs(line.angle)));
       if (right) {
         GdipSetStringFormatAlign(string_format, StringAlignmentNear);
-        GpRectF at{a.digit_offset, y, 0.0f, 0.0f};
-        GdipDrawString(graphics, number, -1, font, &at, string_format, brush);
+        DrawTextAt(graphics, number, font, a.digit_offset, y, string_format, brush);
       }
       if (left) {
         GdipSetStringFormatAlign(string_format, StringAlignmentFar);
-        GpRectF at{-a.digit_offset, y, 0.0f, 0.0f};
-        GdipDrawString(graphics, number, -1, font, &at, string_format, brush);
+        DrawTextAt(graphics, number, font, -a.digit_offset, y, string_format, brush);
       }
     }
     if (w > 0.0f) GdipDrawLine(graphics, pen, -w, y, w, y);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "drawing_helpers.h"
+#include "text.h"
 
 namespace {
 

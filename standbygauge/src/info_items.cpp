@@ -1,5 +1,5 @@
-// The information items (flags, autopilot targets, air data, radio sources)
-// and the user messages: short texts drawn last, over every other element.
+// The information items (flags, autopilot targets, air data, radio sources):
+// short texts drawn after every element but the user messages.
 #include "info_items.h"
 
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "drawing_helpers.h"
 #include "isis_display.h"
 #include "sim_cache.h"
+#include "text.h"
 
 namespace {
 
@@ -50,17 +50,13 @@ std::int32_t Truncate(double value) {
   return static_cast<std::int32_t>(value);
 }
 
-void SetValue(InfoItem& item, const char* text) {
-  CopyWideText(item.value, kInfoTextChars, ToWideText(text));
-}
+void SetValue(InfoItem& item, const char* text) { WidenText(text, item.value, Underscores::kAsBlanks); }
 
 void SetValue(InfoItem& item, const char16_t* text) { CopyWideText(item.value, kInfoTextChars, text); }
 
 template <typename... Args>
 void FormatValue(InfoItem& item, const char* pattern, Args... args) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, args...);
-  SetValue(item, text);
+  FormatWideText(item.value, pattern, args...);
 }
 
 // A flag item: its label while the flag is on.
@@ -74,19 +70,14 @@ void SetSignalVisibility(InfoItem& item, bool signal) {
   item.visible = signal ? item.display_mode != kInfoNever : item.display_mode == kInfoAlways;
 }
 
-void Append(char16_t* out, int& length, int room, const char16_t* text) {
-  for (; *text != u'\0' && length < room - 1; ++text) out[length++] = *text;
-  out[length] = u'\0';
-}
-
 }  // namespace
 
 const char16_t* InfoItemText(const InfoItem& item, char16_t (&text)[kInfoItemTextChars]) {
   int length = 0;
   text[0] = u'\0';
-  if (item.compose) Append(text, length, kInfoItemTextChars, item.prefix);
-  Append(text, length, kInfoItemTextChars, item.value);
-  if (item.compose) Append(text, length, kInfoItemTextChars, item.suffix);
+  if (item.compose) AppendWideText(text, length, kInfoItemTextChars, item.prefix);
+  AppendWideText(text, length, kInfoItemTextChars, item.value);
+  if (item.compose) AppendWideText(text, length, kInfoItemTextChars, item.suffix);
   return text;
 }
 
@@ -210,22 +201,6 @@ void IsisDisplay::FormatInfoItems() {
   FormatValue(items[kCourse], "%03d", GetNavCourse(1));
 }
 
-namespace {
-
-void DrawPlacedText(GpGraphics* graphics, const char16_t* text, GpFont* font, PointF at,
-                    std::int32_t alignment, GpBrush* brush) {
-  if (text[0] == u'\0') return;
-  GpStringFormat* format = GetStringFormat(alignment);
-  if (alignment & kAlignBaseLine) {
-    DrawAlignedText(graphics, text, -1, font, at, format, brush);
-  } else {
-    const GpRectF rect{at.x, at.y, 0.0f, 0.0f};
-    GdipDrawString(graphics, text, -1, font, &rect, format, brush);
-  }
-}
-
-}  // namespace
-
 void IsisDisplay::DrawInfoItems() {
   FormatInfoItems();
   if (graphics == nullptr) return;
@@ -235,15 +210,5 @@ void IsisDisplay::DrawInfoItems() {
     if (!item.visible) continue;
     DrawPlacedText(graphics, InfoItemText(item, text), fonts[kFontInfoFirst + i], item.position,
                    item.alignment, brushes[kPaintInfoFirst + i]);
-  }
-}
-
-void IsisDisplay::DrawUserMessages() {
-  if (graphics == nullptr) return;
-  for (int k = 1; k <= kUserMessageCount; ++k) {
-    const UserMessage& message = user_messages[k - 1];
-    if (!message.on) continue;
-    DrawPlacedText(graphics, message.label, fonts[kFontUserMessageFirst + k - 1], message.position,
-                   message.alignment, brushes[kPaintUserMessageFirst + k - 1]);
   }
 }

@@ -1,7 +1,27 @@
-// The text an information item shows this frame.
+// The information items: their configuration and what each shows this frame.
 #pragma once
 
-#include "isis_display.h"
+#include <cstdint>
+
+#include "geometry.h"
+
+constexpr int kInfoTextChars = 19;
+constexpr int kInfoItemCount = 25;
+
+enum BaroFormat : std::int32_t { kBaroNone = 0, kBaroInHg = 1, kBaroMb = 2 };
+
+struct InfoItem {
+  std::int32_t display_mode;
+  char16_t label[kInfoTextChars + 1];
+  char16_t prefix[kInfoTextChars + 1];
+  char16_t suffix[kInfoTextChars + 1];
+  char16_t value[kInfoTextChars + 1];
+  PointF position;
+  float threshold;
+  std::int32_t alignment;
+  std::int32_t compose;
+  std::int32_t visible;
+};
 
 // Prefix, value and suffix, each of up to kInfoTextChars characters.
 constexpr int kInfoItemTextChars = 3 * kInfoTextChars + 1;

@@ -7,6 +7,7 @@
 
 #include "config_readers.h"
 #include "isis_display.h"
+#include "text.h"
 
 const char* const kIndexShapeKeywords[kIndexShapeCount] = {
     "NONE",
@@ -46,12 +47,6 @@ const char* const kVsShapes[] = {"SCALE", "NEEDLE", "ARC"};
 const char* const kHsiShapes[] = {"TAPE", "DISC"};
 const char* const kTickOrientations[] = {"INTERIOR", "EXTERIOR"};
 const char* const kBaroFormats[] = {"NONE", "IN_HG", "MB"};
-
-constexpr std::int32_t kBandLineAndDots = 3;
-constexpr std::int32_t kGroundHatch = 1;
-constexpr std::int32_t kGroundBar = 2;
-constexpr std::int32_t kGroundDoubleBar = 3;
-constexpr std::int32_t kVsArc = 2;
 
 template <std::size_t N>
 constexpr std::int32_t Count(const char* const (&)[N]) {
@@ -250,8 +245,6 @@ void IsisDisplay::ReadPaintKeys(const char* path) {
   r.ColourLike(kPaintSpeedTapeForeground, kPaintPenAndBrush, "SpeedTapeForegroundColor", kPaintForeground);
   r.Width(kPaintSpeedTapeForeground, tape_width);
   r.ColourLike(kPaintSpeedTapeBackground, kPaintBrush, "SpeedTapeBackgroundColor", kPaintBackground);
-  constexpr std::int32_t kBandLine = 1;
-  constexpr std::int32_t kBandDots = 2;
   float max_width = speed.max_speed_shape == kBandLine ? r.Float("SpeedTapeMaxSpeedThickness", 1.0f) : 1.0f;
   r.Colour(kPaintMaxSpeedLine, kPaintPen, "SpeedTapeMaxSpeedColor", "WHITE");
   r.Width(kPaintMaxSpeedLine, max_width);
@@ -442,7 +435,7 @@ void IsisDisplay::ReadSpeedLayout(const char* path) {
   s.big_tick = r.Float("SpeedTapeBigTickSize", 40.0f);
   s.index_shape = r.Shape("SpeedIndexShape", 7, kIndexLineTriangle);
   s.index_size = s.index_shape != kIndexNone ? r.Float("SpeedIndexSize", 40.0f) : 40.0f;
-  bool absolute = s.mode == 0;
+  bool absolute = s.mode == kSpeedModeAbsolute;
   s.min_speed = absolute ? r.Float("SpeedMin", 30.0f) : 30.0f;
   s.step = 5;
   s.small_tick = 20.0f;
@@ -458,7 +451,7 @@ void IsisDisplay::ReadSpeedLayout(const char* path) {
     s.alignment = r.Alignment("SpeedTapeAlignment", kAlignRight);
     s.vertical_line = r.Bool("SpeedTapeVerticalLine", 1);
     s.border_lines = r.Bool("SpeedTapeBorderLines", 0);
-    auto dotted = [](std::int32_t shape) { return shape == 2 || shape == kBandLineAndDots; };
+    auto dotted = [](std::int32_t shape) { return shape == kBandDots || shape == kBandLineAndDots; };
     if (dotted(s.max_speed_shape) || dotted(s.min_speed_shape)) {
       s.scale_height = r.Float("SpeedTapeScaleHeight", 15.0f);
     }

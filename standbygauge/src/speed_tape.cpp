@@ -4,43 +4,16 @@
 #include "speed_tape.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
-#include "drawing_helpers.h"
+#include "isis_display.h"
 #include "sim_cache.h"
+#include "symbols.h"
+#include "text.h"
 
 namespace {
 
-constexpr std::int32_t kSpeedModeAbsolute = 0;
-constexpr std::int32_t kBandNone = 0;
-constexpr std::int32_t kBandLine = 1;
-constexpr std::int32_t kBandDots = 2;
-constexpr std::int32_t kBandLineAndDots = 3;
-
-// One format for the element; deleted when the library unloads.
-struct TapeFormat {
-  GpStringFormat* format = nullptr;
-  ~TapeFormat() {
-    if (format != nullptr) GdipDeleteStringFormat(format);
-  }
-};
-TapeFormat g_tape_format;
-
-GpStringFormat* TapeStringFormat() {
-  if (g_tape_format.format == nullptr && GdipCreateStringFormat(0, 0, &g_tape_format.format) != Ok) {
-    g_tape_format.format = nullptr;
-  }
-  return g_tape_format.format;
-}
-
-void FormatKnots(char16_t (&out)[24], std::int64_t value) {
-  char digits[24];
-  std::snprintf(digits, sizeof digits, "%03lld", static_cast<long long>(value));
-  int i = 0;
-  for (; digits[i] != '\0'; ++i) out[i] = static_cast<char16_t>(digits[i]);
-  out[i] = u'\0';
-}
+OwnedStringFormat g_tape_format;
 
 bool HasLineBand(std::int32_t shape) { return shape == kBandLine || shape == kBandLineAndDots; }
 bool HasDotBand(std::int32_t shape) { return shape == kBandDots || shape == kBandLineAndDots; }
@@ -78,15 +51,12 @@ void IsisDisplay::DrawSpeedTape() {
   if (graphics == nullptr) return;
   SpeedLayout& t = speed;
   const BoxF& box = t.tape_box;
-  GpStringFormat* format = TapeStringFormat();
+  GpStringFormat* format = g_tape_format.Get();
   if (rebuild) {
     t.center_y = box.y + box.height / 2.0f;
     t.scale = t.visible_range != 0 ? -box.height / static_cast<float>(t.visible_range) : 0.0f;
-    if (format != nullptr) {
-      GdipSetStringFormatAlign(format,
-                               (t.alignment & kAlignRight) ? StringAlignmentFar : StringAlignmentNear);
-      GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
-    }
+    AlignStringFormat(format, (t.alignment & kAlignRight) ? StringAlignmentFar : StringAlignmentNear,
+                      StringAlignmentCenter);
   }
 
   if (paints[kPaintSpeedTapeBackground].base_colour != paints[kPaintBackground].base_colour) {
@@ -121,9 +91,8 @@ void IsisDisplay::DrawSpeedTape() {
       GdipDrawLine(graphics, pen, 0.0f, y, tick.length, y);
       if (tick.labelled && format != nullptr) {
         char16_t text[24];
-        FormatKnots(text, tick.value);
-        GpRectF at{2.0f * tick.length, y, 0.0f, 0.0f};
-        GdipDrawString(graphics, text, -1, font, &at, format, brush);
+        FormatWideText(text, "%03lld", static_cast<long long>(tick.value));
+        DrawTextAt(graphics, text, font, 2.0f * tick.length, y, format, brush);
       }
     });
     if (t.vertical_line && !t.border_lines) {

@@ -1,10 +1,44 @@
-// The speed tape's number rules, kept apart from the drawing so what the
-// tape shows for a speed can be checked without a surface.
+// The speed tape's configuration and derived layout, and its number rules,
+// kept apart from the drawing so what the tape shows for a speed can be
+// checked without a surface.
 #pragma once
 
 #include <cstdint>
 
-#include "isis_display.h"
+#include "geometry.h"
+
+enum SpeedMode : std::int32_t { kSpeedModeAbsolute = 0, kSpeedModeRelative = 1 };
+// The minimum- and maximum-speed band shapes.
+enum SpeedBandShape : std::int32_t { kBandNone = 0, kBandLine = 1, kBandDots = 2, kBandLineAndDots = 3 };
+
+struct SpeedLayout {
+  std::int32_t max_speed_shape;
+  std::int32_t min_speed_shape;
+  BoxF tape_box;
+  BoxF window_box;
+  std::int32_t tape;
+  std::int32_t window;
+  std::int32_t mode;  // 0 absolute, 1 relative
+  std::int32_t visible_range;
+  float big_tick;
+  std::int32_t index_shape;
+  float index_size;
+  float min_speed;
+  std::int32_t step;
+  float small_tick;
+  std::int32_t alignment;
+  std::int32_t vertical_line;
+  std::int32_t border_lines;
+  float scale_height;
+  float max_speed_width;
+  float min_speed_width;
+
+  // Rebuilt while the rebuild flag is set.
+  float scale;     // logical units per knot; negative, so higher speeds lie higher up
+  float center_y;  // the tape's centre line
+  // Written by every drawing of the tape, read by its bands in that frame.
+  std::int64_t half_range;  // knots
+};
 
 // The scale cannot be laid out with a step below 1 knot (the tape divides by
 // it) or a visible range of 0 (the scale would be infinite): the moving part
