@@ -3,6 +3,7 @@
 // percentile of the frame times. The own_work runs answer GDI+'s drawing and
 // clipping calls at once without doing them, which leaves the instrument's
 // own work per frame (with the cheap transform and container calls).
+// Under a sanitizer, LSAN_OPTIONS names scripts/lsan.supp, as for the tests.
 //
 // bench-links: standbygauge_test_support
 #include <dlfcn.h>
@@ -16,8 +17,6 @@
 
 #include "gdiplus_flat.h"
 #include "instrument_harness.h"
-
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 

@@ -12,13 +12,6 @@
 #include "instrument_harness.h"
 #include "isis_display_testing.h"
 
-// Font lookups leave fontconfig's own caches behind; the GDI+ library loses
-// copies of a path clip it makes itself when the transform moves under it.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:GdipCloneRegion\n";
-}
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-
 namespace {
 
 using test_support::InstrumentHarness;

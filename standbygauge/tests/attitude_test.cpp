@@ -9,16 +9,6 @@
 #include "instrument_harness.h"
 #include "isis_display_testing.h"
 
-// Font lookups leave fontconfig's own caches behind, and the GDI+ library
-// loses copies of a path clip that it makes itself when the world transform
-// turns or moves under that clip; neither is ours. The instrument never
-// clones a region, and full stacks show the library's own clone as the
-// allocating call.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:GdipCloneRegion\n";
-}
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-
 namespace {
 
 using test_support::InstrumentHarness;

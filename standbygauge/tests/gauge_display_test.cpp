@@ -21,9 +21,6 @@
 #include "sim_cache_testing.h"
 #include "sim_panel.h"
 
-// Font lookups leave fontconfig's own caches behind; those are not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 // Counting stand-ins for the GDI+ constructors the display uses: they forward
 // to the library, so the test sees how many objects a frame makes.
 namespace {

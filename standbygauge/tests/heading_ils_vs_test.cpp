@@ -10,9 +10,6 @@
 #include "instrument_harness.h"
 #include "isis_display_testing.h"
 
-// Font lookups leave fontconfig's own caches behind; not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 using test_support::InstrumentHarness;

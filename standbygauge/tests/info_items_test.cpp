@@ -13,9 +13,6 @@
 #include "instrument_harness.h"
 #include "isis_gauge.h"
 
-// Font lookups leave fontconfig's own caches behind.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 using test_support::InstrumentHarness;

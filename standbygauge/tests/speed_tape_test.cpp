@@ -9,9 +9,6 @@
 #include "instrument_harness.h"
 #include "speed_tape.h"
 
-// Font lookups leave fontconfig's own caches behind; they are not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 using test_support::InstrumentHarness;
