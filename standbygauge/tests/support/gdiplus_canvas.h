@@ -52,6 +52,15 @@ class GdiplusCanvas {
   GpGraphics* graphics_ = nullptr;
 };
 
+// Opaque colours the tests configure and sample.
+constexpr ARGB kBlack = 0xFF000000u;
+constexpr ARGB kWhite = 0xFFFFFFFFu;
+constexpr ARGB kRed = 0xFFFF0000u;
+constexpr ARGB kGreen = 0xFF00FF00u;
+constexpr ARGB kBlue = 0xFF0000FFu;
+constexpr ARGB kYellow = 0xFFFFFF00u;
+constexpr ARGB kTeal = 0xFF008080u;
+
 // Strips alpha: 0xRRGGBB of an ARGB colour, for readable expectations.
 inline unsigned Rgb(ARGB colour) { return colour & 0x00FFFFFFu; }
 

@@ -9,9 +9,6 @@
 
 namespace test_support {
 
-constexpr ARGB kBlack = 0xFF000000;
-constexpr ARGB kWhite = 0xFFFFFFFF;
-
 // A 400 x 400 bitmap over the 1000 x 1000 logical space, with a white pen
 // and brush.
 class Shapes : public ::testing::Test {

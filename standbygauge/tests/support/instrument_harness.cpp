@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "data_file_testing.h"
 #include "fsx/standin.h"
@@ -95,5 +97,34 @@ void InstrumentHarness::DrawFrame() {
 void InstrumentHarness::Refresh() { RefreshSimData(); }
 
 void InstrumentHarness::Draw() { gauge_->Draw(&header_); }
+
+void MaybeSave(InstrumentHarness& h, const std::string& name) {
+  const char* dir = std::getenv("STANDBYGAUGE_TEST_PNG");
+  if (dir != nullptr) h.canvas().SavePng(std::string(dir) + "/" + name + ".png");
+}
+
+bool Near(ARGB colour, ARGB expected, int tol) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int a = static_cast<int>((colour >> shift) & 0xFFu);
+    const int b = static_cast<int>((expected >> shift) & 0xFFu);
+    if (std::abs(a - b) > tol) return false;
+  }
+  return true;
+}
+
+std::vector<ARGB> Cells(InstrumentHarness& h, float x0, float y0, float x1, float y1) {
+  std::vector<ARGB> out;
+  for (float y = y0; y < y1; y += 1.0f) {
+    for (float x = x0; x < x1; x += 1.0f) out.push_back(h.At(x, y));
+  }
+  return out;
+}
+
+bool AnyPixel(InstrumentHarness& h, ARGB colour, float x0, float y0, float x1, float y1) {
+  for (ARGB p : Cells(h, x0, y0, x1, y1)) {
+    if (p == colour) return true;
+  }
+  return false;
+}
 
 }  // namespace test_support

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fsx/records.h"
 #include "gdiplus_canvas.h"
@@ -74,5 +75,13 @@ class InstrumentHarness {
   fsx::GaugeHeader header_ = {};
   std::unique_ptr<IsisGauge> gauge_;
 };
+
+// Writes the frame as a PNG when STANDBYGAUGE_TEST_PNG names a directory.
+void MaybeSave(InstrumentHarness& h, const std::string& name);
+// Within tol of expected in each colour component (anti-aliased edges).
+bool Near(ARGB colour, ARGB expected, int tol = 40);
+// Pixels of a logical rectangle, for comparing what two frames drew there.
+std::vector<ARGB> Cells(InstrumentHarness& h, float x0, float y0, float x1, float y1);
+bool AnyPixel(InstrumentHarness& h, ARGB colour, float x0, float y0, float x1, float y1);
 
 }  // namespace test_support
