@@ -14,10 +14,8 @@
 #include "sim_panel.h"
 #include "win32/win32_api.h"
 
-#define GAUGE_EXPORT extern "C" __attribute__((visibility("default")))
-
-GAUGE_EXPORT fsx::Linkage Linkage;
-GAUGE_EXPORT BOOL DllMain(void* instance, DWORD reason, void* reserved);
+FSX_MODULE_EXPORT fsx::Linkage Linkage;
+FSX_MODULE_EXPORT BOOL FSX_CALL DllMain(void* instance, DWORD reason, void* reserved);
 
 namespace {
 
@@ -35,7 +33,7 @@ double g_last_simulation_time = 0.0;
 bool g_installed = false;
 void* g_instance = nullptr;
 
-void DoNothing() {}
+void FSX_CALL DoNothing() {}
 
 void SetBrightnessTarget(IsisDisplay* display) { g_brightness_target = display; }
 
@@ -51,25 +49,25 @@ void CallElementList() {
   if (auto call = fsx::PanelEntry<S>(CurrentPanelTable())) call(MainElement());
 }
 
-void GaugeQuery() { CallElementList<fsx::kSlotElementListQuery>(); }
+void FSX_CALL GaugeQuery() { CallElementList<fsx::kSlotElementListQuery>(); }
 
-void GaugeInstall(std::uintptr_t resource) {
+void FSX_CALL GaugeInstall(std::uintptr_t resource) {
   if (auto install = fsx::PanelEntry<fsx::kSlotElementListInstall>(CurrentPanelTable())) {
     install(MainElement(), resource);
   }
 }
 
-void GaugeInitialize() { CallElementList<fsx::kSlotElementListInitialize>(); }
-void GaugeUpdate() { CallElementList<fsx::kSlotElementListUpdate>(); }
+void FSX_CALL GaugeInitialize() { CallElementList<fsx::kSlotElementListInitialize>(); }
+void FSX_CALL GaugeUpdate() { CallElementList<fsx::kSlotElementListUpdate>(); }
 
-void GaugeGenerate(std::uint32_t phase) {
+void FSX_CALL GaugeGenerate(std::uint32_t phase) {
   if (auto generate = fsx::PanelEntry<fsx::kSlotElementListGenerate>(CurrentPanelTable())) {
     generate(MainElement(), phase);
   }
 }
 
-void GaugeDraw() { CallElementList<fsx::kSlotElementListDraw>(); }
-void GaugeKill() { CallElementList<fsx::kSlotElementListKill>(); }
+void FSX_CALL GaugeDraw() { CallElementList<fsx::kSlotElementListDraw>(); }
+void FSX_CALL GaugeKill() { CallElementList<fsx::kSlotElementListKill>(); }
 
 // A change of simulation time steps the power state before the service runs.
 void StepPowerOnTimeChange() {
@@ -79,7 +77,7 @@ void StepPowerOnTimeChange() {
   g_last_simulation_time = GetSimulationTime();
 }
 
-void MainGaugeCallback(fsx::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
+void FSX_CALL MainGaugeCallback(fsx::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
   if (g_display != nullptr) StepPowerOnTimeChange();
   switch (service) {
     case fsx::kServicePreInstall:
@@ -117,14 +115,14 @@ void MainGaugeCallback(fsx::GaugeHeader* gauge, std::int32_t service, std::uintp
   }
 }
 
-std::int32_t OnBrightnessUpClick(const fsx::Point* /*point*/, std::uint32_t /*flags*/) {
+std::int32_t FSX_CALL OnBrightnessUpClick(const fsx::Point* /*point*/, std::uint32_t /*flags*/) {
   if (g_brightness_target == nullptr) return 1;
   g_brightness_target->BrightnessUp();
   g_brightness_target->RecreatePaints();
   return 1;
 }
 
-std::int32_t OnBrightnessDownClick(const fsx::Point* /*point*/, std::uint32_t /*flags*/) {
+std::int32_t FSX_CALL OnBrightnessDownClick(const fsx::Point* /*point*/, std::uint32_t /*flags*/) {
   if (g_brightness_target == nullptr) return 1;
   g_brightness_target->BrightnessDown();
   g_brightness_target->RecreatePaints();
@@ -217,7 +215,7 @@ fsx::Linkage Linkage = {fsx::kModuleId,
                         {&g_main_header, &g_brightness_header, nullptr}};
 
 // The loader's entry: called once the library is mapped, for every reason.
-BOOL DllMain(void* instance, DWORD /*reason*/, void* /*reserved*/) {
+BOOL FSX_CALL DllMain(void* instance, DWORD /*reason*/, void* /*reserved*/) {
   g_instance = instance;
   return 1;
 }

@@ -6,7 +6,7 @@
 #include "fsx/records.h"
 
 // Exported: the simulator finds it by name and writes its table pointer in.
-extern "C" __attribute__((visibility("default"))) fsx::ImportTable ImportTable;
+FSX_MODULE_EXPORT fsx::ImportTable ImportTable;
 
 // The simulator's panel-function table, read afresh at every call; null until
 // the simulator has filled the import table.

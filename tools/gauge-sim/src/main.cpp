@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "flight_script.h"
+#include "host.h"
 #include "simulator.h"
 
 namespace {
@@ -26,7 +26,8 @@ constexpr char kUsage[] =
     "options:\n"
     "  --out DIR        where frames are written (default: the current directory)\n"
     "  --size W[xH]     the gauge image in pixels (default 400x400; 16 to 4096)\n"
-    "  --module FILE    the gauge module (default: libstandbygauge.so of this build)\n"
+    "  --module FILE    the gauge module (default: the one this build made beside\n"
+    "                   the program: lib/libstandbygauge.so, or standbygauge.dll)\n"
     "  --data FILE      the data file to lay as Drennock/Corvel/Data/Isis.bin below\n"
     "                   the working directory (default: the one this build made\n"
     "                   from standbygauge/config/isis.ini); --data none lays none\n"
@@ -37,11 +38,10 @@ constexpr char kUsage[] =
     "Exit status: 0 flown, 1 the flight or the module failed, 2 bad usage.\n"
     "\n";
 
-std::string DefaultModule() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return "libstandbygauge.so";
-  return (self.parent_path().parent_path() / "lib" / "libstandbygauge.so").string();
+// The data file the build packed, in share/ beside the program's bin/.
+std::string DefaultData() {
+  return (fs::path(gauge_sim::host::ProgramDirectory()).parent_path() / "share" / "standbygauge" / "Isis.bin")
+      .string();
 }
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -67,8 +67,8 @@ int Usage(const char* message) {
 
 int main(int argc, char** argv) {
   gauge_sim::Options options;
-  options.module_path = DefaultModule();
-  options.data_path = GAUGE_SIM_DEFAULT_DATA;
+  options.module_path = gauge_sim::host::DefaultModulePath();
+  options.data_path = DefaultData();
   std::string flight;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

@@ -1,9 +1,5 @@
 #include "simulator.h"
 
-#include <dlfcn.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,10 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using DllMainFn = std::int32_t (*)(void* instance, std::uint32_t reason, void* reserved);
-
-constexpr std::uint32_t kReasonProcessDetach = 0;
-constexpr std::uint32_t kReasonProcessAttach = 1;
 constexpr std::uint32_t kTokenSimulationTime = 604;
 constexpr std::uint32_t kTokenBusPower = 364;
 constexpr std::uint32_t kLoadFailedEvent = 0x100C5;
@@ -120,13 +112,12 @@ std::u16string Utf16(const std::string& text) {
 }
 
 Simulator::~Simulator() {
-  if (!old_cwd_.empty() && ::chdir(old_cwd_.c_str()) != 0) {
-    std::fprintf(stderr, "gauge-sim: cannot return to %s\n", old_cwd_.c_str());
+  std::error_code ec;
+  if (!old_cwd_.empty()) {
+    fs::current_path(old_cwd_, ec);
+    if (ec) std::fprintf(stderr, "gauge-sim: cannot return to %s\n", old_cwd_.c_str());
   }
-  if (own_work_dir_) {
-    std::error_code ignored;
-    fs::remove_all(work_dir_, ignored);
-  }
+  if (own_work_dir_) fs::remove_all(work_dir_, ec);
   // The module stays loaded, and with it the gauge's display and the GDI+
   // objects it drew with, until the process ends: the display lives until
   // the module is unloaded, and the image it draws on must outlive it.
@@ -135,8 +126,8 @@ Simulator::~Simulator() {
 bool Simulator::Load(const Options& options, std::string& error) {
   options_ = options;
   std::error_code ec;
-  if (!options_.data_path.empty()) options_.data_path = fs::absolute(options_.data_path, ec);
-  options_.out_dir = fs::absolute(options_.out_dir.empty() ? "." : options_.out_dir, ec);
+  if (!options_.data_path.empty()) options_.data_path = fs::absolute(options_.data_path, ec).string();
+  options_.out_dir = fs::absolute(options_.out_dir.empty() ? "." : options_.out_dir, ec).string();
 
   if (!StartGdiplus()) {
     error = "GDI+ did not start";
@@ -144,22 +135,10 @@ bool Simulator::Load(const Options& options, std::string& error) {
   }
   fsx::standin::testing::Reset();
 
-  module_ = ::dlopen(options_.module_path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module_ == nullptr) {
-    const char* why = ::dlerror();
-    error = "cannot load " + options_.module_path + ": " + (why != nullptr ? why : "unknown");
-    return false;
-  }
-  // The loader calls the library's entry first.
-  if (auto dll_main = reinterpret_cast<DllMainFn>(::dlsym(module_, "DllMain"))) {
-    if (dll_main(module_, kReasonProcessAttach, nullptr) == 0) {
-      error = "the module's entry refused to load";
-      return false;
-    }
-  }
-  linkage_ = static_cast<fsx::Linkage*>(::dlsym(module_, "Linkage"));
-  imports_ = static_cast<fsx::ImportTable*>(::dlsym(module_, "ImportTable"));
-  resources_ = static_cast<const fsx::ResourceTable*>(::dlsym(module_, fsx::kResourceTableSymbol));
+  module_ = host::LoadModule(options_.module_path, error);
+  if (module_ == nullptr) return false;
+  linkage_ = static_cast<fsx::Linkage*>(host::FindExport(module_, "Linkage"));
+  imports_ = static_cast<fsx::ImportTable*>(host::FindExport(module_, "ImportTable"));
   if (linkage_ == nullptr) {
     error = "the module exports no Linkage";
     return false;
@@ -184,8 +163,8 @@ bool Simulator::Load(const Options& options, std::string& error) {
     if (name == kBrightnessGauge) brightness_ = header;
     // Each element's image is made from its bitmap.
     const bool found = VisitElements(header->elements, [&](fsx::StaticImageElement* e) {
-      const fsx::BitmapResource* bitmap = fsx::FindBitmapResource(resources_, e->resource_id);
-      if (bitmap == nullptr || !fsx::IsUsableBitmap(*bitmap)) {
+      host::Bitmap bitmap;
+      if (!host::FindBitmap(module_, e->resource_id, bitmap)) {
         error = "gauge " + name + ": no usable bitmap " + std::to_string(e->resource_id);
         return false;
       }
@@ -211,13 +190,15 @@ bool Simulator::Load(const Options& options, std::string& error) {
 bool Simulator::MakeImage(std::string& error) {
   const int w = options_.width;
   const int h = options_.height;
-  if (GdipCreateBitmapFromScan0(w, h, 0, PixelFormat32bppARGB, nullptr, &bitmap_) != Ok ||
-      GdipGetImageGraphicsContext(bitmap_, &owner_) != Ok) {
-    error = "cannot make a " + std::to_string(w) + " x " + std::to_string(h) + " image";
+  if (!image_.Make(w, h, error)) return false;
+  // The image starts as the element's bitmap, scaled to the gauge's size.
+  host::Bitmap bitmap;
+  GpGraphics* fill = nullptr;
+  if (!host::FindBitmap(module_, drawing_->resource_id, bitmap) ||
+      GdipGetImageGraphicsContext(image_.bitmap(), &fill) != Ok) {
+    error = "cannot draw the drawing element's bitmap into its image";
     return false;
   }
-  // The image starts as the element's bitmap, scaled to the gauge's size.
-  const fsx::BitmapResource& bitmap = *fsx::FindBitmapResource(resources_, drawing_->resource_id);
   const REAL sx = static_cast<REAL>(w) / static_cast<REAL>(bitmap.width);
   const REAL sy = static_cast<REAL>(h) / static_cast<REAL>(bitmap.height);
   std::map<std::uint32_t, GpSolidFill*> brushes;
@@ -226,16 +207,17 @@ bool Simulator::MakeImage(std::string& error) {
       const std::uint32_t colorref = bitmap.palette[bitmap.pixels[y * bitmap.width + x]];
       GpSolidFill*& brush = brushes[colorref];
       if (brush == nullptr) GdipCreateSolidFill(FromColorref(colorref), &brush);
-      GdipFillRectangle(owner_, brush, static_cast<REAL>(x) * sx, static_cast<REAL>(y) * sy, sx, sy);
+      GdipFillRectangle(fill, brush, static_cast<REAL>(x) * sx, static_cast<REAL>(y) * sy, sx, sy);
     }
   }
   for (auto& entry : brushes) GdipDeleteBrush(entry.second);
+  GdipDeleteGraphics(fill);
 
-  if (GdipGetDC(owner_, &hdc_) != Ok) {
+  drawing_->device_context = image_.TakeDeviceContext();
+  if (drawing_->device_context == nullptr) {
     error = "cannot take the image's device context";
     return false;
   }
-  drawing_->device_context = hdc_;
   drawing_->image_size = fsx::Size{w, h};
   return true;
 }
@@ -243,15 +225,13 @@ bool Simulator::MakeImage(std::string& error) {
 bool Simulator::LayDataFile(std::string& error) {
   std::error_code ec;
   if (options_.work_dir.empty()) {
-    char pattern[] = "/tmp/gauge-sim-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) {
+    if (!host::MakeTemporaryDirectory(work_dir_)) {
       error = "cannot make a working directory";
       return false;
     }
-    work_dir_ = pattern;
     own_work_dir_ = true;
   } else {
-    work_dir_ = fs::absolute(options_.work_dir, ec);
+    work_dir_ = fs::absolute(options_.work_dir, ec).string();
     fs::create_directories(work_dir_, ec);
     if (ec) {
       error = "cannot make " + work_dir_ + ": " + ec.message();
@@ -270,8 +250,9 @@ bool Simulator::LayDataFile(std::string& error) {
   // The gauge finds its data below the simulator's current directory.
   const fs::path cwd = fs::current_path(ec);
   if (!ec) old_cwd_ = cwd.string();
-  if (::chdir(work_dir_.c_str()) != 0) {
-    error = "cannot enter " + work_dir_;
+  fs::current_path(work_dir_, ec);
+  if (ec) {
+    error = "cannot enter " + work_dir_ + ": " + ec.message();
     return false;
   }
   return true;
@@ -347,9 +328,7 @@ void Simulator::Stop() {
   Callback(kPostKill);
   Callback(fsx::kServiceDisconnect);
   if (linkage_->module_deinit != nullptr) linkage_->module_deinit();
-  if (auto dll_main = reinterpret_cast<DllMainFn>(::dlsym(module_, "DllMain"))) {
-    dll_main(module_, kReasonProcessDetach, nullptr);
-  }
+  host::DetachModule(module_);
 }
 
 void Simulator::SetNumber(std::uint32_t token, double value) {
@@ -388,7 +367,8 @@ bool Simulator::WriteFrame(const std::string& name, std::string& error) {
   std::error_code ec;
   fs::create_directories(options_.out_dir, ec);
   const std::string path = (fs::path(options_.out_dir) / (name + ".png")).string();
-  if (GdipSaveImageToFile(bitmap_, Utf16(path).c_str(), &kPngEncoderClsid, nullptr) != Ok) {
+  image_.Sync();
+  if (GdipSaveImageToFile(image_.bitmap(), Utf16(path).c_str(), &kPngEncoderClsid, nullptr) != Ok) {
     error = "cannot write " + path;
     return false;
   }

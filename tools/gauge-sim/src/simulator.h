@@ -10,8 +10,8 @@
 
 #include "flight_script.h"
 #include "fsx/records.h"
-#include "fsx/resources.h"
 #include "gdiplus_flat.h"
+#include "host.h"
 
 namespace gauge_sim {
 
@@ -62,14 +62,11 @@ class Simulator {
   void* module_ = nullptr;
   fsx::Linkage* linkage_ = nullptr;
   fsx::ImportTable* imports_ = nullptr;
-  const fsx::ResourceTable* resources_ = nullptr;
   fsx::GaugeHeader* main_ = nullptr;
   fsx::GaugeHeader* brightness_ = nullptr;
   fsx::StaticImageElement* drawing_ = nullptr;
 
-  GpBitmap* bitmap_ = nullptr;
-  GpGraphics* owner_ = nullptr;
-  HDC hdc_ = nullptr;
+  host::Image image_;
 
   double step_ = 0.1;
   double time_ = 0.0;

@@ -1,12 +1,17 @@
 // gauge-sim end to end: the program loads the built module, flies the
 // shipped flights and writes PNG frames, whose colours are sampled at
 // logical points of the instrument's 1000 x 1000 space.
+//
+// GAUGE_SIM_COMMAND runs another build of the program instead, e.g. the
+// Windows one under Wine: its words (separated by blanks) come before the
+// arguments.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,8 +35,17 @@ struct RunResult {
   std::string output;  // stdout and stderr
 };
 
+std::vector<std::string> GaugeSimCommand() {
+  const char* command = std::getenv("GAUGE_SIM_COMMAND");
+  if (command == nullptr || *command == '\0') return {GAUGE_SIM};
+  std::vector<std::string> words;
+  std::istringstream in(command);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
 RunResult RunGaugeSim(const std::vector<std::string>& args, const fs::path& log) {
-  std::vector<std::string> all = {GAUGE_SIM};
+  std::vector<std::string> all = GaugeSimCommand();
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
@@ -44,7 +58,7 @@ RunResult RunGaugeSim(const std::vector<std::string>& args, const fs::path& log)
       ::dup2(fd, 1);
       ::dup2(fd, 2);
     }
-    ::execv(argv[0], argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   int status = 0;

@@ -49,25 +49,25 @@ std::int32_t TruncateToInt32(double value) {
   return static_cast<std::int32_t>(value);
 }
 
-std::int32_t IsPanelWindowVisible(std::uint32_t window_id) {
+std::int32_t FSX_CALL IsPanelWindowVisible(std::uint32_t window_id) {
   Record({kSlotIsPanelWindowVisible, nullptr, window_id, 0, {}});
   return Sim().visible_windows.count(window_id) != 0 ? 1 : 0;
 }
 
 template <PanelSlot S>
-void ElementListCall(StaticImageElement* element) {
+void FSX_CALL ElementListCall(StaticImageElement* element) {
   Record({S, element, 0, 0, {}});
 }
 
-void ElementListInstall(StaticImageElement* element, std::uintptr_t resource) {
+void FSX_CALL ElementListInstall(StaticImageElement* element, std::uintptr_t resource) {
   Record({kSlotElementListInstall, element, 0, resource, {}});
 }
 
-void ElementListGenerate(StaticImageElement* element, std::uint32_t phase) {
+void FSX_CALL ElementListGenerate(StaticImageElement* element, std::uint32_t phase) {
   Record({kSlotElementListGenerate, element, 0, phase, {}});
 }
 
-std::int32_t BindNamedVariable(VariableRecord* record, const char* name) {
+std::int32_t FSX_CALL BindNamedVariable(VariableRecord* record, const char* name) {
   Record({kSlotBindNamedVariable, record, 0, 0, name != nullptr ? name : ""});
   if (record == nullptr) return 0;
   record->pointer = nullptr;
@@ -78,7 +78,7 @@ std::int32_t BindNamedVariable(VariableRecord* record, const char* name) {
   return 1;
 }
 
-void RefreshTokenVariable(VariableRecord* record) {
+void FSX_CALL RefreshTokenVariable(VariableRecord* record) {
   Record({kSlotRefreshTokenVariable, record, record != nullptr ? record->token : 0u, 0, {}});
   if (record == nullptr) return;
   record->previous = record->current;
@@ -92,8 +92,8 @@ void RefreshTokenVariable(VariableRecord* record) {
   record->current = it->second.value;
 }
 
-std::int32_t ExecuteCalculator(const char* expression, double* number, std::int32_t* integer,
-                               const char** text) {
+std::int32_t FSX_CALL ExecuteCalculator(const char* expression, double* number, std::int32_t* integer,
+                                        const char** text) {
   std::uintptr_t asked = (number != nullptr ? testing::kAskedNumber : 0) |
                          (integer != nullptr ? testing::kAskedInteger : 0) |
                          (text != nullptr ? testing::kAskedText : 0);
@@ -113,7 +113,7 @@ std::int32_t ExecuteCalculator(const char* expression, double* number, std::int3
   return known ? 1 : 0;
 }
 
-std::int32_t SendPanelEvent(std::uint32_t event_id, std::uintptr_t parameter) {
+std::int32_t FSX_CALL SendPanelEvent(std::uint32_t event_id, std::uintptr_t parameter) {
   Record({kSlotSendPanelEvent, nullptr, event_id, parameter, {}});
   return 1;
 }

@@ -1,9 +1,10 @@
 // The GDI+ flat interface as this project uses it: types, enumerations,
 // status codes and the functions the gauge (and its harness and tests) call.
-// The implementation is the system's GDI+ library (libgdiplus here).
+// The implementation is the system's GDI+ library: Windows' own (through the
+// import library of the cross compiler) or libgdiplus.
 //
-// Text is UTF-16: WCHAR is char16_t on every platform, whatever the size of
-// wchar_t.
+// Text is UTF-16: the functions take char16_t on every platform, whatever the
+// size of wchar_t.
 #pragma once
 
 #include <cstddef>
@@ -12,22 +13,47 @@
 // ---------------------------------------------------------------------------
 // Basic types
 
-typedef float REAL;
+#if defined(_WIN32)
+
+// The handles, integers and class ids are the system's.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#define GDIPLUS_CALL __stdcall
+
+#else
+
 typedef std::int32_t INT;
 typedef std::uint32_t UINT;
 typedef std::uint32_t UINT32;
 typedef std::uint16_t UINT16;
 typedef std::uint8_t BYTE;
 typedef std::int32_t BOOL;
-typedef std::uint32_t ARGB;
 typedef std::uint16_t LANGID;
 typedef char16_t WCHAR;
 typedef std::uintptr_t ULONG_PTR;
 typedef void* HDC;
+
+struct CLSID {
+  std::uint32_t Data1;
+  std::uint16_t Data2;
+  std::uint16_t Data3;
+  std::uint8_t Data4[8];
+};
+
+#define GDIPLUS_CALL
+
+#endif
+
+typedef float REAL;
+typedef std::uint32_t ARGB;
 typedef UINT GraphicsContainer;
 typedef INT PixelFormat;
-
-static_assert(sizeof(WCHAR) == 2, "GDI+ text is UTF-16");
 
 struct GpPointF {
   REAL X;
@@ -39,13 +65,6 @@ struct GpRectF {
   REAL Y;
   REAL Width;
   REAL Height;
-};
-
-struct CLSID {
-  std::uint32_t Data1;
-  std::uint16_t Data2;
-  std::uint16_t Data3;
-  std::uint8_t Data4[8];
 };
 
 // Opaque objects of the library. The empty bodies only give the derived
@@ -198,122 +217,132 @@ struct GdiplusStartupOutput {
 extern "C" {
 
 // Start and stop: the host process does this, never the gauge.
-GpStatus GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output);
-void GdiplusShutdown(ULONG_PTR token);
+GpStatus GDIPLUS_CALL GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
+                                     GdiplusStartupOutput* output);
+void GDIPLUS_CALL GdiplusShutdown(ULONG_PTR token);
 
-void* GdipAlloc(std::size_t size);
-void GdipFree(void* ptr);
+void* GDIPLUS_CALL GdipAlloc(std::size_t size);
+void GDIPLUS_CALL GdipFree(void* ptr);
 
 // Bitmaps and images (harness and tests).
-GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
-                                   GpBitmap** bitmap);
-GpStatus GdipCreateBitmapFromFile(const WCHAR* filename, GpBitmap** bitmap);
-GpStatus GdipDisposeImage(GpImage* image);
-GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics);
-GpStatus GdipGetImageWidth(GpImage* image, UINT* width);
-GpStatus GdipGetImageHeight(GpImage* image, UINT* height);
-GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color);
-GpStatus GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const CLSID* encoder,
-                             const EncoderParameters* params);
+GpStatus GDIPLUS_CALL GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format,
+                                                BYTE* scan0, GpBitmap** bitmap);
+GpStatus GDIPLUS_CALL GdipCreateBitmapFromFile(const char16_t* filename, GpBitmap** bitmap);
+GpStatus GDIPLUS_CALL GdipDisposeImage(GpImage* image);
+GpStatus GDIPLUS_CALL GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics);
+GpStatus GDIPLUS_CALL GdipGetImageWidth(GpImage* image, UINT* width);
+GpStatus GDIPLUS_CALL GdipGetImageHeight(GpImage* image, UINT* height);
+GpStatus GDIPLUS_CALL GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color);
+GpStatus GDIPLUS_CALL GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB color);
+GpStatus GDIPLUS_CALL GdipSaveImageToFile(GpImage* image, const char16_t* filename, const CLSID* encoder,
+                                          const EncoderParameters* params);
 
 // Graphics on a device context.
-GpStatus GdipCreateFromHDC(HDC hdc, GpGraphics** graphics);
-GpStatus GdipDeleteGraphics(GpGraphics* graphics);
-GpStatus GdipGetDC(GpGraphics* graphics, HDC* hdc);
-GpStatus GdipReleaseDC(GpGraphics* graphics, HDC hdc);
-GpStatus GdipGraphicsClear(GpGraphics* graphics, ARGB color);
-GpStatus GdipSetSmoothingMode(GpGraphics* graphics, SmoothingMode mode);
-GpStatus GdipGetSmoothingMode(GpGraphics* graphics, SmoothingMode* mode);
-GpStatus GdipSetTextRenderingHint(GpGraphics* graphics, TextRenderingHint hint);
-GpStatus GdipGetTextRenderingHint(GpGraphics* graphics, TextRenderingHint* hint);
+GpStatus GDIPLUS_CALL GdipCreateFromHDC(HDC hdc, GpGraphics** graphics);
+GpStatus GDIPLUS_CALL GdipDeleteGraphics(GpGraphics* graphics);
+GpStatus GDIPLUS_CALL GdipGetDC(GpGraphics* graphics, HDC* hdc);
+GpStatus GDIPLUS_CALL GdipReleaseDC(GpGraphics* graphics, HDC hdc);
+GpStatus GDIPLUS_CALL GdipGraphicsClear(GpGraphics* graphics, ARGB color);
+GpStatus GDIPLUS_CALL GdipSetSmoothingMode(GpGraphics* graphics, SmoothingMode mode);
+GpStatus GDIPLUS_CALL GdipGetSmoothingMode(GpGraphics* graphics, SmoothingMode* mode);
+GpStatus GDIPLUS_CALL GdipSetTextRenderingHint(GpGraphics* graphics, TextRenderingHint hint);
+GpStatus GDIPLUS_CALL GdipGetTextRenderingHint(GpGraphics* graphics, TextRenderingHint* hint);
 
 // World transform and containers.
-GpStatus GdipResetWorldTransform(GpGraphics* graphics);
-GpStatus GdipScaleWorldTransform(GpGraphics* graphics, REAL sx, REAL sy, GpMatrixOrder order);
-GpStatus GdipTranslateWorldTransform(GpGraphics* graphics, REAL dx, REAL dy, GpMatrixOrder order);
-GpStatus GdipRotateWorldTransform(GpGraphics* graphics, REAL angle, GpMatrixOrder order);
-GpStatus GdipGetWorldTransform(GpGraphics* graphics, GpMatrix* matrix);
-GpStatus GdipBeginContainer2(GpGraphics* graphics, GraphicsContainer* state);
-GpStatus GdipEndContainer(GpGraphics* graphics, GraphicsContainer state);
+GpStatus GDIPLUS_CALL GdipResetWorldTransform(GpGraphics* graphics);
+GpStatus GDIPLUS_CALL GdipScaleWorldTransform(GpGraphics* graphics, REAL sx, REAL sy, GpMatrixOrder order);
+GpStatus GDIPLUS_CALL GdipTranslateWorldTransform(GpGraphics* graphics, REAL dx, REAL dy,
+                                                  GpMatrixOrder order);
+GpStatus GDIPLUS_CALL GdipRotateWorldTransform(GpGraphics* graphics, REAL angle, GpMatrixOrder order);
+GpStatus GDIPLUS_CALL GdipGetWorldTransform(GpGraphics* graphics, GpMatrix* matrix);
+GpStatus GDIPLUS_CALL GdipBeginContainer2(GpGraphics* graphics, GraphicsContainer* state);
+GpStatus GDIPLUS_CALL GdipEndContainer(GpGraphics* graphics, GraphicsContainer state);
 
 // Clipping and regions.
-GpStatus GdipSetClipRegion(GpGraphics* graphics, GpRegion* region, CombineMode mode);
-GpStatus GdipResetClip(GpGraphics* graphics);
-GpStatus GdipIsVisiblePoint(GpGraphics* graphics, REAL x, REAL y, BOOL* result);
-GpStatus GdipCreateRegionRect(const GpRectF* rect, GpRegion** region);
-GpStatus GdipCreateRegionPath(GpPath* path, GpRegion** region);
-GpStatus GdipCombineRegionRegion(GpRegion* region, GpRegion* region2, CombineMode mode);
-GpStatus GdipDeleteRegion(GpRegion* region);
+GpStatus GDIPLUS_CALL GdipSetClipRegion(GpGraphics* graphics, GpRegion* region, CombineMode mode);
+GpStatus GDIPLUS_CALL GdipResetClip(GpGraphics* graphics);
+GpStatus GDIPLUS_CALL GdipIsVisiblePoint(GpGraphics* graphics, REAL x, REAL y, BOOL* result);
+GpStatus GDIPLUS_CALL GdipCreateRegionRect(const GpRectF* rect, GpRegion** region);
+GpStatus GDIPLUS_CALL GdipCreateRegionPath(GpPath* path, GpRegion** region);
+GpStatus GDIPLUS_CALL GdipCombineRegionRegion(GpRegion* region, GpRegion* region2, CombineMode mode);
+GpStatus GDIPLUS_CALL GdipDeleteRegion(GpRegion* region);
 
 // Paths.
-GpStatus GdipCreatePath(GpFillMode fill_mode, GpPath** path);
-GpStatus GdipDeletePath(GpPath* path);
-GpStatus GdipAddPathLine(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2);
-GpStatus GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL start_angle,
-                        REAL sweep_angle);
-GpStatus GdipAddPathEllipse(GpPath* path, REAL x, REAL y, REAL width, REAL height);
-GpStatus GdipAddPathPolygon(GpPath* path, const GpPointF* points, INT count);
-GpStatus GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL width, REAL height);
-GpStatus GdipClosePathFigure(GpPath* path);
+GpStatus GDIPLUS_CALL GdipCreatePath(GpFillMode fill_mode, GpPath** path);
+GpStatus GDIPLUS_CALL GdipDeletePath(GpPath* path);
+GpStatus GDIPLUS_CALL GdipAddPathLine(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2);
+GpStatus GDIPLUS_CALL GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL start_angle,
+                                     REAL sweep_angle);
+GpStatus GDIPLUS_CALL GdipAddPathEllipse(GpPath* path, REAL x, REAL y, REAL width, REAL height);
+GpStatus GDIPLUS_CALL GdipAddPathPolygon(GpPath* path, const GpPointF* points, INT count);
+GpStatus GDIPLUS_CALL GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL width, REAL height);
+GpStatus GDIPLUS_CALL GdipClosePathFigure(GpPath* path);
 
 // Matrices.
-GpStatus GdipCreateMatrix(GpMatrix** matrix);
-GpStatus GdipDeleteMatrix(GpMatrix* matrix);
-GpStatus GdipTranslateMatrix(GpMatrix* matrix, REAL dx, REAL dy, GpMatrixOrder order);
-GpStatus GdipRotateMatrix(GpMatrix* matrix, REAL angle, GpMatrixOrder order);
-GpStatus GdipTransformMatrixPoints(GpMatrix* matrix, GpPointF* points, INT count);
-GpStatus GdipGetMatrixElements(const GpMatrix* matrix, REAL* elements);  // 6 values
+GpStatus GDIPLUS_CALL GdipCreateMatrix(GpMatrix** matrix);
+GpStatus GDIPLUS_CALL GdipDeleteMatrix(GpMatrix* matrix);
+GpStatus GDIPLUS_CALL GdipTranslateMatrix(GpMatrix* matrix, REAL dx, REAL dy, GpMatrixOrder order);
+GpStatus GDIPLUS_CALL GdipRotateMatrix(GpMatrix* matrix, REAL angle, GpMatrixOrder order);
+GpStatus GDIPLUS_CALL GdipTransformMatrixPoints(GpMatrix* matrix, GpPointF* points, INT count);
+GpStatus GDIPLUS_CALL GdipGetMatrixElements(const GpMatrix* matrix, REAL* elements);  // 6 values
 
 // Pens and brushes.
-GpStatus GdipCreatePen1(ARGB color, REAL width, GpUnit unit, GpPen** pen);
-GpStatus GdipDeletePen(GpPen* pen);
-GpStatus GdipSetPenColor(GpPen* pen, ARGB color);
-GpStatus GdipGetPenColor(GpPen* pen, ARGB* color);
-GpStatus GdipGetPenWidth(GpPen* pen, REAL* width);
-GpStatus GdipSetPenDashArray(GpPen* pen, const REAL* dashes, INT count);
-GpStatus GdipGetPenDashCount(GpPen* pen, INT* count);
-GpStatus GdipCreateSolidFill(ARGB color, GpSolidFill** brush);
-GpStatus GdipSetSolidFillColor(GpSolidFill* brush, ARGB color);
-GpStatus GdipGetSolidFillColor(GpSolidFill* brush, ARGB* color);
-GpStatus GdipCreateHatchBrush(HatchStyle style, ARGB fore, ARGB back, GpHatch** brush);
-GpStatus GdipCloneBrush(GpBrush* brush, GpBrush** clone);
-GpStatus GdipDeleteBrush(GpBrush* brush);
+GpStatus GDIPLUS_CALL GdipCreatePen1(ARGB color, REAL width, GpUnit unit, GpPen** pen);
+GpStatus GDIPLUS_CALL GdipDeletePen(GpPen* pen);
+GpStatus GDIPLUS_CALL GdipSetPenColor(GpPen* pen, ARGB color);
+GpStatus GDIPLUS_CALL GdipGetPenColor(GpPen* pen, ARGB* color);
+GpStatus GDIPLUS_CALL GdipGetPenWidth(GpPen* pen, REAL* width);
+GpStatus GDIPLUS_CALL GdipSetPenDashArray(GpPen* pen, const REAL* dashes, INT count);
+GpStatus GDIPLUS_CALL GdipGetPenDashCount(GpPen* pen, INT* count);
+GpStatus GDIPLUS_CALL GdipCreateSolidFill(ARGB color, GpSolidFill** brush);
+GpStatus GDIPLUS_CALL GdipSetSolidFillColor(GpSolidFill* brush, ARGB color);
+GpStatus GDIPLUS_CALL GdipGetSolidFillColor(GpSolidFill* brush, ARGB* color);
+GpStatus GDIPLUS_CALL GdipCreateHatchBrush(HatchStyle style, ARGB fore, ARGB back, GpHatch** brush);
+GpStatus GDIPLUS_CALL GdipCloneBrush(GpBrush* brush, GpBrush** clone);
+GpStatus GDIPLUS_CALL GdipDeleteBrush(GpBrush* brush);
 
 // Fonts and text.
-GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* collection, GpFontFamily** family);
-GpStatus GdipGetGenericFontFamilySansSerif(GpFontFamily** family);
-GpStatus GdipDeleteFontFamily(GpFontFamily* family);
-GpStatus GdipGetFamilyName(const GpFontFamily* family, WCHAR name[32], LANGID language);
-GpStatus GdipCreateFont(const GpFontFamily* family, REAL em_size, INT style, GpUnit unit, GpFont** font);
-GpStatus GdipDeleteFont(GpFont* font);
-GpStatus GdipGetFamily(GpFont* font, GpFontFamily** family);
-GpStatus GdipGetFontSize(GpFont* font, REAL* size);
-GpStatus GdipGetFontStyle(GpFont* font, INT* style);
-GpStatus GdipGetFontUnit(GpFont* font, GpUnit* unit);
-GpStatus GdipGetCellAscent(const GpFontFamily* family, INT style, UINT16* ascent);
-GpStatus GdipGetEmHeight(const GpFontFamily* family, INT style, UINT16* em_height);
-GpStatus GdipCreateStringFormat(INT format_attributes, LANGID language, GpStringFormat** format);
-GpStatus GdipCloneStringFormat(const GpStringFormat* format, GpStringFormat** clone);
-GpStatus GdipDeleteStringFormat(GpStringFormat* format);
-GpStatus GdipSetStringFormatAlign(GpStringFormat* format, StringAlignment align);
-GpStatus GdipGetStringFormatAlign(GpStringFormat* format, StringAlignment* align);
-GpStatus GdipSetStringFormatLineAlign(GpStringFormat* format, StringAlignment align);
-GpStatus GdipGetStringFormatLineAlign(GpStringFormat* format, StringAlignment* align);
-GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
-                           const GpRectF* layout, const GpStringFormat* format, GpRectF* bounds,
-                           INT* codepoints_fitted, INT* lines_filled);
-GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
-                        const GpRectF* layout, const GpStringFormat* format, const GpBrush* brush);
+GpStatus GDIPLUS_CALL GdipCreateFontFamilyFromName(const char16_t* name, GpFontCollection* collection,
+                                                   GpFontFamily** family);
+GpStatus GDIPLUS_CALL GdipGetGenericFontFamilySansSerif(GpFontFamily** family);
+GpStatus GDIPLUS_CALL GdipDeleteFontFamily(GpFontFamily* family);
+GpStatus GDIPLUS_CALL GdipGetFamilyName(const GpFontFamily* family, char16_t name[32], LANGID language);
+GpStatus GDIPLUS_CALL GdipCreateFont(const GpFontFamily* family, REAL em_size, INT style, GpUnit unit,
+                                     GpFont** font);
+GpStatus GDIPLUS_CALL GdipDeleteFont(GpFont* font);
+GpStatus GDIPLUS_CALL GdipGetFamily(GpFont* font, GpFontFamily** family);
+GpStatus GDIPLUS_CALL GdipGetFontSize(GpFont* font, REAL* size);
+GpStatus GDIPLUS_CALL GdipGetFontStyle(GpFont* font, INT* style);
+GpStatus GDIPLUS_CALL GdipGetFontUnit(GpFont* font, GpUnit* unit);
+GpStatus GDIPLUS_CALL GdipGetCellAscent(const GpFontFamily* family, INT style, UINT16* ascent);
+GpStatus GDIPLUS_CALL GdipGetEmHeight(const GpFontFamily* family, INT style, UINT16* em_height);
+GpStatus GDIPLUS_CALL GdipCreateStringFormat(INT format_attributes, LANGID language, GpStringFormat** format);
+GpStatus GDIPLUS_CALL GdipCloneStringFormat(const GpStringFormat* format, GpStringFormat** clone);
+GpStatus GDIPLUS_CALL GdipDeleteStringFormat(GpStringFormat* format);
+GpStatus GDIPLUS_CALL GdipSetStringFormatAlign(GpStringFormat* format, StringAlignment align);
+GpStatus GDIPLUS_CALL GdipGetStringFormatAlign(GpStringFormat* format, StringAlignment* align);
+GpStatus GDIPLUS_CALL GdipSetStringFormatLineAlign(GpStringFormat* format, StringAlignment align);
+GpStatus GDIPLUS_CALL GdipGetStringFormatLineAlign(GpStringFormat* format, StringAlignment* align);
+GpStatus GDIPLUS_CALL GdipMeasureString(GpGraphics* graphics, const char16_t* text, INT length,
+                                        const GpFont* font, const GpRectF* layout,
+                                        const GpStringFormat* format, GpRectF* bounds, INT* codepoints_fitted,
+                                        INT* lines_filled);
+GpStatus GDIPLUS_CALL GdipDrawString(GpGraphics* graphics, const char16_t* text, INT length,
+                                     const GpFont* font, const GpRectF* layout, const GpStringFormat* format,
+                                     const GpBrush* brush);
 
 // Drawing.
-GpStatus GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
-GpStatus GdipDrawRectangle(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height);
-GpStatus GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height);
-GpStatus GdipDrawPolygon(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count);
-GpStatus GdipFillPolygon(GpGraphics* graphics, GpBrush* brush, const GpPointF* points, INT count,
-                         GpFillMode fill_mode);
-GpStatus GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height,
-                     REAL start_angle, REAL sweep_angle);
-GpStatus GdipDrawEllipse(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height);
+GpStatus GDIPLUS_CALL GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
+GpStatus GDIPLUS_CALL GdipDrawRectangle(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width,
+                                        REAL height);
+GpStatus GDIPLUS_CALL GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width,
+                                        REAL height);
+GpStatus GDIPLUS_CALL GdipDrawPolygon(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count);
+GpStatus GDIPLUS_CALL GdipFillPolygon(GpGraphics* graphics, GpBrush* brush, const GpPointF* points, INT count,
+                                      GpFillMode fill_mode);
+GpStatus GDIPLUS_CALL GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height,
+                                  REAL start_angle, REAL sweep_angle);
+GpStatus GDIPLUS_CALL GdipDrawEllipse(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width,
+                                      REAL height);
 
 }  // extern "C"

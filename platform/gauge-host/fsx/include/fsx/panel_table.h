@@ -37,20 +37,20 @@ struct PanelFunctionTable {
 };
 
 // Panel-window visibility: non-zero when the window with that id is shown.
-using IsPanelWindowVisibleFn = std::int32_t (*)(std::uint32_t window_id);
-using ElementListFn = void (*)(StaticImageElement* element);
-using ElementListInstallFn = void (*)(StaticImageElement* element, std::uintptr_t resource);
-using ElementListGenerateFn = void (*)(StaticImageElement* element, std::uint32_t phase);
+using IsPanelWindowVisibleFn = std::int32_t(FSX_CALL*)(std::uint32_t window_id);
+using ElementListFn = void(FSX_CALL*)(StaticImageElement* element);
+using ElementListInstallFn = void(FSX_CALL*)(StaticImageElement* element, std::uintptr_t resource);
+using ElementListGenerateFn = void(FSX_CALL*)(StaticImageElement* element, std::uint32_t phase);
 // Binds a named variable; afterwards record->pointer holds its block (or null).
-using BindNamedVariableFn = std::int32_t (*)(VariableRecord* record, const char* name);
+using BindNamedVariableFn = std::int32_t(FSX_CALL*)(VariableRecord* record, const char* name);
 // Refreshes a token variable: record->current holds its value afterwards.
-using RefreshTokenVariableFn = void (*)(VariableRecord* record);
+using RefreshTokenVariableFn = void(FSX_CALL*)(VariableRecord* record);
 // Evaluates a calculator expression into whichever results are non-null;
 // non-zero when the expression was understood.
-using ExecuteCalculatorFn = std::int32_t (*)(const char* expression, double* number, std::int32_t* integer,
-                                             const char** text);
+using ExecuteCalculatorFn = std::int32_t(FSX_CALL*)(const char* expression, double* number,
+                                                    std::int32_t* integer, const char** text);
 // Sends an event with a parameter to the panel system.
-using SendPanelEventFn = std::int32_t (*)(std::uint32_t event_id, std::uintptr_t parameter);
+using SendPanelEventFn = std::int32_t(FSX_CALL*)(std::uint32_t event_id, std::uintptr_t parameter);
 
 template <PanelSlot S>
 struct SlotSignature;

@@ -7,25 +7,42 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(_WIN32)
+// On Windows the simulator calls a module's routines, and is called through
+// its panel functions, with the Windows API's calling convention; a module's
+// records are exported by its module-definition file.
+#define FSX_CALL __stdcall
+#define FSX_MODULE_EXPORT extern "C"
+struct HDC__;
+#else
+#define FSX_CALL
+#define FSX_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
 namespace fsx {
 
 struct GaugeHeader;
 struct StaticImageElement;
 struct PanelFunctionTable;
 
-// Device context the simulator keeps for an element's image (a GDI+ HDC here).
+// Device context the simulator keeps for an element's image: the GDI handle
+// on Windows, the handle a GDI+ bitmap gives out elsewhere.
+#if defined(_WIN32)
+using DeviceContext = HDC__*;
+#else
 using DeviceContext = void*;
+#endif
 
 // Standard routines of a gauge header.
-using GaugeQueryRoutine = void (*)();
-using GaugeInstallRoutine = void (*)(std::uintptr_t resource);
-using GaugeInitializeRoutine = void (*)();
-using GaugeUpdateRoutine = void (*)();
-using GaugeGenerateRoutine = void (*)(std::uint32_t phase);
-using GaugeDrawRoutine = void (*)();
-using GaugeKillRoutine = void (*)();
-using GaugeCallback = void (*)(GaugeHeader* gauge, std::int32_t service, std::uintptr_t extra);
-using ModuleRoutine = void (*)();
+using GaugeQueryRoutine = void(FSX_CALL*)();
+using GaugeInstallRoutine = void(FSX_CALL*)(std::uintptr_t resource);
+using GaugeInitializeRoutine = void(FSX_CALL*)();
+using GaugeUpdateRoutine = void(FSX_CALL*)();
+using GaugeGenerateRoutine = void(FSX_CALL*)(std::uint32_t phase);
+using GaugeDrawRoutine = void(FSX_CALL*)();
+using GaugeKillRoutine = void(FSX_CALL*)();
+using GaugeCallback = void(FSX_CALL*)(GaugeHeader* gauge, std::int32_t service, std::uintptr_t extra);
+using ModuleRoutine = void(FSX_CALL*)();
 
 // Gauge callback service numbers.
 enum GaugeService : std::int32_t {
@@ -82,7 +99,7 @@ enum MouseAreaType : std::uint32_t {
 constexpr std::uint32_t kMouseLeftSingle = 0x20000000u;
 constexpr std::int32_t kCursorNone = -1;
 
-using MouseHandler = std::int32_t (*)(const Point* point, std::uint32_t mouse_flags);
+using MouseHandler = std::int32_t(FSX_CALL*)(const Point* point, std::uint32_t mouse_flags);
 
 // The handler word of a mouse area: a routine, or the tooltip text of a
 // tooltip area.
@@ -187,12 +204,32 @@ struct VariableRecord {
 #endif
 
 #if UINTPTR_MAX == 0xFFFFFFFFu
+// The simulator's 32-bit layout.
 static_assert(sizeof(VariableRecord) == 28, "variable record is 28 bytes");
+static_assert(offsetof(VariableRecord, pointer) == 4 && offsetof(VariableRecord, type) == 8,
+              "token, pointer and type are the first three words");
+static_assert(offsetof(VariableRecord, current) == 12 && offsetof(VariableRecord, previous) == 20,
+              "the two values follow the three words, unaligned");
 static_assert(sizeof(MouseArea) == 44, "mouse area is 44 bytes");
+static_assert(offsetof(MouseArea, cursor) == 20 && offsetof(MouseArea, mouse_flags) == 28,
+              "cursor and flags follow the box");
+static_assert(offsetof(MouseArea, target) == 36 && offsetof(MouseArea, handler_data) == 40,
+              "handler and its data are the last two words");
 static_assert(sizeof(ImportTable) == 16, "import table is two pairs of words");
+static_assert(offsetof(ImportTable, end) == 8, "the end pair follows the panel pair");
 static_assert(offsetof(Linkage, gauge_headers) == 24, "gauge headers follow six words");
-static_assert(offsetof(VariableRecord, current) == 12, "value follows three words");
+static_assert(offsetof(Linkage, module_version) == 20, "version is the sixth word");
+static_assert(offsetof(StaticImageElement, resource_id) == 4 && offsetof(StaticImageElement, position) == 8,
+              "resource and position follow the element type");
+static_assert(offsetof(StaticImageElement, gauge) == 16 && offsetof(StaticImageElement, children) == 20,
+              "owning header and child list follow the position");
 static_assert(offsetof(StaticImageElement, image_flags) == 24, "image flags follow six words");
+static_assert(offsetof(GaugeHeader, gauge_name) == 4 && offsetof(GaugeHeader, elements) == 8,
+              "name and element list follow the version");
+static_assert(offsetof(GaugeHeader, query) == 12 && offsetof(GaugeHeader, kill) == 36,
+              "the seven routines follow the element list");
+static_assert(offsetof(GaugeHeader, gauge_width_mm) == 40 && offsetof(GaugeHeader, mouse_areas) == 44,
+              "width and mouse areas follow the routines");
 static_assert(offsetof(GaugeHeader, callback) == 48, "callback follows twelve words");
 #endif
 

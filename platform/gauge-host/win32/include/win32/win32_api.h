@@ -1,7 +1,20 @@
-// The Windows calls the gauge makes, on this system: the private-profile
-// reader, files with Windows paths (backslashes become '/'), the current
-// directory and the speaker beep.
+// The Windows calls the gauge makes: the private-profile reader, files, the
+// current directory and the speaker beep. On Windows they are the system's
+// own; elsewhere the stand-in (src/win32_standin.cpp) gives them, with Windows
+// paths (backslashes become '/').
 #pragma once
+
+#if defined(_WIN32)
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#else
 
 #include <cstdint>
 
@@ -57,3 +70,5 @@ BOOL DeleteFileA(const char* file_name);
 BOOL Beep(DWORD frequency, DWORD duration_ms);
 
 }  // extern "C"
+
+#endif  // _WIN32
