@@ -5,10 +5,7 @@
 // GAUGE_SIM_COMMAND runs another build of the program instead, e.g. the
 // Windows one under Wine: its words (separated by blanks) come before the
 // arguments.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -19,21 +16,18 @@
 #include <vector>
 
 #include "gdiplus_flat.h"
+#include "run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using gauge_sim_test::RunResult;
 
 constexpr int kSize = 400;
 // Sky and earth of the example configuration at day brightness.
 constexpr ARGB kSky = 0xFF3232FFu;
 constexpr ARGB kEarth = 0xFFC86400u;
 constexpr ARGB kBlack = 0xFF000000u;
-
-struct RunResult {
-  int status = -1;
-  std::string output;  // stdout and stderr
-};
 
 std::vector<std::string> GaugeSimCommand() {
   const char* command = std::getenv("GAUGE_SIM_COMMAND");
@@ -47,29 +41,7 @@ std::vector<std::string> GaugeSimCommand() {
 RunResult RunGaugeSim(const std::vector<std::string>& args, const fs::path& log) {
   std::vector<std::string> all = GaugeSimCommand();
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  RunResult run;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) {
-      ::dup2(fd, 1);
-      ::dup2(fd, 2);
-    }
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-    run.status = WEXITSTATUS(status);
-  }
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  run.output = text.str();
-  return run;
+  return gauge_sim_test::RunProgram(all, log);
 }
 
 class Png {
