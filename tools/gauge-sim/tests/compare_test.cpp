@@ -36,8 +36,8 @@ class Compare : public ::testing::Test {
   }
 
   // A frame of one colour with the listed pixels set to another.
-  void WriteFrame(const fs::path& path, int w, int h, ARGB fill, const std::vector<std::pair<int, int>>& marks = {},
-                  ARGB mark = 0xFFFFFFFFu) {
+  void WriteFrame(const fs::path& path, int w, int h, ARGB fill,
+                  const std::vector<std::pair<int, int>>& marks = {}, ARGB mark = 0xFFFFFFFFu) {
     GpBitmap* bitmap = nullptr;
     ASSERT_EQ(GdipCreateBitmapFromScan0(w, h, 0, PixelFormat32bppARGB, nullptr, &bitmap), Ok);
     for (int y = 0; y < h; ++y) {
@@ -103,11 +103,17 @@ TEST_F(Compare, RefusesWhatItCannotCompare) {
     int status;
     const char* says;
   } cases[] = {
-      {"sizes differ", {(dir_ / "a").string(), (dir_ / "b").string(), (dir_ / "out").string()}, 1,
+      {"sizes differ",
+       {(dir_ / "a").string(), (dir_ / "b").string(), (dir_ / "out").string()},
+       1,
        "f: the frames differ in size"},
-      {"nothing in common", {(dir_ / "a").string(), (dir_ / "empty").string(), (dir_ / "out").string()}, 1,
+      {"nothing in common",
+       {(dir_ / "a").string(), (dir_ / "empty").string(), (dir_ / "out").string()},
+       1,
        "no frame of"},
-      {"no such directory", {(dir_ / "none").string(), (dir_ / "b").string(), (dir_ / "out").string()}, 1,
+      {"no such directory",
+       {(dir_ / "none").string(), (dir_ / "b").string(), (dir_ / "out").string()},
+       1,
        "no frame of"},
       {"two directories only", {(dir_ / "a").string(), (dir_ / "b").string()}, 2, "usage"},
   };

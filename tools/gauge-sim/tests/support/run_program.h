@@ -15,7 +15,7 @@
 namespace gauge_sim_test {
 
 struct RunResult {
-  int status = -1;  // the exit status, -1 when the program did not exit
+  int status = -1;     // the exit status, -1 when the program did not exit
   std::string output;  // stdout and stderr
 };
 
