@@ -54,7 +54,6 @@ class Image {
   GpBitmap* bitmap_ = nullptr;
   GpGraphics* owner_ = nullptr;
   fsx::DeviceContext device_context_ = nullptr;
-  void* pixels_ = nullptr;  // the system's own bitmap behind the device context, if any
 };
 
 // The module this build made for the program, and the directory the program

@@ -127,8 +127,9 @@ bool Image::Make(int width, int height, std::string& error) {
     error = what + " (GDI+ bitmap)";
     return false;
   }
+  // The DIB section stays selected into the device context until the
+  // process ends.
   device_context_ = dc;
-  pixels_ = dib;
   return true;
 }
 
