@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -133,9 +134,7 @@ bool Compare(const fs::path& first_path, const fs::path& second_path, const fs::
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
     std::fputs(kUsage, stdout);
     return 0;
@@ -183,4 +182,15 @@ int main(int argc, char** argv) {
   }
   // GDI+ stays up until the process ends (see the gdiplus README).
   return ok && summary.good() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {  // a file-system error, or out of memory
+    std::fprintf(stderr, "gauge-sim-compare: %s\n", e.what());
+    return 1;
+  }
 }
