@@ -510,33 +510,3 @@ void IsisProtocolConfigImpl::ParseResponseConfigIsis(uint16_t value, const Messa
   if (status != 0) ReportConfigFailure(port->GetName());
   FILL_DEBUG("ParseResponseConfigIsis() on port " << port->GetName() << " End");
 }
-
-// ---------------------------------------------------------------- IS-IS commands
-
-namespace {
-[[noreturn]] void CommandNotBuilt(const char* name) {
-  throw qor::framework::CQorLogicError(std::string("IsisProtocolConfigImpl::") + name + " is not built yet");
-}
-}  // namespace
-
-void IsisProtocolConfigImpl::StopHellos(qor::framework::CCommand*) { CommandNotBuilt("StopHellos"); }
-void IsisProtocolConfigImpl::ResumeHellos(qor::framework::CCommand*) { CommandNotBuilt("ResumeHellos"); }
-void IsisProtocolConfigImpl::IsisSetOverloadBit(qor::framework::CCommand*) {
-  CommandNotBuilt("IsisSetOverloadBit");
-}
-void IsisProtocolConfigImpl::IsisClearOverloadBit(qor::framework::CCommand*) {
-  CommandNotBuilt("IsisClearOverloadBit");
-}
-void IsisProtocolConfigImpl::IsisZeroAgeLsp(qor::framework::CCommand*) { CommandNotBuilt("IsisZeroAgeLsp"); }
-void IsisProtocolConfigImpl::IsisRemoveLspNeighbor(qor::framework::CCommand*) {
-  CommandNotBuilt("IsisRemoveLspNeighbor");
-}
-void IsisProtocolConfigImpl::IsisReadvertiseLsps(qor::framework::CCommand*) {
-  CommandNotBuilt("IsisReadvertiseLsps");
-}
-void IsisProtocolConfigImpl::IsisWithdrawIpRoutes(qor::framework::CCommand*) {
-  CommandNotBuilt("IsisWithdrawIpRoutes");
-}
-void IsisProtocolConfigImpl::IsisRestartIsisRouter(qor::framework::CCommand*) {
-  CommandNotBuilt("IsisRestartIsisRouter");
-}

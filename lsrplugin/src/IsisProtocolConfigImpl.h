@@ -31,6 +31,9 @@ class IsisProtocolConfigImpl : public qor::travex::ProtocolConfigImpl<qor::isis:
                       const ConfigList& removed) override;
   void DoValidatePortGroup(ValidationContext& context, CScriptable* portGroup, const ConfigList& configs,
                            const ConfigList& removed) override;
+  // The routers of `routers` that may take a graceful restart: UP with
+  // graceful restart on (IsisCommandHandlers.cpp).
+  void GetGracefulRestartRouters(CPort* port, const ScriptableVec& routers, ScriptableVec& out) override;
 
   // ---- writer
   bool WriteLspCfg(OperationBuckets& buckets, ScriptableVec& processed, CScriptable* lsp,
@@ -46,7 +49,9 @@ class IsisProtocolConfigImpl : public qor::travex::ProtocolConfigImpl<qor::isis:
   static std::vector<uint8_t> ParseArea(const std::string& area);
   void ParseResponseConfigIsis(uint16_t value, const Message& reply, void* userContext);
 
-  // ---- IS-IS command handlers
+  // ---- IS-IS commands (IsisCommandHandlers.cpp): the handlers the host
+  // calls, the dispatcher, the router path (control events) and the three
+  // child paths (IS-IS events).
   void StopHellos(qor::framework::CCommand* command);
   void ResumeHellos(qor::framework::CCommand* command);
   void IsisSetOverloadBit(qor::framework::CCommand* command);
@@ -56,6 +61,13 @@ class IsisProtocolConfigImpl : public qor::travex::ProtocolConfigImpl<qor::isis:
   void IsisReadvertiseLsps(qor::framework::CCommand* command);
   void IsisWithdrawIpRoutes(qor::framework::CCommand* command);
   void IsisRestartIsisRouter(qor::framework::CCommand* command);
+  void RunCommand(qor::framework::CCommand* command);
+  void PerformControlCommand(qor::framework::CCommand* command);
+  void PerformLspCommand(qor::framework::CCommand* command);
+  void PerformLspNeighborCommand(qor::framework::CCommand* command);
+  void PerformLspIpRouteCommand(qor::framework::CCommand* command);
+  bool SendRouterChildrenCommand(CPort* port, const ScriptableVec& objects,
+                                 qor::framework::CCommand* command);
 
   // ---- members
   std::map<std::string, bool> LspKeys;

@@ -245,6 +245,18 @@ class ProtocolConfigImpl {
   void SetCommandStatusOnConfigs(const ScriptableVec& objects, bool value, ClassId command, bool refresh);
   void SetProtocolStarting(const ScriptableVec& objects, bool value);
 
+  // ---- control events (ProtocolEvents.h)
+  // Sends each port of the command's targets one control event with the
+  // handles of its selected routers; true when at least one port was sent it.
+  bool RunControlCommand(const std::vector<uint32_t>& handles, const ngc_1_bll::ControlEvent& event,
+                         const ngc_1_bll::EventListEntry& entry, ClassId cfgClass,
+                         qor::framework::CCommand* command);
+  bool SendControlProtocolEvent(CPort* port, const ScriptableVec& objects, ngc_1_bll::ControlEvent event,
+                                ngc_1_bll::EventListEntry entry);
+  // One synchronous ngc_1.PerformEvent; false only when the port did not
+  // answer success.
+  bool PerformEvent(CPort* port, const std::vector<ngc_1_bll::EventListEntry>& events);
+
   // ---- port offline
   void OnPortStatusChanged(CScriptable* obj, PropId prop);
   // Deletes the port's router configurations and its interfaces (ProtocolConfigOffline.h).
@@ -493,6 +505,7 @@ bool ProtocolConfigImpl<T, F, D>::IsProjectValidationRequired(ValidationContext&
 #include "ProtocolConfigOffline.h"
 #include "ProtocolControl.h"
 #include "ProtocolEventLog.h"
+#include "ProtocolEvents.h"
 #include "ProtocolInterfaces.h"
 #include "ProtocolSending.h"
 #include "ProtocolValidation.h"

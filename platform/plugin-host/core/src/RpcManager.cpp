@@ -76,6 +76,23 @@ void TestPortHub::Keep(CPort& port, bool isRequest, bool sync, const Message& me
   if (keepTraffic) traffic.push_back(std::move(rec));
 }
 
+namespace {
+
+// The reply without its "status" member, everything else kept.
+void DropStatus(Message& reply) {
+  Message stripped;
+  stripped.clear(TMG_DEFAULT);
+  stripped.set_request_name(reply.get_request_name());
+  stripped.set_msg_type(reply.get_msg_type());
+  const Tm_struct& g = reply.get_group(TMG_DEFAULT);
+  for (int i = 0; i < g.get_member_count(); ++i)
+    if (g.get_member_name(i) != "status")
+      stripped.add_member_and_own(TMG_DEFAULT, g.get_member_name(i), g.get_member(i).clone());
+  reply = std::move(stripped);
+}
+
+}  // namespace
+
 PortOutcome TestPortHub::Handle(CPort& port, const Message& request, bool sync) {
   PortOutcome out;
   TestPortState& st = StateOf(port);
@@ -110,6 +127,7 @@ PortOutcome TestPortHub::Handle(CPort& port, const Message& request, bool sync) 
   }
   if (faulted && fault == PortFault::WRONG_MESSAGE_TYPE) out.reply.set_msg_type(TMT_REQUEST);
   if (faulted && fault == PortFault::MISSING_USER_CONTEXT) out.dropUserContext = true;
+  if (faulted && fault == PortFault::MISSING_STATUS) DropStatus(out.reply);
   Keep(port, false, sync, out.reply);
   return out;
 }

@@ -92,8 +92,12 @@ class DbEditor {
                      obj.handle,
                      it == objs.end() ? std::nullopt : std::optional<TestPortObject>(it->second),
                      {}});
-    if (it != objs.end()) Unindex(it->second);
-    objs[obj.handle] = obj;
+    TestPortObject stored = obj;
+    if (it != objs.end()) {
+      stored.events = it->second.events;  // a modification does not undo what events did
+      Unindex(it->second);
+    }
+    objs[obj.handle] = std::move(stored);
     Index(type, obj);
   }
   // The object and everything configured under it.
@@ -269,48 +273,9 @@ void ConfigureIsis(DbEditor& ed, const Message& req) {
       if (!isAdd && it == objs.end()) throw Refusal{"modifying unknown " + std::to_string(ids.handle)};
       if (!isAdd && it->second.parents != ids.parents) throw Refusal{"modifying under other parents"};
       CheckParents(db, type, ids);
-      ed.PutObject(type, {ids.handle, ids.parents, std::shared_ptr<const Tm_struct>(rec.clone())});
+      ed.PutObject(type, {ids.handle, ids.parents, std::shared_ptr<const Tm_struct>(rec.clone()), {}});
     }
   }
-}
-
-void RequireObject(const TestPortDatabase& db, uint32_t type, uint32_t handle) {
-  if (!db.Of(type).count(handle)) throw Refusal{"event on unknown object " + std::to_string(handle)};
-}
-
-void PerformEvent(DbEditor& ed, const Message& req) {
-  TestPortDatabase& db = ed.db();
-  const Tm_array& events = req.get_member_array(TMG_DEFAULT, "eventList");
-  for (int i = 0; i < events.get_member_count(); ++i) {
-    const Tm_struct& e = events.get_member_struct(i);
-    const Tm_array& control = e.get_member_array("controlEvents");
-    for (int c = 0; c < control.get_member_count(); ++c)
-      for (uint32_t h : U32List(control.get_member_struct(c).get_member_array("entityList")))
-        RequireObject(db, kTestPortRouterType, h);
-    const Tm_struct& isis = e.get_member_struct("isisEvents");
-    const std::pair<const char*, const char*> kinds[] = {{"zeroAgeLsp", "zeroAgeLspList"},
-                                                         {"removeLspNeighbor", "removeLspNeighborList"},
-                                                         {"withdrawIpRoute", "withdrawIpRouteList"}};
-    for (const auto& [kind, listName] : kinds) {
-      const Tm_array& evs = isis.get_member_array(kind);
-      for (int k = 0; k < evs.get_member_count(); ++k) {
-        const Tm_array& entries = evs.get_member_struct(k).get_member_array(listName);
-        for (int n = 0; n < entries.get_member_count(); ++n) {
-          const Tm_struct& en = entries.get_member_struct(n);
-          RequireObject(db, kTestPortRouterType, en.get_member_uint32("routerBlockId"));
-          RequireObject(db, kTestPortLspType, en.get_member_uint32("lspBlockId"));
-          if (en.has_member("neighborBlockId"))
-            RequireObject(db, kTestPortNeighborType, en.get_member_uint32("neighborBlockId"));
-          if (en.has_member("ipRouteBlockId")) {
-            uint32_t r = en.get_member_uint32("ipRouteBlockId");
-            if (!db.Of(kTestPortIpv4RouteType).count(r) && !db.Of(kTestPortIpv6RouteType).count(r))
-              throw Refusal{"withdrawing unknown routes " + std::to_string(r)};
-          }
-        }
-      }
-    }
-  }
-  db.events.push_back(std::shared_ptr<const Tm_struct>(req.get_group(TMG_DEFAULT).clone()));
 }
 
 // One entry: an IS-IS result per configured router (what a test set for it,
@@ -377,7 +342,8 @@ bool ApplyToDatabase(TestPortState& st, const Message& req, Message& reply, bool
       ConfigureIsis(ed, req);
       SetStatus(out, true);
     } else if (name == "ngc_1.PerformEvent") {
-      PerformEvent(ed, req);
+      const std::string why = PerformEvents(st.db, req);
+      if (!why.empty()) throw Refusal{why};
       SetStatus(out, true);
     } else if (name == "ngc_1.GetEndOfTestResults") {
       (void)req.get_member_uint32(TMG_DEFAULT, "protocolList");

@@ -65,4 +65,9 @@ class TestPortHub {
 // leaves the database as it was.
 bool ApplyToDatabase(TestPortState& st, const Message& request, Message& reply, bool shortHandleList);
 
+// Takes an "ngc_1.PerformEvent" request: checks every event against the
+// database, then makes what they mean (TestPortObjectEvents). Answers why it
+// refused, or "" when it took them; a refused request changes nothing.
+std::string PerformEvents(TestPortDatabase& db, const Message& request);
+
 }  // namespace qor::core

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "qor/framework/ClassBuilder.h"
+#include "qor/framework/Exceptions.h"
 
 namespace qor::framework {
 
@@ -143,6 +144,17 @@ bool CCommandHandlerRegistry::Run(CCommand& command) const {
     }
   }
   return false;
+}
+
+CommandOutcome CCommandHandlerRegistry::Execute(CCommand& command) const {
+  CommandOutcome outcome;
+  try {
+    outcome.status = Run(command) ? CommandOutcome::PASSED : CommandOutcome::NO_HANDLER;
+  } catch (const CCommandErrorException& e) {
+    outcome.status = CommandOutcome::FAILED;
+    outcome.error = e.GetText();
+  }
+  return outcome;
 }
 
 std::vector<ClassId> CCommandHandlerRegistry::GetRegisteredClasses() const {

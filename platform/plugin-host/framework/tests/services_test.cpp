@@ -190,4 +190,34 @@ TEST(Commands, HandlerRunsForTheClassAndItsSubclasses) {
   ObjectTestInterface::DestroyAllObjects();
 }
 
+TEST(Commands, ExecuteReportsACommandErrorAsAFailedCommand) {
+  RegisterAll();
+  ObjectTestInterface::DestroyAllObjects();
+  CScriptableCreator creator;
+  auto* cmd = static_cast<CCommand*>(creator.Create(TSubCommand::CLASS_ID, &CProject::Instance()));
+  ASSERT_NE(cmd, nullptr);
+  auto& reg = CCommandHandlerRegistry::Instance();
+  EXPECT_EQ(reg.Execute(*cmd).status, CommandOutcome::NO_HANDLER);
+  int mode = 0;
+  reg.RegisterCommandHandler(TCommand::CLASS_ID, CommandHandlerDelegate(
+                                                     [&](CCommand*) {
+                                                       if (mode == 1)
+                                                         throw CCommandErrorException("X on port p1 failed.");
+                                                       if (mode == 2) throw CQorLogicError("broken");
+                                                     },
+                                                     &mode));
+  CommandOutcome out = reg.Execute(*cmd);
+  EXPECT_EQ(out.status, CommandOutcome::PASSED);
+  EXPECT_EQ(out.error, "");
+  mode = 1;
+  out = reg.Execute(*cmd);
+  EXPECT_EQ(out.status, CommandOutcome::FAILED);
+  EXPECT_EQ(out.error, "X on port p1 failed.");
+  // A broken invariant is not a command failure the user reads: it passes.
+  mode = 2;
+  EXPECT_THROW(reg.Execute(*cmd), CQorLogicError);
+  reg.UnregisterCommandHandler(TCommand::CLASS_ID);
+  ObjectTestInterface::DestroyAllObjects();
+}
+
 }  // namespace

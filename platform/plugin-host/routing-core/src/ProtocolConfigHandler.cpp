@@ -174,16 +174,29 @@ void CMplsResultsHandler::ClearNotify(CPort* port) { Record("ClearNotify", port,
 const std::vector<ProtocolHandlerCall>& ProtocolHandlerTestInterface::GetCalls() { return Calls(); }
 void ProtocolHandlerTestInterface::ClearCalls() { Calls().clear(); }
 
-void ProtocolHandlerTestInterface::DeliverStatistics(CPort* port, const ProtocolResultVecStruct& records) {
-  auto& h = CProtocolAsyncResultsHandler::Instance();
-  auto it = h.ports_.find(KeyOf(port));
-  const uint32_t flags = it == h.ports_.end() ? 0 : it->second.statsFlags;
-  const auto delegates = h.delegates_;  // a delegate may register another
+namespace {
+// Hands records to the delegates of the flags; `delegates` is a copy, as a
+// delegate may register another.
+void DeliverTo(std::map<uint32_t, AsyncResultDelegate> delegates, uint32_t flags,
+               const ProtocolResultVecStruct& records) {
   for (const auto& [flag, delegate] : delegates) {
     if (!(flags & flag) || !delegate) continue;
     CScriptableCreator creator;
     delegate(records, creator, 0.0);
   }
+}
+}  // namespace
+
+void ProtocolHandlerTestInterface::DeliverStatistics(CPort* port, const ProtocolResultVecStruct& records) {
+  auto& h = CProtocolAsyncResultsHandler::Instance();
+  auto it = h.ports_.find(KeyOf(port));
+  DeliverTo(h.delegates_, it == h.ports_.end() ? 0 : it->second.statsFlags, records);
+}
+
+void ProtocolHandlerTestInterface::DeliverStates(CPort* port, const ProtocolResultVecStruct& records) {
+  auto& h = CProtocolAsyncResultsHandler::Instance();
+  auto it = h.ports_.find(KeyOf(port));
+  DeliverTo(h.delegates_, it == h.ports_.end() ? 0 : it->second.stateFlags, records);
 }
 
 void ProtocolHandlerTestInterface::SetReconfigHeld(CPort* port, bool held) {

@@ -3,6 +3,7 @@
 // and to their handlers.
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "qor/framework/Scriptable.h"
@@ -61,6 +62,13 @@ class CCommandStatusManager {
 
 using CommandHandlerDelegate = Delegate<void(CCommand*)>;
 
+// What running a command came to, as the host shows it to the user.
+struct CommandOutcome {
+  enum Status { PASSED, FAILED, NO_HANDLER };
+  Status status = NO_HANDLER;
+  std::string error;  // a failed command's text
+};
+
 class CCommandHandlerRegistry {
  public:
   static CCommandHandlerRegistry& Instance();
@@ -70,6 +78,10 @@ class CCommandHandlerRegistry {
   // Runs the handler of the command's class (or of its nearest ancestor
   // class that has one); false when none is registered. Exceptions pass.
   bool Run(CCommand& command) const;
+  // Runs the command as the host's command processor does: a
+  // CCommandErrorException ends the command as failed with its text; any
+  // other exception passes.
+  CommandOutcome Execute(CCommand& command) const;
   std::vector<ClassId> GetRegisteredClasses() const;
 
  private:

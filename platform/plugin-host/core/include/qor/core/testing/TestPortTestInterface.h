@@ -23,12 +23,28 @@ inline constexpr uint32_t kTestPortNeighborType = 0x0E005000;
 inline constexpr uint32_t kTestPortIpv4RouteType = 0x0E007000;
 inline constexpr uint32_t kTestPortIpv6RouteType = 0x0E008000;
 
+// What the port's events did to one object ("ngc_1.PerformEvent"). A
+// router's hellos and overload bit, and how often its LSPs were
+// readvertised and it restarted gracefully; an LSP's age, a neighbour's
+// removal and a route block's withdrawal last until the router's LSPs are
+// readvertised. A modification of the object keeps it.
+struct TestPortObjectEvents {
+  bool hellosStopped = false;     // router
+  bool overloadBitSet = false;    // router
+  uint32_t readvertised = 0;      // router: LSP readvertisements taken
+  uint32_t gracefulRestarts = 0;  // router
+  bool zeroAged = false;          // LSP
+  bool removed = false;           // neighbour
+  uint32_t withdrawnRoutes = 0;   // route block: routes withdrawn (0: advertised)
+};
+
 // One configured object: its handle, the handles above it (router first;
-// empty for a router) and the record as last received.
+// empty for a router), the record as last received and what events did to it.
 struct TestPortObject {
   uint32_t handle = 0;
   std::vector<uint32_t> parents;
   std::shared_ptr<const Tm_struct> record;
+  TestPortObjectEvents events;
 };
 
 // One configured interface stack: the handle the port gave it, the host
@@ -72,6 +88,7 @@ enum class PortFault {
   SHORT_HANDLE_LIST,     // an interface reply with one handle fewer than stacks
   SEND_FAILS,            // the send fails: negative status, nothing reaches the port
   GO_OFFLINE,            // the port goes offline on the request: no reply; offline at the next yield
+  MISSING_STATUS,        // takes the request, applies it, answers without "status"
 };
 
 class TestPortTestInterface {

@@ -38,6 +38,10 @@ class ProtocolHandlerTestInterface {
   // The routing core's statistics notification: hands the records to the
   // delegates of the flags the port is registered for with RegisterStatsResult.
   static void DeliverStatistics(qor::core::CPort* port, const ProtocolResultVecStruct& records);
+  // The routing core's state notification: the same for the flags the port
+  // is registered for with SetRegisterStateResult (a port reports its
+  // routers' protocol states while state results are registered).
+  static void DeliverStates(qor::core::CPort* port, const ProtocolResultVecStruct& records);
   // Forgets calls, registrations, estimates and switches.
   static void Reset();
 };
