@@ -10,6 +10,10 @@
 
 #include "qor/framework/Scriptable.h"
 
+namespace qor::core {
+class CPort;
+}
+
 namespace isishost {
 
 // A script error: the message names the line and what went wrong.
@@ -82,5 +86,10 @@ extern const VerbFamily kApplyVerbs;
 extern const VerbFamily kPortVerbs;
 extern const VerbFamily kControlVerbs;
 extern const VerbFamily kInspectVerbs;
+extern const VerbFamily kCommandVerbs;
+
+// What the port's simulated test port holds and what commands did there
+// (VerbsCommands.cpp); `show` of a port ends with it.
+void ShowTestPort(ScriptRunner& s, qor::core::CPort& port);
 
 }  // namespace isishost

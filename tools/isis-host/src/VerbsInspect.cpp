@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "Script.h"
+#include "qor/core/Port.h"
 #include "qor/core/Protocol.h"
 #include "qor/core/ResultHandler.h"
 #include "qor/framework/Command.h"
@@ -50,6 +51,7 @@ void Show(ScriptRunner& s, const Args& a) {
       }
     }
   }
+  if (auto* port = dynamic_cast<qor::core::CPort*>(&obj)) ShowTestPort(s, *port);
 }
 
 void Registered(ScriptRunner& s, const Args& a) {
@@ -108,7 +110,8 @@ void Registered(ScriptRunner& s, const Args& a) {
 const VerbFamily kInspectVerbs = {
     R"(  show <object>
       Prints the object's class, handle, state, parent, properties,
-      children and other related objects.
+      children and other related objects; for a port, then what its test
+      port holds and what commands did there.
   registered [classes|templates|commands|protocols|results]
       Prints what the host knows: meta classes in registration order,
       message templates, command bindings, protocols and results handlers

@@ -142,6 +142,12 @@ Tm_struct* Route(uint32_t block, const std::vector<uint32_t>& parents) {
   irp->add_member_and_own("RouteParams", rp);
   ri->add_member_and_own("IsisRouteParams", irp);
   rec->add_member_and_own("routeInfo", ri);
+  // Every block advertises ten routes.
+  auto* prefix = new Tm_struct;
+  auto* nb = new Tm_struct;
+  nb->add_member("NetworkCount", uint32_t(10));
+  prefix->add_member_and_own("NetworkBlock", nb);
+  rec->add_member_and_own("prefixInfo", prefix);
   return rec;
 }
 
@@ -185,6 +191,59 @@ Message DeleteObjects(const std::vector<Deletion>& entries) {
     list->add_member_and_own(e);
   }
   m.add_member_and_own(TMG_DEFAULT, "DeleteObjectList", list);
+  return m;
+}
+
+// One ngc_1.PerformEvent entry: control events (type name, protocol bits,
+// routers), then the IS-IS events' entries.
+struct Events {
+  struct Control {
+    const char* type;
+    uint32_t bits;
+    std::vector<uint32_t> entities;
+  };
+  std::vector<Control> control{};
+  std::vector<std::vector<uint32_t>> zeroAge{};   // router, LSP
+  std::vector<std::vector<uint32_t>> remove{};    // router, LSP, neighbour
+  std::vector<std::vector<uint32_t>> withdraw{};  // count, router, LSP, block
+};
+
+Message PerformEvent(const Events& ev) {
+  Message m = Request("ngc_1.PerformEvent");
+  auto* entry = new Tm_struct;
+  auto* control = new Tm_array;
+  for (const auto& c : ev.control) {
+    auto* e = new Tm_struct;
+    e->add_member("eventType", c.type);
+    e->add_member("protocolBits", c.bits);
+    e->add_member_and_own("entityList", U32s(c.entities));
+    control->add_member_and_own(e);
+  }
+  entry->add_member_and_own("controlEvents", control);
+  auto* isis = new Tm_struct;
+  auto event = [&](const char* kind, const char* listName, const std::vector<std::vector<uint32_t>>& items,
+                   std::vector<const char*> names) {
+    auto* list = new Tm_array;
+    for (const auto& item : items) {
+      auto* e = new Tm_struct;
+      for (size_t i = 0; i < names.size(); ++i) e->add_member(names[i], item[i]);
+      list->add_member_and_own(e);
+    }
+    auto* one = new Tm_struct;
+    one->add_member_and_own(listName, list);
+    auto* events = new Tm_array;
+    events->add_member_and_own(one);
+    isis->add_member_and_own(kind, events);
+  };
+  event("zeroAgeLsp", "zeroAgeLspList", ev.zeroAge, {"routerBlockId", "lspBlockId"});
+  event("removeLspNeighbor", "removeLspNeighborList", ev.remove,
+        {"routerBlockId", "lspBlockId", "neighborBlockId"});
+  event("withdrawIpRoute", "withdrawIpRouteList", ev.withdraw,
+        {"ipRouteCount", "routerBlockId", "lspBlockId", "ipRouteBlockId"});
+  entry->add_member_and_own("isisEvents", isis);
+  auto* list = new Tm_array;
+  list->add_member_and_own(entry);
+  m.add_member_and_own(TMG_DEFAULT, "eventList", list);
   return m;
 }
 
@@ -425,6 +484,89 @@ TEST_F(TestPorts, AThrowingReplyDelegateIsReportedNotPropagated) {
   std::vector<ApplyError> late = ApplyTestInterface::TakeLateReplyErrors();
   ASSERT_EQ(late.size(), 1u);
   EXPECT_EQ(late[0].text, "Failed to configure");
+}
+
+// Router 100 with LSP 101, neighbour 102 and route block 103 under it;
+// router 200 with LSP 201.
+class TestPortEvents : public TestPorts {
+ protected:
+  void SetUp() override {
+    TestPorts::SetUp();
+    ASSERT_EQ(
+        Sync(Configure(
+            {{{100, 9}, {200, 9}}, {{101, {100}}, {201, {200}}}, {{102, {100, 101}}}, {{103, {100, 101}}}},
+            true)),
+        "Success");
+  }
+  const TestPortObjectEvents& Of(uint32_t type, uint32_t handle) { return Db().Of(type).at(handle).events; }
+};
+
+TEST_F(TestPortEvents, EachEventIsKeptOnItsObjectUntilTheLspsAreReadvertised) {
+  ASSERT_EQ(Sync(PerformEvent({{{"StopHello", 8, {100}}, {"SetIsisOverLoadBit", 8, {100, 200}}},
+                               {{100, 101}},
+                               {{100, 101, 102}},
+                               {{4, 100, 101, 103}}})),
+            "Success");
+  EXPECT_TRUE(Of(kTestPortRouterType, 100).hellosStopped);
+  EXPECT_FALSE(Of(kTestPortRouterType, 200).hellosStopped);
+  EXPECT_TRUE(Of(kTestPortRouterType, 200).overloadBitSet);
+  EXPECT_TRUE(Of(kTestPortLspType, 101).zeroAged);
+  EXPECT_FALSE(Of(kTestPortLspType, 201).zeroAged);
+  EXPECT_TRUE(Of(kTestPortNeighborType, 102).removed);
+  EXPECT_EQ(Of(kTestPortIpv4RouteType, 103).withdrawnRoutes, 4u);
+  EXPECT_EQ(Db().events.size(), 1u);
+
+  // A modification of the router keeps what events did.
+  ASSERT_EQ(Sync(Configure({{{100, 9}}, {}, {}, {}}, false)), "Success");
+  EXPECT_TRUE(Of(kTestPortRouterType, 100).hellosStopped);
+
+  ASSERT_EQ(Sync(PerformEvent({{{"ReadvertiseIsisLsp", 8, {100}},
+                                {"GracefulRestart", 8, {200}},
+                                {"ResumeHello", 8, {100}},
+                                {"ClearIsisOverLoadBit", 8, {200}}}})),
+            "Success");
+  const TestPortObjectEvents& router = Of(kTestPortRouterType, 100);
+  EXPECT_EQ(router.readvertised, 1u);
+  EXPECT_FALSE(router.hellosStopped);
+  EXPECT_TRUE(router.overloadBitSet);  // only 200's was cleared
+  EXPECT_FALSE(Of(kTestPortRouterType, 200).overloadBitSet);
+  EXPECT_EQ(Of(kTestPortRouterType, 200).gracefulRestarts, 1u);
+  EXPECT_FALSE(Of(kTestPortLspType, 101).zeroAged);
+  EXPECT_FALSE(Of(kTestPortNeighborType, 102).removed);
+  EXPECT_EQ(Of(kTestPortIpv4RouteType, 103).withdrawnRoutes, 0u);
+}
+
+TEST_F(TestPortEvents, AnEventThatContradictsThePortRefusesTheWholeRequest) {
+  struct Case {
+    const char* what;
+    Events events;
+  };
+  const Case cases[] = {
+      {"an unknown router", {{{"StopHello", 8, {100, 999}}}}},
+      {"another protocol's event", {{{"StopHello", 1, {100}}}}},
+      {"an event IS-IS does not take", {{{"BreakPortLink", 8, {100}}}}},
+      {"an LSP under another router", {{{"StopHello", 8, {100}}}, {{200, 101}}}},
+      {"a neighbour under another LSP", {{}, {}, {{100, 201, 102}}}},
+      {"an unknown route block", {{}, {}, {}, {{1, 100, 101, 555}}}},
+      {"no routes withdrawn", {{}, {}, {}, {{0, 100, 101, 103}}}},
+      {"more routes than the block has", {{}, {}, {}, {{11, 100, 101, 103}}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Sync(PerformEvent(c.events)), "Failure") << c.what;
+    EXPECT_FALSE(Of(kTestPortRouterType, 100).hellosStopped) << c.what;
+    EXPECT_FALSE(Of(kTestPortLspType, 101).zeroAged) << c.what;
+    EXPECT_EQ(Of(kTestPortIpv4RouteType, 103).withdrawnRoutes, 0u) << c.what;
+    EXPECT_TRUE(Db().events.empty()) << c.what;
+  }
+}
+
+TEST_F(TestPortEvents, AReplyWithoutStatusStillTookTheEvents) {
+  TestPortTestInterface::InjectFault(port, PortFault::MISSING_STATUS, "ngc_1.PerformEvent");
+  Message reply;
+  EXPECT_EQ(Sync(PerformEvent({{{"StopHello", 8, {100}}}}), &reply), "");
+  EXPECT_EQ(reply.get_msg_type(), TMT_REPLY);
+  EXPECT_TRUE(Of(kTestPortRouterType, 100).hellosStopped);
+  EXPECT_EQ(Sync(PerformEvent({{{"ResumeHello", 8, {100}}}})), "Success");
 }
 
 // The project side of the comparison: router r on the port with a

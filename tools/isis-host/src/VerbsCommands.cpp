@@ -1,0 +1,225 @@
+// Running protocol commands, the router states a test port reports, and
+// what a test port holds after commands.
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "Script.h"
+#include "ngc1/Events.h"
+#include "qor/core/Port.h"
+#include "qor/core/Relations.h"
+#include "qor/core/testing/TestPortTestInterface.h"
+#include "qor/framework/Command.h"
+#include "qor/framework/Exceptions.h"
+#include "qor/framework/MetaClass.h"
+#include "qor/travex/ProtocolConfigHandler.h"
+#include "qor/travex/RoutingObjects.h"
+#include "qor/travex/testing/ProtocolHandlerTestInterface.h"
+
+namespace isishost {
+
+using namespace qor::framework;
+using qor::core::CPort;
+using qor::core::TestPortDatabase;
+using qor::core::TestPortObject;
+
+namespace {
+
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool IsCommandClass(const CMetaClass* cls) {
+  for (const CMetaClass* c = cls; c; c = c->GetParent())
+    if (c->GetClassId() == ClassId(CCommand::CLASS_ID)) return true;
+  return false;
+}
+
+// A command class by id (0x0E011000), display name ("Stop Hellos") or
+// class name ("IsisStopHellosCommand").
+CMetaClass* FindCommandClass(ScriptRunner& s, const std::string& ref) {
+  CMetaClass* cls = nullptr;
+  if (!ref.empty() && std::isdigit(static_cast<unsigned char>(ref[0]))) {
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(ref.c_str(), &end, 0);
+    if (end && *end == '\0') cls = CMetaClassManager::Instance().GetClass(ClassId(static_cast<uint32_t>(id)));
+  } else {
+    for (CMetaClass* c : CMetaClassManager::Instance().GetRegistrationOrder())
+      if (IsCommandClass(c) && (SameText(c->GetDisplayName(), ref) || SameText(c->GetName(), ref))) {
+        cls = c;
+        break;
+      }
+  }
+  if (!cls || !IsCommandClass(cls)) s.Fail("no command \"" + ref + "\"");
+  return cls;
+}
+
+// The command's list of target handles.
+const CMetaProperty* TargetList(const CMetaClass& cls) {
+  for (const CMetaProperty* mp : cls.GetAllProperties())
+    if (mp->GetType() == PropType::HANDLE && mp->IsCollection()) return mp;
+  return nullptr;
+}
+
+void RunCommandVerb(ScriptRunner& s, const Args& a) {
+  if (a.size() < 2) s.Fail("usage: command <command> [<target> ...]");
+  CMetaClass* cls = FindCommandClass(s, a[1]);
+  const std::string name = cls->GetDisplayName();
+  std::vector<Handle> targets;
+  for (size_t i = 2; i < a.size(); ++i) targets.push_back(s.Resolve(a[i]).GetObjectHandle());
+
+  CScriptableCreator creator;
+  ScriptableHolder<CScriptable> holder;
+  try {
+    holder = creator.CreateOwned(cls->GetClassId(), nullptr);
+  } catch (const CQorException& e) {
+    s.Fail("cannot run \"" + name + "\": " + e.what());
+  }
+  auto* command = dynamic_cast<CCommand*>(holder.get());
+  if (!command) s.Fail("cannot run \"" + name + "\"");
+  if (!targets.empty()) {
+    const CMetaProperty* list = TargetList(*cls);
+    if (!list) s.Fail("\"" + name + "\" takes no targets");
+    std::string text;
+    for (Handle h : targets) text += (text.empty() ? "" : ",") + std::to_string(h);
+    command->SetFromString(list->GetPropertyId(), text);
+  }
+  const CommandOutcome outcome = CCommandHandlerRegistry::Instance().Execute(*command);
+  ScriptRunner::Settle();
+  if (outcome.status == CommandOutcome::NO_HANDLER) s.Fail("nothing runs \"" + name + "\"");
+  if (outcome.status == CommandOutcome::FAILED) s.Fail("command failed: " + outcome.error);
+  s.Out() << "command " << name << ": passed\n";
+}
+
+CPort* PortOf(CScriptable& cfg) {
+  CScriptable* parent = cfg.GetParent();
+  if (auto* port = dynamic_cast<CPort*>(parent)) return port;
+  if (!parent) return nullptr;
+  return dynamic_cast<CPort*>(
+      parent->GetObject(ClassId(CPort::CLASS_ID), RelationType(qor::core::RELATION_DEVICE_PORT)));
+}
+
+// The test port of each configuration reports its router's protocol state,
+// as in a state notification; it also answers that state at end of test.
+void ReportVerb(ScriptRunner& s, const Args& a) {
+  if (a.size() < 3 || a.size() % 2 == 0) s.Fail("usage: report <config> <state> [<config> <state> ...]");
+  std::map<CPort*, qor::travex::ProtocolResultVecStruct> byPort;
+  std::vector<std::string> printed;
+  for (size_t i = 1; i + 1 < a.size(); i += 2) {
+    CScriptable& obj = s.Resolve(a[i]);
+    if (!dynamic_cast<qor::travex::CRouterConfig*>(&obj))
+      s.Fail(s.Describe(obj) + " is not a router configuration");
+    const CMetaProperty* stateProp = obj.GetMetaClass().FindProperty("RouterState");
+    const MetaEnumerationInfo* states = stateProp ? stateProp->GetEnumeration() : nullptr;
+    uint32_t state = 0;
+    if (!states || !states->FindValue(a[i + 1], state)) s.Fail("no router state \"" + a[i + 1] + "\"");
+    CPort* port = PortOf(obj);
+    if (!port) s.Fail(s.Describe(obj) + " is on no port");
+    const TestPortDatabase& db = qor::core::TestPortTestInterface::GetDatabase(port);
+    if (!db.Of(qor::core::kTestPortRouterType).count(obj.GetObjectHandle()))
+      s.Fail("port " + port->GetName() + " does not run " + obj.GetName() + " (apply first)");
+    if (!qor::travex::CProtocolAsyncResultsHandler::Instance().IsStateResultRegistered(
+            port, ngc_1_bll::kIsisProtocolFlag))
+      s.Fail("port " + port->GetName() + " reports no IS-IS router states");
+    const std::vector<uint16_t> reported = {static_cast<uint16_t>(state), static_cast<uint16_t>(state)};
+    auto& records = byPort[port];
+    if (records.ngc1Results.empty()) records.ngc1Results.emplace_back();
+    ngc_1_bll::IsisResult result;
+    result.RoutingResult.BllHandle = obj.GetObjectHandle();
+    result.RoutingResult.States = reported;
+    records.ngc1Results[0].isisResults.push_back(result);
+    // The end-of-test answer keeps the counters a session set.
+    auto known = db.routerResults.find(obj.GetObjectHandle());
+    qor::core::TestPortRouterResult answer =
+        known == db.routerResults.end() ? qor::core::TestPortRouterResult{} : known->second;
+    answer.states = reported;
+    qor::core::TestPortTestInterface::SetRouterResult(port, obj.GetObjectHandle(), answer);
+    printed.push_back("report " + obj.GetName() + ": " + a[i + 1]);
+  }
+  for (auto& [port, records] : byPort)
+    qor::travex::ProtocolHandlerTestInterface::DeliverStates(port, records);
+  ScriptRunner::Settle();
+  for (const std::string& line : printed) s.Out() << line << "\n";
+}
+
+std::string NameOfHandle(uint32_t handle) {
+  CScriptable* obj = CHandleRegistry::Instance().Find(handle);
+  return (obj ? obj->GetName() : std::string("?")) + " (#" + std::to_string(handle) + ")";
+}
+
+uint32_t AdvertisedRoutes(const TestPortObject& block) {
+  if (!block.record) return 0;
+  try {
+    return block.record->get_member_struct("prefixInfo")
+        .get_member_struct("NetworkBlock")
+        .get_member_uint32("NetworkCount");
+  } catch (const Tm_exception&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+void ShowTestPort(ScriptRunner& s, CPort& port) {
+  using namespace qor::core;
+  const TestPortDatabase& db = TestPortTestInterface::GetDatabase(&port);
+  std::ostream& out = s.Out();
+  out << "  test port: " << db.interfaces.size() << " interface stacks, " << db.Of(kTestPortRouterType).size()
+      << " routers, " << db.Of(kTestPortLspType).size() << " LSPs, " << db.Of(kTestPortNeighborType).size()
+      << " neighbours, " << db.Of(kTestPortIpv4RouteType).size() + db.Of(kTestPortIpv6RouteType).size()
+      << " route blocks, " << db.events.size() << " event requests taken\n";
+  auto childrenOf = [&db](uint32_t parent) {
+    auto it = db.children.find(parent);
+    return it == db.children.end() ? std::map<uint32_t, uint32_t>{} : it->second;
+  };
+  for (const auto& [h, router] : db.Of(kTestPortRouterType)) {
+    const TestPortObjectEvents& e = router.events;
+    out << "    router " << NameOfHandle(h) << ": hellos " << (e.hellosStopped ? "stopped" : "sent")
+        << ", overload bit " << (e.overloadBitSet ? "set" : "clear") << ", LSPs readvertised "
+        << e.readvertised << ", graceful restarts " << e.gracefulRestarts << "\n";
+    for (const auto& [l, lspType] : childrenOf(h)) {
+      if (lspType != kTestPortLspType) continue;
+      const TestPortObject& lsp = db.Of(kTestPortLspType).at(l);
+      out << "      LSP " << NameOfHandle(l) << ": " << (lsp.events.zeroAged ? "zero-aged" : "advertised")
+          << "\n";
+      for (const auto& [c, type] : childrenOf(l)) {
+        const TestPortObject& child = db.Of(type).at(c);
+        if (type == kTestPortNeighborType) {
+          out << "        neighbour " << NameOfHandle(c) << ": "
+              << (child.events.removed ? "removed" : "advertised") << "\n";
+          continue;
+        }
+        const uint32_t advertised = AdvertisedRoutes(child);
+        out << "        " << (type == kTestPortIpv6RouteType ? "IPv6" : "IPv4") << " route block "
+            << NameOfHandle(c) << ": ";
+        if (child.events.withdrawnRoutes)
+          out << child.events.withdrawnRoutes << " of " << advertised << " routes withdrawn\n";
+        else
+          out << advertised << " routes advertised\n";
+      }
+    }
+  }
+}
+
+const VerbFamily kCommandVerbs = {
+    R"(  command <command> [<target> ...]
+      Runs a command as the host does: <command> is its display name
+      ("Stop Hellos", quoted), its class name (IsisStopHellosCommand) or its
+      class id (0x0E011000); the targets replace the command's target list,
+      which otherwise holds the project. Prints 'command Stop Hellos:
+      passed'; a command that fails stops the script with its text
+      ('command failed: Stop Hellos on port p1 failed.').
+  report <config> <state> [<config> <state> ...]
+      The test port of each router configuration reports its router's
+      protocol state (NONE, IDLE, INIT, UP, GR, GR_HELPER) as in a state
+      notification, and answers it at end of test; prints 'report rc1: UP'.
+      The port must run the router (after an apply).
+)",
+    {{"command", RunCommandVerb}, {"report", ReportVerb}}};
+
+}  // namespace isishost
