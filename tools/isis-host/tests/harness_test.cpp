@@ -36,7 +36,8 @@ std::string SamplePlugin() { return "--plugin " SAMPLE_PLUGIN; }
 TEST(IsisHost, HelpDocumentsTheScriptLanguage) {
   const HostRun r = Host("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* verb : {"create <Class>", "set <object>", "show <object>", "registered", "--trace FILE"})
+  for (const char* verb : {"create <Class>", "set <object>", "show <object>", "registered",
+                           "command <command>", "report <config>", "--trace FILE"})
     EXPECT_NE(r.out.find(verb), std::string::npos) << verb;
 }
 
