@@ -5,6 +5,7 @@
 #include "MetaClassBuilder.h"
 #include "qor/common/IpAddress.h"
 #include "qor/common/MacAddress.h"
+#include "qor/core/Validation.h"
 #include "qor/travex/RoutingObjects.h"
 
 namespace qor::isis {
@@ -51,6 +52,11 @@ class CIsisLspConfig : public qor::travex::CChildObjectConfig {
 
   // Switches the zero-age command of this LSP after command `commandClassId` ran.
   void UpdateCommandStatus(uint32_t commandClassId);
+
+  // The LSP size budget: whether this LSP's routes and neighbours fit into
+  // the segments IS-IS allows at its router's LSP size. Adds at most one
+  // error to the context.
+  void CheckLspMaxSegments(qor::core::ValidationContext& context);
 
  protected:
   CIsisLspConfig() = default;

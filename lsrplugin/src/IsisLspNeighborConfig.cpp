@@ -38,3 +38,26 @@ meta::ClassDesc CIsisLspNeighborConfig::InitStaticMetaClass() {
 }
 
 }  // namespace qor::isis
+
+namespace qor::isis {
+
+int32_t CIsisLspNeighborConfig::GetWideNeighborTlvLength() const {
+  const auto* te = dynamic_cast<const qor::travex::CTeParams*>(
+      GetObject(ClassId(qor::travex::CTeParams::CLASS_ID), RelationType::ParentChild()));
+  if (!te) return 0;
+  // Neighbour id, metric and sub-TLV length; then each sub-TLV with its
+  // type and length bytes: group, maximum and reservable bandwidth, local
+  // and remote address take 4 bytes of value, the eight unreserved
+  // bandwidths 32.
+  using qor::travex::CTeParams;
+  const uint16_t bits = te->GetSubTlv();
+  int32_t length = 11;
+  for (uint16_t fourByteValue :
+       {CTeParams::SUB_TLV_GROUP, CTeParams::SUB_TLV_MAX_BW, CTeParams::SUB_TLV_MAX_RSV_BW,
+        CTeParams::SUB_TLV_LOCAL_IP, CTeParams::SUB_TLV_REMOTE_IP})
+    if (bits & fourByteValue) length += 6;
+  if (bits & CTeParams::SUB_TLV_UNRESERVED_BW) length += 34;
+  return length;
+}
+
+}  // namespace qor::isis

@@ -38,6 +38,11 @@ class CIsisLspNeighborConfig : public qor::travex::CChildObjectConfig {
   // `commandClassId` ran.
   void UpdateCommandStatus(uint32_t commandClassId);
 
+  // The bytes this neighbour takes in a wide-metric neighbour list: its
+  // entry and the sub-TLVs its traffic-engineering parameters switch on;
+  // 0 without traffic-engineering parameters.
+  int32_t GetWideNeighborTlvLength() const;
+
  protected:
   CIsisLspNeighborConfig() = default;
   friend struct meta::Access;

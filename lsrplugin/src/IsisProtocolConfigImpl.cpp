@@ -126,32 +126,10 @@ void IsisProtocolConfigImpl() { GetIsisProtocolConfigImpl(); }
 
 // ---------------------------------------------------------------- hooks
 
-bool IsisProtocolConfigImpl::IsProtocolUp(CIsisRouterConfig* config) {
-  return config && config->GetRouterState() == CIsisRouterConfig::UP;
-}
-
 std::vector<ClassId> IsisProtocolConfigImpl::GetConfigClassOrder() {
   return {ClassId(ids::ipv4_isis_routes_config::CLASS_ID), ClassId(ids::ipv6_isis_routes_config::CLASS_ID),
           ClassId(ids::isis_lsp_neighbor_config::CLASS_ID), ClassId(ids::isis_lsp_config::CLASS_ID),
           ClassId(ids::isis_router_config::CLASS_ID)};
-}
-
-// The IS-IS port and port-group checks come with the validation of IS-IS
-// configurations; until then nothing is reported.
-void IsisProtocolConfigImpl::DoValidatePort(ValidationContext& context, CPort* port,
-                                            const ConfigList& configs, const ConfigList& removed) {
-  (void)context;
-  (void)port;
-  (void)configs;
-  (void)removed;
-}
-
-void IsisProtocolConfigImpl::DoValidatePortGroup(ValidationContext& context, CScriptable* portGroup,
-                                                 const ConfigList& configs, const ConfigList& removed) {
-  (void)context;
-  (void)portGroup;
-  (void)configs;
-  (void)removed;
 }
 
 // ---------------------------------------------------------------- writer

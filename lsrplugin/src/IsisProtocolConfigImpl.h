@@ -1,7 +1,8 @@
 #pragma once
 // The IS-IS configuration engine: the routing core's generic engine with the
 // IS-IS hooks (how routers, LSPs, neighbours and route blocks are sorted
-// into operation buckets and written into ngc_1.ConfigureIsisObjects).
+// into operation buckets and written into ngc_1.ConfigureIsisObjects, and
+// what port and port-group validation look for).
 #include <map>
 #include <set>
 #include <string>
@@ -27,6 +28,7 @@ class IsisProtocolConfigImpl : public qor::travex::ProtocolConfigImpl<qor::isis:
   bool WritePrtclCfg(OperationBuckets& buckets, ScriptableVec& processed, CIsisRouterConfig* router,
                      uint8_t ifChange) override;
   int32_t AddModifyCfgObject(OperationType op, OperationBucket& bucket, CPort* port) override;
+  // ---- validation (IsisValidation.cpp)
   void DoValidatePort(ValidationContext& context, CPort* port, const ConfigList& configs,
                       const ConfigList& removed) override;
   void DoValidatePortGroup(ValidationContext& context, CScriptable* portGroup, const ConfigList& configs,
@@ -34,6 +36,11 @@ class IsisProtocolConfigImpl : public qor::travex::ProtocolConfigImpl<qor::isis:
   // The routers of `routers` that may take a graceful restart: UP with
   // graceful restart on (IsisCommandHandlers.cpp).
   void GetGracefulRestartRouters(CPort* port, const ScriptableVec& routers, ScriptableVec& out) override;
+  bool IsProtocolConfigChildrenDirty(CPort* port, const ConfigList& configs,
+                                     const ConfigList& removed) override;
+  void ValidateActivePortPhy(ValidationContext& context) override;
+  bool IsPortGroupValidationRequired(ValidationContext& context, const ConfigList& configs,
+                                     const ConfigList& removed) override;
 
   // ---- writer
   bool WriteLspCfg(OperationBuckets& buckets, ScriptableVec& processed, CScriptable* lsp,

@@ -273,6 +273,9 @@ class ProtocolConfigImpl {
   // Hands a finding to the context: location = source path + line, message = the template's text.
   void AddFinding(ValidationContext& context, bool isError, int line,
                   qor::framework::ResourceFormatter& message);
+  // The names of a port group's ports for the user's texts: ", " before each member's port but
+  // the first member's; a member without a port adds nothing.
+  static std::string PortListText(CScriptable* group);
 
   const std::string& GetProtocolName() const { return ProtocolName; }
 

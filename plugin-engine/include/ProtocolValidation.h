@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "ValidationReport.h"
 #include "qor/core/LinkLayer.h"
 #include "qor/framework/System.h"
 
@@ -65,11 +66,24 @@ bool IsValidUnicast(const Addr& a, unsigned prefix, unsigned edgeBelow) {
 template <typename T, uint32_t F, int D>
 void ProtocolConfigImpl<T, F, D>::AddFinding(ValidationContext& context, bool isError, int line,
                                              qor::framework::ResourceFormatter& message) {
-  const std::string location = std::string(kProtocolConfigImplSource) + std::to_string(line);
-  if (isError)
-    context.AddError(location, message.ToString());
-  else
-    context.AddWarning(location, message.ToString());
+  ReportFinding(context, isError, kProtocolConfigImplSource, line, message);
+}
+
+template <typename T, uint32_t F, int D>
+std::string ProtocolConfigImpl<T, F, D>::PortListText(CScriptable* group) {
+  std::string ports;
+  ScriptableVec members;
+  group->GetObjects(members, ClassId(qor::core::CPortGroupMember::CLASS_ID), RelationType::ParentChild());
+  for (size_t n = 0; n < members.size(); ++n) {
+    CScriptable* p = members[n]->GetObject(ClassId(qor::core::CPort::CLASS_ID),
+                                           RelationType(qor::core::RELATION_GROUP_MEMBER_PORT));
+    if (!p) continue;
+    // The separator goes by the member's place in the group, so a first member without a port
+    // leaves the text starting with one.
+    if (n != 0) ports += ", ";
+    ports += p->GetName();
+  }
+  return ports;
 }
 
 // ---------------------------------------------------------------- validators
@@ -134,16 +148,8 @@ void ProtocolConfigImpl<T, F, D>::OnValidatePortGroup(ValidationContext& context
       if (routerIds.insert(id.ToU32()).second) continue;
       qor::framework::BLLLogger* user = UserLog();
       if (user && user->IsEnabledFor(qor::framework::LOG_WARN)) {
-        std::string ports;
-        for (size_t n = 0; n < members.size(); ++n) {
-          CScriptable* p = members[n]->GetObject(ClassId(qor::core::CPort::CLASS_ID),
-                                                 RelationType(qor::core::RELATION_GROUP_MEMBER_PORT));
-          if (!p) continue;
-          if (n != 0) ports += ", ";
-          ports += p->GetName();
-        }
         qor::framework::ResourceFormatter msg(kDuplicateRouterId);
-        msg << ports << id.ToString();
+        msg << PortListText(group) << id.ToString();
         user->Warn(msg.ToString(), kProtocolConfigImplSource, __LINE__);
       }
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "qor/common/IpAddress.h"
+#include "qor/core/NetworkBlock.h"
 #include "qor/core/Relations.h"
 #include "qor/framework/Types.h"
 
@@ -53,6 +54,38 @@ TestRouter MakeRouter(qor::core::CPort* port, uint32_t routerId) {
   RouterSpec spec;
   spec.routerId = routerId;
   return MakeRouter(port, spec);
+}
+
+qor::isis::CIsisLspConfig* MakeLsp(CScriptable* config, const std::string& name) {
+  auto* lsp = Make<qor::isis::CIsisLspConfig>(qor::isis::CIsisLspConfig::CLASS_ID, config);
+  if (lsp && !name.empty()) lsp->SetName(name);
+  return lsp;
+}
+
+namespace {
+template <typename Block, typename Net>
+Block* AddRoutes(CScriptable* lsp, uint32_t count, uint8_t prefix) {
+  auto* block = Make<Block>(Block::CLASS_ID, lsp);
+  if (!block) return nullptr;
+  auto* net = dynamic_cast<Net*>(block->GetObject(ClassId(Net::CLASS_ID), RelationType::ParentChild()));
+  EXPECT_NE(net, nullptr) << "network block of " << block->GetName();
+  if (!net) return block;
+  net->SetNetworkCount(count);
+  net->SetPrefixLength(prefix);
+  return block;
+}
+}  // namespace
+
+qor::isis::CIpv4IsisRoutesConfig* AddIpv4Routes(CScriptable* lsp, uint32_t count, uint8_t prefix) {
+  return AddRoutes<qor::isis::CIpv4IsisRoutesConfig, qor::core::CIpv4NetworkBlock>(lsp, count, prefix);
+}
+
+qor::isis::CIpv6IsisRoutesConfig* AddIpv6Routes(CScriptable* lsp, uint32_t count, uint8_t prefix) {
+  return AddRoutes<qor::isis::CIpv6IsisRoutesConfig, qor::core::CIpv6NetworkBlock>(lsp, count, prefix);
+}
+
+qor::isis::CIsisLspNeighborConfig* AddNeighbor(CScriptable* lsp) {
+  return Make<qor::isis::CIsisLspNeighborConfig>(qor::isis::CIsisLspNeighborConfig::CLASS_ID, lsp);
 }
 
 }  // namespace isis_test

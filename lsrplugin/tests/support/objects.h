@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "IsisLspConfig.h"
+#include "IsisLspNeighborConfig.h"
+#include "IsisRouteParams.h"
 #include "IsisRouterConfig.h"
 #include "qor/core/NetworkInterface.h"
 #include "qor/core/Port.h"
@@ -53,5 +56,18 @@ struct TestRouter {
 TestRouter MakeRouter(qor::core::CPort* port, const RouterSpec& spec);
 // The usual one: IPv4 over Ethernet II with the given router id.
 TestRouter MakeRouter(qor::core::CPort* port, uint32_t routerId);
+
+// An LSP under a router configuration, named when a name is given.
+qor::isis::CIsisLspConfig* MakeLsp(qor::framework::CScriptable* config,
+                                   const std::string& name = std::string());
+// Route blocks under an LSP, their network blocks holding `count` networks
+// of `prefix` bits.
+qor::isis::CIpv4IsisRoutesConfig* AddIpv4Routes(qor::framework::CScriptable* lsp, uint32_t count,
+                                                uint8_t prefix = 24);
+qor::isis::CIpv6IsisRoutesConfig* AddIpv6Routes(qor::framework::CScriptable* lsp, uint32_t count,
+                                                uint8_t prefix = 64);
+// A neighbour under an LSP (with the traffic-engineering child the host
+// gives it).
+qor::isis::CIsisLspNeighborConfig* AddNeighbor(qor::framework::CScriptable* lsp);
 
 }  // namespace isis_test

@@ -24,6 +24,7 @@ CMetaClass& CPhy::GetMetaClassStatic() {
   static CMetaClass& c =
       HostClassBuilder(CLASS_ID, "Phy", &CScriptable::GetMetaClassStatic(), &HostFactory<CPhy>, &HostDeleter)
           .Relation(0x0103A001, "ParentPort", PARENT_CHILD, CPort::CLASS_ID, CLASS_ID, 0, kUnbounded)
+          .Property({PROP_PHY_KIND, "PhyKind", "u8", "1"})
           .Build();
   return c;
 }

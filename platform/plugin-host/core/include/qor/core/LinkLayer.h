@@ -7,12 +7,20 @@
 
 namespace qor::core {
 
-// Base of a port's PHYs; other PHY kinds derive from it.
+// Base of a port's PHYs; other PHY classes derive from it. Every PHY
+// answers the kind of card it is on.
 class CPhy : public qor::framework::CScriptable {
  public:
   static constexpr uint32_t CLASS_ID = 0x0103A000;
+  static constexpr qor::framework::PropId PROP_PHY_KIND = 0x0103A002;
+  // Kinds of card; the host knows more, these are the ones told apart here.
+  static constexpr uint8_t KIND_ETHERNET = 1;
+  static constexpr uint8_t KIND_SONET = 8;
   static qor::framework::CMetaClass& GetMetaClassStatic();
   qor::framework::CMetaClass& GetMetaClass() const override;
+
+  uint8_t GetPhyKind() const { return GetU8(PROP_PHY_KIND); }
+  void SetPhyKind(uint8_t kind) { Set(PROP_PHY_KIND, kind); }
 
  protected:
   CPhy() = default;
