@@ -489,6 +489,10 @@ TEST_F(IsisWriterTest, AcceptedConfigurationOnlyLogs) {
 
 // ---- filling
 
+// Each field holds a value no other field of its type holds (the free
+// 32-bit values stay above the object handles), so a field filled from
+// its neighbour shows. The three flags can't all differ at once: the
+// modify below flips two of them.
 TEST_F(IsisWriterTest, RouterRecordCarriesEveryProperty) {
   CPort* port = MakePort("Port 1");
   Router r = MakeRouter(port, 0x0A000001);
@@ -507,13 +511,13 @@ TEST_F(IsisWriterTest, RouterRecordCarriesEveryProperty) {
   c->SetLspSize(1000);
   c->SetMetricMode(CIsisRouterConfig::WIDE);
   c->SetL1Metric(21);
-  c->SetL1WideMetric(22);
+  c->SetL1WideMetric(22000);
   c->SetL2Metric(23);
-  c->SetL2WideMetric(24);
+  c->SetL2WideMetric(24000);
   c->SetEnableGracefulRestart(true);
   c->SetT1Timer(25);
   c->SetRemainingTime(26);
-  c->SetEnableEventLog(true);
+  c->SetEnableEventLog(false);
   c->SetEnableBfd(true);
   c->SetArea1("490001");
   c->SetArea3("ABCDEF");
@@ -564,13 +568,13 @@ TEST_F(IsisWriterTest, RouterRecordCarriesEveryProperty) {
   EXPECT_EQ(info.get_member_uint16("LspSize"), 1000);
   EXPECT_EQ(info.get_member_uint8("MetricMode"), 2);
   EXPECT_EQ(info.get_member_uint8("L1Metric"), 21);
-  EXPECT_EQ(info.get_member_uint32("L1WideMetric"), 22u);
+  EXPECT_EQ(info.get_member_uint32("L1WideMetric"), 22000u);
   EXPECT_EQ(info.get_member_uint8("L2Metric"), 23);
-  EXPECT_EQ(info.get_member_uint32("L2WideMetric"), 24u);
+  EXPECT_EQ(info.get_member_uint32("L2WideMetric"), 24000u);
   EXPECT_TRUE(info.get_member_bool("EnableGracefulRestart"));
   EXPECT_EQ(info.get_member_uint16("T1Timer"), 25);
   EXPECT_EQ(info.get_member_uint16("RemainingTime"), 26);
-  EXPECT_TRUE(info.get_member_bool("EnableEventLog"));
+  EXPECT_FALSE(info.get_member_bool("EnableEventLog"));
   EXPECT_TRUE(info.get_member_bool("EnableBfd"));
   EXPECT_EQ(info.get_member_uint16("RouterState"), 0);
   EXPECT_EQ(Bytes(info.get_member_array("Area1")), (std::vector<uint8_t>{0x49, 0x00, 0x01}));
@@ -594,6 +598,9 @@ TEST_F(IsisWriterTest, RouterRecordCarriesEveryProperty) {
   // A modify bucket holding only the router: one router record, four empty
   // lists; the TE router id, once set, travels as one element.
   c->SetTeRouterId(qor::common::CIpAddress(0xC0A80001));
+  c->SetEnableGracefulRestart(false);
+  c->SetEnableEventLog(true);
+  c->SetArea2("0A0B0C");
   ASSERT_TRUE(c->GetTeRouterIdHasValue());
   result = Apply();
   ASSERT_TRUE(result.ok()) << ErrorsOf(result);
@@ -607,6 +614,10 @@ TEST_F(IsisWriterTest, RouterRecordCarriesEveryProperty) {
   EXPECT_EQ(info2.get_member_struct("RouterConfig").get_member_uint16("IfChange"), 0);
   EXPECT_EQ(U32s(info2.get_member_array("HasTeRouterId")), (std::vector<uint32_t>{0xC0A80001u}));
   EXPECT_EQ(Address(info2, "TeRouterId"), (std::vector<uint8_t>{192, 168, 0, 1}));
+  EXPECT_FALSE(info2.get_member_bool("EnableGracefulRestart"));
+  EXPECT_TRUE(info2.get_member_bool("EnableEventLog"));
+  EXPECT_TRUE(info2.get_member_bool("EnableBfd"));
+  EXPECT_EQ(Bytes(info2.get_member_array("Area2")), (std::vector<uint8_t>{0x0A, 0x0B, 0x0C}));
 }
 
 TEST_F(IsisWriterTest, Ipv6InterfaceInfoNeedsAGlobalAndALinkLocalInterface) {
@@ -646,6 +657,8 @@ TEST_F(IsisWriterTest, Ipv6InterfaceInfoNeedsAGlobalAndALinkLocalInterface) {
   }
 }
 
+// As for the router: no two fields of a type share a value (the two LSPs
+// carry opposite flags).
 TEST_F(IsisWriterTest, ChildRecordsCarryTheirPropertiesAndParents) {
   CPort* port = MakePort("Port 1");
   Router r = MakeRouter(port, 0x0A000001);
@@ -657,10 +670,11 @@ TEST_F(IsisWriterTest, ChildRecordsCarryTheirPropertiesAndParents) {
   lsp->Set(qor::isis::ids::isis_lsp_config::PROP_LIFETIME, uint16_t(600));
   lsp->Set(qor::isis::ids::isis_lsp_config::PROP_SEQ_NUM, uint32_t(0x1234));
   lsp->Set(qor::isis::ids::isis_lsp_config::PROP_ATT, true);
-  lsp->Set(qor::isis::ids::isis_lsp_config::PROP_OL, true);
-  lsp->Set(qor::isis::ids::isis_lsp_config::PROP_CHECK_SUM, uint8_t(1));
+  lsp->Set(qor::isis::ids::isis_lsp_config::PROP_OL, false);
+  lsp->Set(qor::isis::ids::isis_lsp_config::PROP_CHECK_SUM, uint8_t(0));
   lsp->Set(qor::isis::ids::isis_lsp_config::PROP_TE_ROUTER_ID, qor::common::CIpAddress(0x0B000001));
   CScriptable* lspNoTe = Make(kLsp, r.cfg);
+  lspNoTe->Set(qor::isis::ids::isis_lsp_config::PROP_OL, true);
 
   CScriptable* nb = Make(kNeighbor, lsp);
   nb->Set(qor::isis::ids::isis_lsp_neighbor_config::PROP_NEIGHBOR_SYSTEM_ID,
@@ -671,27 +685,27 @@ TEST_F(IsisWriterTest, ChildRecordsCarryTheirPropertiesAndParents) {
   dynamic_cast<qor::travex::CTeParams*>(nb->GetObject(ClassId(kNeighborTe)))->SetTeRsvrBandwidth(77);
 
   CScriptable* v4 = Make(kIpv4Route, lsp);
-  v4->Set(qor::travex::CRouteParams::PROP_ROUTE_CATEGORY, uint8_t(2));
+  v4->Set(qor::travex::CRouteParams::PROP_ROUTE_CATEGORY, uint8_t(3));
   v4->Set(qor::isis::ids::isis_route_params::PROP_ROUTE_TYPE, uint8_t(2));
-  v4->Set(qor::isis::ids::isis_route_params::PROP_WIDE_METRIC, uint32_t(555));
-  v4->Set(qor::isis::ids::isis_route_params::PROP_UP_DOWN, uint8_t(1));
-  v4->Set(qor::isis::ids::ipv4_isis_routes_config::PROP_METRIC_TYPE, uint8_t(2));
+  v4->Set(qor::isis::ids::isis_route_params::PROP_WIDE_METRIC, uint32_t(555000));
+  v4->Set(qor::isis::ids::isis_route_params::PROP_UP_DOWN, uint8_t(0));
+  v4->Set(qor::isis::ids::ipv4_isis_routes_config::PROP_METRIC_TYPE, uint8_t(1));
   v4->Set(qor::isis::ids::ipv4_isis_routes_config::PROP_METRIC, uint8_t(33));
-  v4->GetCollection<uint32_t>(qor::isis::ids::ipv4_isis_routes_config::PROP_ADMIN_TAG).Add(7);
-  v4->GetCollection<uint32_t>(qor::isis::ids::ipv4_isis_routes_config::PROP_ADMIN_TAG).Add(8);
+  v4->GetCollection<uint32_t>(qor::isis::ids::ipv4_isis_routes_config::PROP_ADMIN_TAG).Add(7000);
+  v4->GetCollection<uint32_t>(qor::isis::ids::ipv4_isis_routes_config::PROP_ADMIN_TAG).Add(8000);
   auto* net4 = dynamic_cast<qor::core::CIpv4NetworkBlock*>(v4->GetObject(ClassId(kIpv4Net)));
-  net4->SetNetworkCount(3);
-  net4->SetAddrIncrement(2);
+  net4->SetNetworkCount(3000);
+  net4->SetAddrIncrement(2000);
   net4->SetPrefixLength(16);
 
   CScriptable* v6 = Make(kIpv6Route, lsp);
-  v6->Set(qor::travex::CRouteParams::PROP_ROUTE_CATEGORY, uint8_t(1));
+  v6->Set(qor::travex::CRouteParams::PROP_ROUTE_CATEGORY, uint8_t(3));
   v6->Set(qor::isis::ids::isis_route_params::PROP_ROUTE_TYPE, uint8_t(2));
-  v6->Set(qor::isis::ids::isis_route_params::PROP_WIDE_METRIC, uint32_t(666));
+  v6->Set(qor::isis::ids::isis_route_params::PROP_WIDE_METRIC, uint32_t(666000));
   v6->Set(qor::isis::ids::isis_route_params::PROP_UP_DOWN, uint8_t(1));
   auto* net6 = dynamic_cast<qor::core::CIpv6NetworkBlock*>(v6->GetObject(ClassId(kIpv6Net)));
-  net6->SetNetworkCount(4);
-  net6->SetAddrIncrement(5);
+  net6->SetNetworkCount(4000);
+  net6->SetAddrIncrement(5000);
   net6->SetPrefixLength(96);
 
   auto result = Apply();
@@ -721,11 +735,14 @@ TEST_F(IsisWriterTest, ChildRecordsCarryTheirPropertiesAndParents) {
   EXPECT_EQ(li.get_member_uint16("Lifetime"), 600);
   EXPECT_EQ(li.get_member_uint32("SeqNum"), 0x1234u);
   EXPECT_TRUE(li.get_member_bool("Att"));
-  EXPECT_TRUE(li.get_member_bool("Ol"));
-  EXPECT_EQ(li.get_member_uint8("CheckSum"), 1);
+  EXPECT_FALSE(li.get_member_bool("Ol"));
+  EXPECT_EQ(li.get_member_uint8("CheckSum"), 0);
   EXPECT_EQ(Address(li, "TeRouterId"), (std::vector<uint8_t>{11, 0, 0, 1}));
   EXPECT_EQ(U32s(li.get_member_array("HasTeRouterId")), (std::vector<uint32_t>{0x0B000001u}));
-  EXPECT_TRUE(U32s(byId[lspNoTe->GetObjectHandle()]->get_member_array("HasTeRouterId")).empty());
+  const Tm_struct& liNoTe = *byId[lspNoTe->GetObjectHandle()];
+  EXPECT_TRUE(U32s(liNoTe.get_member_array("HasTeRouterId")).empty());
+  EXPECT_FALSE(liNoTe.get_member_bool("Att"));
+  EXPECT_TRUE(liNoTe.get_member_bool("Ol"));
 
   // Neighbour.
   const Tm_struct& nrec = Only(add, "lspNeighbors");
@@ -743,23 +760,23 @@ TEST_F(IsisWriterTest, ChildRecordsCarryTheirPropertiesAndParents) {
   const Tm_struct& r4 = Only(add, "lspV4Routes");
   const Tm_struct& ri = r4.get_member_struct("routeInfo");
   const Tm_struct& rp = ri.get_member_struct("IsisRouteParams");
-  EXPECT_EQ(rp.get_member_struct("RouteParams").get_member_uint8("RouteCategory"), 2);
+  EXPECT_EQ(rp.get_member_struct("RouteParams").get_member_uint8("RouteCategory"), 3);
   EXPECT_EQ(rp.get_member_struct("RouteParams").get_member_uint32("BlockId"), v4->GetObjectHandle());
   EXPECT_EQ(U32s(rp.get_member_struct("RouteParams").get_member_array("ParentIdList")),
             (std::vector<uint32_t>{hr, hl}));
   EXPECT_EQ(rp.get_member_uint8("RouteType"), 2);
-  EXPECT_EQ(rp.get_member_uint32("WideMetric"), 555u);
-  EXPECT_EQ(rp.get_member_uint8("UpDown"), 1);
-  EXPECT_EQ(ri.get_member_uint8("MetricType"), 2);
+  EXPECT_EQ(rp.get_member_uint32("WideMetric"), 555000u);
+  EXPECT_EQ(rp.get_member_uint8("UpDown"), 0);
+  EXPECT_EQ(ri.get_member_uint8("MetricType"), 1);
   EXPECT_EQ(ri.get_member_uint8("Metric"), 33);
   const std::vector<uint32_t> tags = U32s(ri.get_member_array("AdminTag"));
   const std::vector<uint32_t>& objectTags =
       v4->GetConstCollection<uint32_t>(qor::isis::ids::ipv4_isis_routes_config::PROP_ADMIN_TAG).GetValues();
   EXPECT_EQ(tags, objectTags);
-  EXPECT_EQ(tags.back(), 8u);
+  EXPECT_EQ(tags.back(), 8000u);
   const Tm_struct& p4 = r4.get_member_struct("prefixInfo");
-  EXPECT_EQ(p4.get_member_struct("NetworkBlock").get_member_uint32("NetworkCount"), 3u);
-  EXPECT_EQ(p4.get_member_struct("NetworkBlock").get_member_uint32("AddrIncrement"), 2u);
+  EXPECT_EQ(p4.get_member_struct("NetworkBlock").get_member_uint32("NetworkCount"), 3000u);
+  EXPECT_EQ(p4.get_member_struct("NetworkBlock").get_member_uint32("AddrIncrement"), 2000u);
   EXPECT_EQ(p4.get_member_struct("NetworkBlock").get_member_struct("NetworkEndpoint").get_member_count(), 0);
   EXPECT_EQ(p4.get_member_uint8("PrefixLength"), 16);
   EXPECT_EQ(p4.get_member_array("StartIpList").get_member_count(),
@@ -768,16 +785,16 @@ TEST_F(IsisWriterTest, ChildRecordsCarryTheirPropertiesAndParents) {
   // IPv6 route block.
   const Tm_struct& r6 = Only(add, "lspV6Routes");
   const Tm_struct& rp6 = r6.get_member_struct("routeInfo").get_member_struct("IsisRouteParams");
-  EXPECT_EQ(rp6.get_member_struct("RouteParams").get_member_uint8("RouteCategory"), 1);
+  EXPECT_EQ(rp6.get_member_struct("RouteParams").get_member_uint8("RouteCategory"), 3);
   EXPECT_EQ(rp6.get_member_struct("RouteParams").get_member_uint32("BlockId"), v6->GetObjectHandle());
   EXPECT_EQ(U32s(rp6.get_member_struct("RouteParams").get_member_array("ParentIdList")),
             (std::vector<uint32_t>{hr, hl}));
   EXPECT_EQ(rp6.get_member_uint8("RouteType"), 2);
-  EXPECT_EQ(rp6.get_member_uint32("WideMetric"), 666u);
+  EXPECT_EQ(rp6.get_member_uint32("WideMetric"), 666000u);
   EXPECT_EQ(rp6.get_member_uint8("UpDown"), 1);
   const Tm_struct& p6 = r6.get_member_struct("prefixInfo");
-  EXPECT_EQ(p6.get_member_struct("NetworkBlock").get_member_uint32("NetworkCount"), 4u);
-  EXPECT_EQ(p6.get_member_struct("NetworkBlock").get_member_uint32("AddrIncrement"), 5u);
+  EXPECT_EQ(p6.get_member_struct("NetworkBlock").get_member_uint32("NetworkCount"), 4000u);
+  EXPECT_EQ(p6.get_member_struct("NetworkBlock").get_member_uint32("AddrIncrement"), 5000u);
   EXPECT_EQ(p6.get_member_uint8("PrefixLength"), 96);
 }
 
