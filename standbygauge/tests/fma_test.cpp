@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry.h"
 #include "instrument_harness.h"
+#include "text.h"
 
 namespace {
 
@@ -67,11 +69,25 @@ bool CellLit(InstrumentHarness& h, int column, int line) {
 
 const std::string kFmaKeys = "FMAFontColor=0,255,0\nFMAFontSize=60\n";
 
+// The cell as it reads with only text drawn in it: an empty frame, then the
+// text in the annunciation's font and colour, centred on the column at the
+// top of the line.
+std::vector<ARGB> ReferenceCell(InstrumentHarness& h, const char16_t* text, int column, int line) {
+  SetFma(h, FmaFlags{});
+  h.DrawFrame();
+  IsisGauge& g = h.gauge();
+  DrawTextAt(g.graphics, text, g.fonts[kFontFma], g.fma.box.x + (column + 0.5f) * g.fma.column_width,
+             g.fma.box.y + line * g.fma.line_height, GetStringFormat(kAlignHCenter | kAlignTop),
+             g.brushes[kPaintFmaFont]);
+  return FmaCell(h, column, line);
+}
+
 struct FmaCase {
   const char* name;
   FmaFlags flags;
   int column;  // -1: nothing shown
   int line;
+  const char16_t* text;
 };
 
 class FmaText : public ::testing::TestWithParam<FmaCase> {};
@@ -89,6 +105,9 @@ TEST_P(FmaText, ShowsInItsColumnAndLineOnly) {
           << "column " << column << " line " << line;
     }
   }
+  if (c.column < 0) return;
+  const std::vector<ARGB> shown = FmaCell(h, c.column, c.line);
+  EXPECT_TRUE(shown == ReferenceCell(h, c.text, c.column, c.line)) << "not the text expected";
 }
 
 FmaFlags Flags(void (*set)(FmaFlags&)) {
@@ -100,20 +119,22 @@ FmaFlags Flags(void (*set)(FmaFlags&)) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, FmaText,
     ::testing::Values(
-        FmaCase{"None", FmaFlags{}, -1, 0},
-        FmaCase{"Speed", Flags([](FmaFlags& f) { f.airspeed = 1; }), 0, 0},
-        FmaCase{"Mach", Flags([](FmaFlags& f) { f.mach = 1; }), 0, 1},
+        FmaCase{"None", FmaFlags{}, -1, 0, nullptr},
+        FmaCase{"Speed", Flags([](FmaFlags& f) { f.airspeed = 1; }), 0, 0, u"SPD"},
+        FmaCase{"Mach", Flags([](FmaFlags& f) { f.mach = 1; }), 0, 1, u"MACH"},
         // Mach hold replaces speed hold: one text, on the last line.
-        FmaCase{"SpeedAndMach", Flags([](FmaFlags& f) { f.airspeed = f.mach = 1; }), 0, 1},
-        FmaCase{"Altitude", Flags([](FmaFlags& f) { f.altitude = 1; }), 1, 0},
-        FmaCase{"Glideslope", Flags([](FmaFlags& f) { f.glideslope = 1; }), 1, 1},
-        FmaCase{"AltitudeAndGlideslope", Flags([](FmaFlags& f) { f.altitude = f.glideslope = 1; }), 1, 1},
-        FmaCase{"Heading", Flags([](FmaFlags& f) { f.heading = 1; }), 2, 0},
-        FmaCase{"WingLeveler", Flags([](FmaFlags& f) { f.leveler = 1; }), 2, 0},
-        FmaCase{"Localizer", Flags([](FmaFlags& f) { f.localizer = 1; }), 2, 1},
-        FmaCase{"HeadingAndLocalizer", Flags([](FmaFlags& f) { f.heading = f.localizer = 1; }), 2, 1},
-        FmaCase{"Nav", Flags([](FmaFlags& f) { f.nav = 1; }), 2, 1},
-        FmaCase{"GpsAlone", Flags([](FmaFlags& f) { f.gps = 1; }), -1, 0}),
+        FmaCase{"SpeedAndMach", Flags([](FmaFlags& f) { f.airspeed = f.mach = 1; }), 0, 1, u"MACH"},
+        FmaCase{"Altitude", Flags([](FmaFlags& f) { f.altitude = 1; }), 1, 0, u"ALT"},
+        FmaCase{"Glideslope", Flags([](FmaFlags& f) { f.glideslope = 1; }), 1, 1, u"G/S"},
+        FmaCase{"AltitudeAndGlideslope", Flags([](FmaFlags& f) { f.altitude = f.glideslope = 1; }), 1, 1,
+                u"G/S"},
+        FmaCase{"Heading", Flags([](FmaFlags& f) { f.heading = 1; }), 2, 0, u"HDG"},
+        FmaCase{"WingLeveler", Flags([](FmaFlags& f) { f.leveler = 1; }), 2, 0, u"LVL"},
+        FmaCase{"Localizer", Flags([](FmaFlags& f) { f.localizer = 1; }), 2, 1, u"LOC"},
+        FmaCase{"HeadingAndLocalizer", Flags([](FmaFlags& f) { f.heading = f.localizer = 1; }), 2, 1, u"LOC"},
+        FmaCase{"Nav", Flags([](FmaFlags& f) { f.nav = 1; }), 2, 1, u"NAV"},
+        FmaCase{"Fms", Flags([](FmaFlags& f) { f.nav = f.gps = 1; }), 2, 1, u"FMS"},
+        FmaCase{"GpsAlone", Flags([](FmaFlags& f) { f.gps = 1; }), -1, 0, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Frames whose cell must read the same text, or a different one.
