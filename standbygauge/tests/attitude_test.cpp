@@ -307,6 +307,15 @@ INSTANTIATE_TEST_SUITE_P(Windows, LadderClip,
                                             300, 390, kDefaultSky}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A window wider than the circle and lower than it: the circle lies inside
+// the window sideways only, so the window still cuts the ladder at its top.
+TEST(LadderClip, WideLowWindowCutsTheLadderAtItsHeight) {
+  InstrumentHarness h(1000, 1000, "AttitudeBox=50,300,950,700\nAttitudeDigitLocation=NONE\n" + kThickLines);
+  h.DrawFrame();
+  EXPECT_EQ(h.At(kCentre + 40, kCentre - 5 * kPitchScale), kWhite);               // inside, 106 up
+  EXPECT_EQ(h.At(kCentre + 40, kCentre - 10 * kPitchScale), kDefaultBackground);  // 212 up, above the window
+}
+
 // ---------------------------------------------------------------------------
 // Flight-director bars, limited to W sideways and H up and down.
 
@@ -339,6 +348,22 @@ INSTANTIATE_TEST_SUITE_P(Commands, FlightDirector,
                              DirectorCase{"PitchAtLowerLimit", 0, 20, 0, 150},
                              DirectorCase{"PitchWithinLimit", 0, -3, 0, -3 * kPitchScale}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Box, W and H all unequal: a window 900 wide and 400 high (gain 4), W 150, H 90.
+TEST(FlightDirector, EachLimitAndTheGainFollowTheirOwnSize) {
+  InstrumentHarness h(1000, 1000, "AttitudeBox=50,300,950,700\nFlightDirectorHeight=90\n" + kThickLines);
+  h.SetToken(kTokenFlightDirectorOn, 1);
+  h.SetToken(kTokenFlightDirectorBank, 10);
+  h.SetToken(kTokenFlightDirectorPitch, 20);
+  h.DrawFrame();
+  // Vertical bar: at -4 x 10 = -40, reaching H up.
+  EXPECT_EQ(h.At(kCentre - 40, kCentre - 75), kGreen);
+  EXPECT_EQ(h.At(kCentre - 40, kCentre - 120), kDefaultSky);
+  // Horizontal bar: 20 degrees up held at H, reaching W sideways.
+  EXPECT_EQ(h.At(kCentre + 140, kCentre + 90), kGreen);
+  EXPECT_EQ(h.At(kCentre + 120, kCentre + 150), kDefaultEarth);
+  EXPECT_EQ(h.At(kCentre + 170, kCentre + 90), kDefaultEarth);
+}
 
 TEST(FlightDirector, SwitchedOnAfterTheRebuildFrameUsesTheGain) {
   InstrumentHarness h(1000, 1000, kThickLines);
