@@ -206,6 +206,8 @@ TEST_F(DataFile, TwoByteFileConfiguresDefaults) {
   EXPECT_FALSE(Exists(dir_ + "/Isis.dll"));
 }
 
+// They are refused before anything is written: a file standing at the
+// temporary path is left as it was.
 TEST_F(DataFile, FilesTooShortOrMissingTakeTheFailurePath) {
   const struct {
     const char* name;
@@ -215,16 +217,21 @@ TEST_F(DataFile, FilesTooShortOrMissingTakeTheFailurePath) {
       {"missing", {}, false},
       {"empty", {}, true},
       {"one byte", {0x42}, true},
+      // Unscrambles to 0, its own check sum: only the size refuses it.
+      {"one byte that checks", {kScrambleKey[0]}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     win32_testing::ClearBeeps();
     fsx::standin::testing::ClearCalls();
     const std::string data = dir_ + "/" + c.name + ".bin";
+    const std::string temporary = dir_ + "/" + c.name + ".dll";
     if (c.create) WriteBytes(data, c.bytes);
+    std::ofstream(temporary) << "stale";
     LoadConfiguration(data.c_str());
     EXPECT_TRUE(FailureReported());
-    EXPECT_FALSE(Exists(dir_ + "/" + c.name + ".dll"));
+    std::ifstream in(temporary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "stale");
   }
 }
 
