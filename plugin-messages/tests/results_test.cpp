@@ -95,6 +95,9 @@ TEST(StatsNotification, AddressOfAnotherLengthStaysInTheRecord) {
       {{10, 0, 0, 1, 99, 98, 97, 96}, {10, 0, 0, 1}},
       {{10, 0}, {10, 0, 0, 0}},
       {{}, {0, 0, 0, 0}},
+      // Far longer than the record: bytes read past it would run over the
+      // stack and crash a plain build too.
+      {std::vector<uint8_t>(4096, 5), {5, 5, 5, 5}},
   };
   for (const Case& c : cases) {
     Tm_struct s;
