@@ -292,6 +292,16 @@ TEST_F(SimCacheTest, PowerCountersGainPower) {
   }
 }
 
+// A count above four reads the four counters only: what the cache keeps
+// beside them (the waypoint distance, here 54 nm) is no engine's.
+TEST_F(SimCacheTest, CountAboveFourReadsNoFifthCounter) {
+  sim::SetTokenNumber(267, 6);
+  sim::SetTokenNumber(835, 100000.0);
+  RefreshSimData();
+  ASSERT_GT(GetWaypointDistance(), 13.0);
+  EXPECT_EQ(IsElectricalPowerAvailable(), 0);
+}
+
 TEST_F(SimCacheTest, PowerCounterTopsOutAndLosesPowerAtThirteen) {
   sim::SetTokenNumber(267, 1);
   sim::SetTokenNumber(761, 28.0);
