@@ -29,7 +29,7 @@ void CTaskManager::CtmYield(uint32_t, CTask*, bool) {
   CTaskManager& tm = Instance();
   ++tm.totalYields_;
   if (tm.queue_.empty()) {
-    if (tm.idleLimit_ && ++tm.idleYields_ > tm.idleLimit_) {
+    if (tm.longOperations_ == 0 && tm.idleLimit_ && ++tm.idleYields_ > tm.idleLimit_) {
       tm.idleYields_ = 0;
       throw CQorRunTimeError(
           "Yielded " + std::to_string(tm.idleLimit_) +

@@ -1,4 +1,5 @@
 // The routing core's classes are known from the moment the library loads.
+#include "qor/travex/RouteGenParams.h"
 #include "qor/travex/RoutingObjects.h"
 
 namespace qor::travex {
@@ -11,6 +12,13 @@ namespace {
   CTeParams::GetMetaClassStatic();
   CRoutingResult::GetMetaClassStatic();
   CRoutingStateSummary::GetMetaClassStatic();
+  CProtocolRouteGenParams::GetMetaClassStatic();
+  CTopologyGenParams::GetMetaClassStatic();
+  CTopologyLinkParams::GetMetaClassStatic();
+  CRouteGenParams::GetMetaClassStatic();
+  CIpv4RouteGenParams::GetMetaClassStatic();
+  CIpv6RouteGenParams::GetMetaClassStatic();
+  CRouteGenRouteAttrParams::GetMetaClassStatic();
   return true;
 }();
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // Host-wide settings and the host's change notifications.
+#include <string>
 #include <vector>
 
 namespace qor::framework {
@@ -12,9 +13,14 @@ class CQorSystem {
   // In simulation mode no test hardware is present; every port counts.
   static bool GetInSimulationMode() { return Instance().simulation_; }
   void SetInSimulationMode(bool on) { simulation_ = on; }
+  // Where the host writes the files it produces for the user (relative
+  // names are placed here); "." until set.
+  const std::string& GetOutputDirectory() const { return outputDirectory_; }
+  void SetOutputDirectory(std::string dir) { outputDirectory_ = dir.empty() ? "." : std::move(dir); }
 
  private:
   bool simulation_ = false;
+  std::string outputDirectory_ = ".";
 };
 
 // Tells the host's views that an object changed behind their back (for

@@ -15,7 +15,8 @@ class CTaskManager {
 
   // Runs the work queued so far (and what that work queues), then returns.
   // When more than the idle limit of yields in a row find nothing to run,
-  // the caller is waiting for something that cannot come: CQorRunTimeError.
+  // the caller is waiting for something that cannot come: CQorRunTimeError
+  // (unless a long operation is running, below).
   static void CtmYield(uint32_t milliseconds = 0, CTask* task = nullptr, bool flag = false);
 
   // Queues work for the next yield.
@@ -25,6 +26,17 @@ class CTaskManager {
   // Yields in a row without work before a yield gives up (0: no limit).
   void SetIdleYieldLimit(uint64_t limit) { idleLimit_ = limit; }
   uint64_t GetIdleYieldLimit() const { return idleLimit_; }
+
+  // Marks a long operation that the host runs for a user (a generation
+  // wizard): while one lives, its yields only hand over control and are not
+  // counted as waits by the idle guard.
+  class CLongOperation {
+   public:
+    CLongOperation() { ++Instance().longOperations_; }
+    ~CLongOperation() { --Instance().longOperations_; }
+    CLongOperation(const CLongOperation&) = delete;
+    CLongOperation& operator=(const CLongOperation&) = delete;
+  };
 
   // Yields on every n-th call of its CtmYield.
   class CtmYielder {
@@ -46,6 +58,7 @@ class CTaskManager {
   uint64_t idleLimit_ = 100000;
   uint64_t idleYields_ = 0;
   uint64_t totalYields_ = 0;
+  int longOperations_ = 0;
 };
 
 }  // namespace qor::framework
