@@ -120,14 +120,29 @@ inline constexpr PropId PROP_ENABLE_GRACEFUL_RESTART = 0x0E009008;
 inline constexpr PropId PROP_ENABLE_BFD = 0x0E009009;
 }  // namespace isis_device_gen_protocol_params
 
-// CIsisLspGenRouteAttrParams and CIsisLspGenParams: not built yet; their
-// load steps keep their places.
+// CIsisLspGenRouteAttrParams
 namespace isis_lsp_gen_route_attr_params {
 inline constexpr uint32_t CLASS_ID = 0x0E00A000;
+inline constexpr PropId PROP_ROUTE_TYPE = 0x0E00A001;
+inline constexpr PropId PROP_PRIMARY_METRIC = 0x0E00A002;
+inline constexpr PropId PROP_SECONDARY_METRIC = 0x0E00A003;
 }  // namespace isis_lsp_gen_route_attr_params
 
+// CIsisLspGenParams
 namespace isis_lsp_gen_params {
 inline constexpr uint32_t CLASS_ID = 0x0E00B000;
+inline constexpr uint32_t REL_TE_PARAMS = 0x0E00B001;
+inline constexpr PropId PROP_LEVEL = 0x0E00B002;
+inline constexpr PropId PROP_IPV4_ADDR_START = 0x0E00B003;
+inline constexpr PropId PROP_IPV4_ADDR_END = 0x0E00B004;
+inline constexpr PropId PROP_IPV6_ADDR_START = 0x0E00B005;
+inline constexpr PropId PROP_IPV6_ADDR_END = 0x0E00B006;
+inline constexpr PropId PROP_SYSTEM_ID_START = 0x0E00B007;
+inline constexpr PropId PROP_SYSTEM_ID_STEP = 0x0E00B008;
+inline constexpr PropId PROP_ROUTER_ID_START = 0x0E00B009;
+inline constexpr PropId PROP_ROUTER_ID_STEP = 0x0E00B00A;
+inline constexpr PropId PROP_TE_ENABLED = 0x0E00B00B;
+inline constexpr PropId PROP_ENABLE_LOOPBACK_ADVERTISEMENT = 0x0E00B00C;
 }  // namespace isis_lsp_gen_params
 
 // CIsisRouterResults

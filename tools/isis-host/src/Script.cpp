@@ -14,8 +14,8 @@ using namespace qor::framework;
 namespace {
 
 // In the order --help and the README present them.
-const VerbFamily* const kFamilies[] = {&kObjectVerbs,  &kApplyVerbs,   &kPortVerbs,
-                                       &kControlVerbs, &kCommandVerbs, &kInspectVerbs};
+const VerbFamily* const kFamilies[] = {&kObjectVerbs,  &kApplyVerbs,   &kPortVerbs,    &kControlVerbs,
+                                       &kCommandVerbs, &kInspectVerbs, &kGenerateVerbs};
 
 const Verb* FindVerb(const std::string& name) {
   for (const VerbFamily* family : kFamilies)

@@ -91,5 +91,6 @@ extern const VerbFamily kCommandVerbs;
 // What the port's simulated test port holds and what commands did there
 // (VerbsCommands.cpp); `show` of a port ends with it.
 void ShowTestPort(ScriptRunner& s, qor::core::CPort& port);
+extern const VerbFamily kGenerateVerbs;
 
 }  // namespace isishost

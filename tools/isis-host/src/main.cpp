@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -13,11 +14,12 @@
 #include "Script.h"
 #include "qor/core/testing/TestPortTestInterface.h"
 #include "qor/framework/Logger.h"
+#include "qor/framework/System.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: isis-host [--plugin PATH] [--trace FILE] SCRIPT\n"
+    "usage: isis-host [--plugin PATH] [--trace FILE] [--out DIR] SCRIPT\n"
     "       isis-host --help\n"
     "\n"
     "Loads liblsrplugin, calls PluginRegister and runs SCRIPT ('-' reads\n"
@@ -27,6 +29,8 @@ const char* kUsage =
     "  --plugin PATH  the plug-in to load (default: liblsrplugin.so in the\n"
     "                 lib directory beside this program's bin directory)\n"
     "  --trace FILE   the port message trace, one JSON object a line\n"
+    "  --out DIR      where the host writes its files, such as the generated\n"
+    "                 topology (default: the current directory)\n"
     "\n";
 
 std::string DefaultPluginPath() {
@@ -44,14 +48,15 @@ std::string DefaultPluginPath() {
 int main(int argc, char** argv) {
   std::string plugin = DefaultPluginPath();
   std::string trace;
+  std::string outDir;
   std::string script;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage << isishost::ScriptRunner::HelpText();
       return 0;
-    } else if ((arg == "--plugin" || arg == "--trace") && i + 1 < argc) {
-      (arg == "--plugin" ? plugin : trace) = argv[++i];
+    } else if ((arg == "--plugin" || arg == "--trace" || arg == "--out") && i + 1 < argc) {
+      (arg == "--plugin" ? plugin : arg == "--trace" ? trace : outDir) = argv[++i];
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
       std::cerr << "isis-host: unknown option " << arg << "\n" << kUsage;
       return 2;
@@ -66,6 +71,16 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+
+  if (!outDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    if (ec) {
+      std::cerr << "isis-host: cannot create " << outDir << ": " << ec.message() << "\n";
+      return 1;
+    }
+  }
+  qor::framework::CQorSystem::Instance().SetOutputDirectory(outDir);
 
   std::ofstream traceOut;
   if (!trace.empty()) {
