@@ -36,7 +36,8 @@ std::string NameFromLabel(std::string label) {
 void LspGen(ScriptRunner& s, const Args& a) {
   if (a.size() < 2) s.Fail("usage: lsp-gen <name> [<Property>=<value> ...]");
   const std::string& name = a[1];
-  if (name == "project" || name[0] == '#' || name.find('/') != std::string::npos || name.find('=') != std::string::npos)
+  if (name == "project" || name[0] == '#' || name.find('/') != std::string::npos ||
+      name.find('=') != std::string::npos)
     s.Fail("\"" + name + "\" cannot name an object");
   if (s.NameTaken(name)) s.Fail("an object is already named \"" + name + "\"");
   CMetaClass* cls = CMetaClassManager::Instance().GetClass(kParamsClass);
