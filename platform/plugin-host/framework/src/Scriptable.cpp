@@ -278,8 +278,13 @@ void CScriptable::NotifyRelation(CScriptable& other, RelationType type, bool add
 }
 
 bool CScriptable::ContainsObject(const CScriptable& other, RelationType type) const {
-  const RelationSlot* s = FindSlot(type);
-  return s && Contains(s->objects, &other);
+  const RelationSlot* mine = FindSlot(type);
+  const RelationSlot* theirs = other.FindSlot(type.ReverseDir());
+  if (!mine || !theirs) return false;
+  // Every link is kept at both ends: search the shorter list (a child's one
+  // parent rather than a parent's thousands of children).
+  return theirs->objects.size() < mine->objects.size() ? Contains(theirs->objects, this)
+                                                       : Contains(mine->objects, &other);
 }
 
 bool CScriptable::AddObject(CScriptable& other, RelationType type) {
