@@ -401,7 +401,7 @@ bool CWizardLinkStateTopology::SaveTopology(const std::string& fileName, bool ad
     }
   }
   out << "// IS-IS wizard topology: " << routers_.size() << " routers (" << roots_.size() << " emulated), "
-      << links << " point-to-point links, " << lans << " LANs\n"
+      << links << " point-to-point links, " << lans << (lans == 1 ? " LAN\n" : " LANs\n")
       << "graph IsisWizardTopology {\n"
       << "  node [shape=ellipse, fontname=\"DejaVu Sans\", fontsize=10];\n"
       << "  edge [fontname=\"DejaVu Sans\", fontsize=8];\n"
