@@ -37,7 +37,8 @@ TEST(IsisHost, HelpDocumentsTheScriptLanguage) {
   const HostRun r = Host("--help");
   EXPECT_EQ(r.status, 0);
   for (const char* verb : {"create <Class>", "set <object>", "show <object>", "registered",
-                           "command <command>", "report <config>", "--trace FILE"})
+                           "command <command>", "report <config>", "lsp-gen <name>", "generate <params>",
+                           "delete-generated <params>", "--trace FILE", "--out DIR"})
     EXPECT_NE(r.out.find(verb), std::string::npos) << verb;
 }
 
