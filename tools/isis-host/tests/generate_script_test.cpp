@@ -70,7 +70,8 @@ TEST(GenerateScript, TheScenarioGeneratesAppliesAndDeletesAGridWithALan) {
         "    Duplicate IPv4 External Routes: 12\n    IPv6 Internal Routes: 0\n    Duplicate IPv6 Internal "
         "Routes: 0\n"
         "    IPv6 External Routes: 12\n    Duplicate IPv6 External Routes: 0\ntopology: ",
-        "Delete existing LSPs on selected ISIS routers? yes\n", "Deleted 13 ISIS LSPs on 1 router.\n",
+        "\nvalidated: 0 errors, 0 warnings\n", "Delete existing LSPs on selected ISIS routers? yes\n",
+        "Deleted 13 ISIS LSPs on 1 router.\n",
         // The port's view after each apply: everything generated, then nothing.
         "  test port: 2 interface stacks, 1 routers, 13 LSPs, 32 neighbours, 56 route blocks,",
         "  test port: 2 interface stacks, 1 routers, 0 LSPs, 0 neighbours, 0 route blocks,"}) {
