@@ -26,6 +26,7 @@
 #include "qor/core/NetworkInterface.h"
 #include "qor/core/Port.h"
 #include "qor/core/Relations.h"
+#include "qor/core/Validation.h"
 #include "qor/core/testing/TestPortTestInterface.h"
 #include "qor/framework/System.h"
 #include "qor/framework/testing/FrameworkTestInterface.h"
@@ -610,6 +611,9 @@ TEST_F(Generator, AGeneratedTopologyReachesTheTestPortsAndItsDeletionToo) {
   std::ifstream dot(::testing::TempDir() + "/IsisWizardTopology.dot");
   EXPECT_TRUE(dot.good());
 
+  for (const qor::core::ValidationFinding& f :
+       qor::core::ValidatorRegistry::Instance().Validate(*CProject::GetCurrentActiveInstance()))
+    ADD_FAILURE() << f.message;
   auto apply = [&] {
     qor::core::ApplyResult r = qor::core::CApplyDriver::Instance().Apply();
     ASSERT_TRUE(r.ok());
