@@ -38,6 +38,7 @@
 #include "qor/travex/ProtocolConfigHandler.h"
 #include "qor/travex/RoutingApply.h"
 #include "qor/travex/RoutingObjects.h"
+#include "qor/travex/UserMessages.h"
 #include "zimlink/Message.h"
 
 // Argument appenders of the host's formatter; the plug-in that builds this
@@ -53,10 +54,6 @@ namespace qor::travex {
 
 // The source path that the engine's log lines and assertions name.
 inline constexpr const char* kProtocolConfigImplSource = "../../travex/bll/include\\ProtocolConfigImpl";
-
-// Routing-core message templates (texts in the host).
-inline constexpr uint64_t kConfigRefusedTemplate = 0x06000015;
-inline constexpr uint64_t kDeleteRefusedTemplate = 0x06000026;
 
 enum OperationType : int { DELETE = 0, MODIFY = 1, ADD = 2 };
 

@@ -7,19 +7,9 @@
 
 #include "qor/core/CoreObjects.h"
 #include "qor/framework/System.h"
+#include "qor/travex/UserMessages.h"
 
 namespace qor::travex {
-
-namespace control_ids {
-// Routing-core message templates (texts in the host).
-inline constexpr uint64_t kReconfigUnfinished = 0x0600000E;
-inline constexpr uint64_t kStartStopFailed = 0x06000012;
-inline constexpr uint64_t kEstablishFailed = 0x06000013;
-inline constexpr uint64_t kAdvertiseFailed = 0x06000014;
-inline constexpr uint64_t kControlStarting = 0x06000020;
-inline constexpr uint64_t kControlFinished = 0x06000022;
-inline constexpr uint64_t kCommandNotEnabled = 0x06000023;
-}  // namespace control_ids
 
 template <typename T, uint32_t F, int D>
 template <typename... Args>
@@ -131,7 +121,7 @@ bool ProtocolConfigImpl<T, F, D>::GetPortCfgListMapFromHndList(PortConfigListMap
                                                                ClassId cfgClass, ClassId cmdClass) {
   GetScriptableCfgListFromHndList(objects, handles, cfgClass, cmdClass);
   if (objects.empty()) {
-    UserLine(qor::framework::LOG_WARN, control_ids::kCommandNotEnabled, __LINE__, commandName, ProtocolName);
+    UserLine(qor::framework::LOG_WARN, messages::kCommandNotEnabled, __LINE__, commandName, ProtocolName);
     return false;
   }
   BuildPortCfgListMap(map, objects);
@@ -147,7 +137,7 @@ bool ProtocolConfigImpl<T, F, D>::IsControlCommandEnabled(const ScriptableVec& o
     CScriptable* cfg = FindProtocolParent(obj);
     if (status.GetCommandStatus(cfg->GetObjectHandle(), cmdClass)) return true;
   }
-  UserLine(qor::framework::LOG_WARN, control_ids::kCommandNotEnabled, __LINE__, commandName, ProtocolName);
+  UserLine(qor::framework::LOG_WARN, messages::kCommandNotEnabled, __LINE__, commandName, ProtocolName);
   return false;
 }
 
@@ -156,7 +146,7 @@ bool ProtocolConfigImpl<T, F, D>::SendProtocolControlMessage(CPort* port, const 
                                                              int kind, uint32_t flags) {
   CProtocolConfigHandler& handler = CProtocolConfigHandler::Instance();
   if (!handler.IsReconfigCompleted(port, D)) {
-    UserLine(qor::framework::LOG_ERROR, control_ids::kReconfigUnfinished, __LINE__, NameOf(port));
+    UserLine(qor::framework::LOG_ERROR, messages::kReconfigUnfinished, __LINE__, NameOf(port));
     return false;
   }
   std::vector<uint32_t> handles;
@@ -223,7 +213,7 @@ void ProtocolConfigImpl<T, F, D>::SetProtocolStarting(const ScriptableVec& objec
 template <typename T, uint32_t F, int D>
 bool ProtocolConfigImpl<T, F, D>::StartStopProtocolOnPort(CPort* port, const ScriptableVec& objects,
                                                           bool start) {
-  using namespace control_ids;
+  using namespace messages;
   const ClassId command(start ? qor::core::START_PROTOCOL_COMMAND : qor::core::STOP_PROTOCOL_COMMAND);
   if (!IsControlCommandEnabled(objects, start ? "Start Protocol" : "Stop Protocol", command)) return true;
   if (!SendProtocolControlMessage(port, objects, start ? 0 : 1, F)) {
@@ -249,7 +239,7 @@ bool ProtocolConfigImpl<T, F, D>::StartStopProtocolOnPort(CPort* port, const Scr
 
 template <typename T, uint32_t F, int D>
 bool ProtocolConfigImpl<T, F, D>::EstablishProtocolOnPort(CPort* port, const ScriptableVec& objects) {
-  using namespace control_ids;
+  using namespace messages;
   if (!IsControlCommandEnabled(objects, "Establish Protocol", ClassId(ESTABLISH_PROTOCOL_COMMAND)))
     return false;
   if (!SendProtocolControlMessage(port, objects, 3, F)) {
@@ -265,7 +255,7 @@ bool ProtocolConfigImpl<T, F, D>::EstablishProtocolOnPort(CPort* port, const Scr
 
 template <typename T, uint32_t F, int D>
 bool ProtocolConfigImpl<T, F, D>::AdvertiseProtocolOnPort(CPort* port, const ScriptableVec& objects) {
-  using namespace control_ids;
+  using namespace messages;
   if (!IsControlCommandEnabled(objects, "Advertise Protocol", ClassId(ADVERTISE_PROTOCOL_COMMAND)))
     return false;
   if (!SendProtocolControlMessage(port, objects, 2, F)) {
@@ -282,7 +272,7 @@ bool ProtocolConfigImpl<T, F, D>::AdvertiseProtocolOnPort(CPort* port, const Scr
 template <typename T, uint32_t F, int D>
 bool ProtocolConfigImpl<T, F, D>::StartStopProtocols(const ScriptableVec& objects, bool start,
                                                      const std::string& commandName) {
-  using namespace control_ids;
+  using namespace messages;
   qor::framework::CTaskManager::CtmYield(0, nullptr, false);
   PortConfigListMap map;
   BuildPortCfgListMap(map, objects);

@@ -10,8 +10,6 @@
 
 namespace qor::travex {
 
-inline constexpr uint64_t kEventLogLimitTemplate = 0x0600001A;
-
 template <typename T, uint32_t F, int D>
 int32_t ProtocolConfigImpl<T, F, D>::GetMaxEventLog(const std::string& key, CPort* port) {
   if (!port->GetOnline()) return -1;
@@ -65,7 +63,7 @@ void ProtocolConfigImpl<T, F, D>::ApplyEventLogSubscriptions() {
     if (count.counted.size() > limit) {
       if (count.warnOnce) {
         count.warnOnce = false;
-        UserLine(qor::framework::LOG_WARN, kEventLogLimitTemplate, __LINE__, limit);
+        UserLine(qor::framework::LOG_WARN, messages::kEventLogLimit, __LINE__, limit);
       }
       continue;
     }

@@ -11,16 +11,12 @@
 
 namespace qor::travex {
 
-namespace control_ids {
-inline constexpr uint64_t kControlFailed = 0x06000021;
-}  // namespace control_ids
-
 template <typename T, uint32_t F, int D>
 bool ProtocolConfigImpl<T, F, D>::RunControlCommand(const std::vector<uint32_t>& handles,
                                                     const ngc_1_bll::ControlEvent& event,
                                                     const ngc_1_bll::EventListEntry& entry, ClassId cfgClass,
                                                     qor::framework::CCommand* command) {
-  using namespace control_ids;
+  using namespace messages;
   PCI_DEBUG("***************START " << ProtocolName << " RunControlCommand() for Router***************");
   const ClassId commandClass = command->GetClassId();
   const std::string commandName = commandClass.GetDisplayName();

@@ -26,7 +26,7 @@ bool ProtocolConfigImpl<T, F, D>::SendOperationBuckets(ApplyContext& context, CP
     const int32_t status = AddModifyCfgObject(op, bucket, port);
     ResetInterfaceChange(bucket);
     if (status != 0)
-      FailCommand(kConfigRefusedTemplate, "Failed to configure " + ProtocolName + " on port " + NameOf(port),
+      FailCommand(messages::kConfigRefused, "Failed to configure " + ProtocolName + " on port " + NameOf(port),
                   NameOf(port), __LINE__);
     sent = true;
   }
@@ -67,7 +67,7 @@ void ProtocolConfigImpl<T, F, D>::DeleteProtocolObjects(CPort* port, OperationBu
   if (entries.empty()) return;
   Message request;
   if (SendDeleteObjects(port, request, entries) != 0)
-    FailCommand(kDeleteRefusedTemplate, "Failed to delete " + ProtocolName + " on port " + NameOf(port),
+    FailCommand(messages::kDeleteRefused, "Failed to delete " + ProtocolName + " on port " + NameOf(port),
                 NameOf(port), __LINE__);
   handler.ReconfigStack(port, D);
 }
@@ -118,7 +118,7 @@ void ProtocolConfigImpl<T, F, D>::FailCommand(uint64_t templateId, const std::st
 
 template <typename T, uint32_t F, int D>
 void ProtocolConfigImpl<T, F, D>::ReportConfigFailure(const std::string& portName) {
-  FailCommand(kConfigRefusedTemplate, "Failed to configure " + ProtocolName + " on port " + portName,
+  FailCommand(messages::kConfigRefused, "Failed to configure " + ProtocolName + " on port " + portName,
               portName, __LINE__);
 }
 

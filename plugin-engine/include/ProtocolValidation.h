@@ -10,28 +10,9 @@
 #include "ValidationReport.h"
 #include "qor/core/LinkLayer.h"
 #include "qor/framework/System.h"
+#include "qor/travex/UserMessages.h"
 
 namespace qor::travex {
-
-namespace validation_ids {
-// Routing-core templates (texts in the host).
-inline constexpr uint64_t kMulticastMac = 0x06000002;
-inline constexpr uint64_t kSeveralIpv4Ifs = 0x06000003;
-inline constexpr uint64_t kNoIpv4If = 0x06000004;
-inline constexpr uint64_t kNotTwoIpv6Ifs = 0x06000006;
-inline constexpr uint64_t kIpv6LinkLocalPair = 0x06000008;
-inline constexpr uint64_t kDuplicateRouterId = 0x06000009;
-inline constexpr uint64_t kInvalidAddress = 0x06000010;
-inline constexpr uint64_t kGatewayIsNetwork = 0x06000011;
-inline constexpr uint64_t kGatewayUnreachable = 0x06000016;
-inline constexpr uint64_t kGreBehindRouter = 0x06000017;
-inline constexpr uint64_t kGatewayFixed = 0x06000019;
-inline constexpr uint64_t kLinkLayerMismatch = 0x0600001F;
-inline constexpr uint64_t kBfdNotPresent = 0x06000024;
-inline constexpr uint64_t kBfdNotEnabled = 0x06000025;
-inline constexpr uint64_t kIpv4MappedAddress = 0x06000033;
-inline constexpr uint64_t kIpv4MappedGateway = 0x06000034;
-}  // namespace validation_ids
 
 namespace validation_detail {
 // Host part all ones (the subnet's broadcast) or all zeros (its network) under `prefix`.
@@ -124,7 +105,7 @@ void ProtocolConfigImpl<T, F, D>::OnValidatePort(ValidationContext& context) {
 
 template <typename T, uint32_t F, int D>
 void ProtocolConfigImpl<T, F, D>::OnValidatePortGroup(ValidationContext& context) {
-  using namespace validation_ids;
+  using namespace messages;
   qor::framework::CTaskManager::CtmYield(0, nullptr, false);
   CScriptable* group = context.GetCurrentObject();
   PCI_ASSERT(group, "Invalid port group while validating protocol config.", "pPortGroup");
@@ -176,7 +157,7 @@ void ProtocolConfigImpl<T, F, D>::OnValidateProject(ValidationContext& context) 
 
 template <typename T, uint32_t F, int D>
 bool ProtocolConfigImpl<T, F, D>::ValidateBfd(ValidationContext& context, CPort* port, T* config) {
-  using namespace validation_ids;
+  using namespace messages;
   PCI_ASSERT(port, "Port Not found", "pPort");
   PCI_ASSERT(config, "ProtoConfig Not Found", "pProtoConfig");
   CScriptable* router = dynamic_cast<qor::core::CRouter*>(config->GetParent());
@@ -218,7 +199,7 @@ qor::core::CIpv6If* ProtocolConfigImpl<T, F, D>::GetIpv6If(T* config) {
 template <typename T, uint32_t F, int D>
 void ProtocolConfigImpl<T, F, D>::CheckRouterGatewaysAndLinkLayer(ValidationContext& context, CPort* port,
                                                                   T* config) {
-  using namespace validation_ids;
+  using namespace messages;
   auto* router = dynamic_cast<qor::core::CRouter*>(config->GetParent());
   PCI_ASSERT(router, "Router not found during validation.", "pRouter");
   const RelationType uses(qor::core::RELATION_USES_IF);
@@ -313,7 +294,7 @@ void ProtocolConfigImpl<T, F, D>::CheckRouterGatewaysAndLinkLayer(ValidationCont
 template <typename T, uint32_t F, int D>
 bool ProtocolConfigImpl<T, F, D>::CheckRouterInterfaces(ValidationContext& context, T* config,
                                                         unsigned bits) {
-  using namespace validation_ids;
+  using namespace messages;
   qor::framework::CTaskManager::CtmYield(0, nullptr, false);
   auto* router = dynamic_cast<qor::core::CRouter*>(config->GetParent());
   PCI_ASSERT(router, "No parent router", "pRtr");

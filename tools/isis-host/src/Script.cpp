@@ -14,8 +14,9 @@ using namespace qor::framework;
 namespace {
 
 // In the order --help and the README present them.
-const VerbFamily* const kFamilies[] = {&kObjectVerbs,  &kApplyVerbs,   &kPortVerbs,    &kControlVerbs,
-                                       &kCommandVerbs, &kInspectVerbs, &kGenerateVerbs};
+const VerbFamily* const kFamilies[] = {&kObjectVerbs,   &kApplyVerbs,   &kPortVerbs,   &kControlVerbs,
+                                       &kCommandVerbs,  &kResultVerbs,  &kEventLogVerbs, &kWizardVerbs,
+                                       &kFaultVerbs,    &kInspectVerbs, &kGenerateVerbs};
 
 const Verb* FindVerb(const std::string& name) {
   for (const VerbFamily* family : kFamilies)
@@ -91,9 +92,9 @@ std::string Quote(const std::string& s) {
   return out + "\"";
 }
 
-void ScriptRunner::Fail(const std::string& message) const {
-  throw ScriptError{source_ + ":" + std::to_string(line_) + ": " + message};
-}
+void ScriptRunner::Fail(const std::string& message) const { throw ScriptError{Location() + message}; }
+
+std::string ScriptRunner::Location() const { return source_ + ":" + std::to_string(line_) + ": "; }
 
 void ScriptRunner::Run(std::istream& in, const std::string& sourceName) {
   source_ = sourceName;
@@ -112,6 +113,10 @@ void ScriptRunner::RunLine(const std::string& line) {
   } catch (const ScriptError& e) {
     Fail(e.message);
   }
+  RunWords(words);
+}
+
+void ScriptRunner::RunWords(const Args& words) {
   if (words.empty()) return;
   const Verb* verb = FindVerb(words[0]);
   if (!verb) Fail("unknown command \"" + words[0] + "\" (see isis-host --help)");

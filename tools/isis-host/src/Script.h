@@ -44,6 +44,8 @@ class ScriptRunner {
   void Run(std::istream& in, const std::string& sourceName);
   // One line (no comment handling needed by callers).
   void RunLine(const std::string& line);
+  // One command already split into words.
+  void RunWords(const Args& words);
 
   // The language, for --help and the README.
   static std::string HelpText();
@@ -65,6 +67,8 @@ class ScriptRunner {
   // host does between two user actions.
   static void Settle();
   [[noreturn]] void Fail(const std::string& message) const;
+  // What Fail puts before a message: "<file>:<line>: ".
+  std::string Location() const;
 
  private:
   std::ostream& out_;
@@ -87,10 +91,20 @@ extern const VerbFamily kPortVerbs;
 extern const VerbFamily kControlVerbs;
 extern const VerbFamily kInspectVerbs;
 extern const VerbFamily kCommandVerbs;
+extern const VerbFamily kResultVerbs;
+extern const VerbFamily kEventLogVerbs;
+extern const VerbFamily kWizardVerbs;
+extern const VerbFamily kFaultVerbs;
+extern const VerbFamily kGenerateVerbs;
 
 // What the port's simulated test port holds and what commands did there
 // (VerbsCommands.cpp); `show` of a port ends with it.
 void ShowTestPort(ScriptRunner& s, qor::core::CPort& port);
-extern const VerbFamily kGenerateVerbs;
+// Which of the commands bound to the object's class are enabled on it
+// (VerbsCommands.cpp); `show` prints it for every object that has any.
+void ShowCommandAvailability(ScriptRunner& s, const qor::framework::CScriptable& obj);
+// The object's result objects with their counts (VerbsResults.cpp); `show`
+// prints them for every object that has any.
+void ShowResults(ScriptRunner& s, const qor::framework::CScriptable& obj);
 
 }  // namespace isishost

@@ -1,5 +1,6 @@
-// Running protocol commands, the router states a test port reports, and
-// what a test port holds after commands.
+// Running protocol commands, which commands an object offers, and what a
+// test port holds after commands.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -96,57 +97,6 @@ void RunCommandVerb(ScriptRunner& s, const Args& a) {
   s.Out() << "command " << name << ": passed\n";
 }
 
-CPort* PortOf(CScriptable& cfg) {
-  CScriptable* parent = cfg.GetParent();
-  if (auto* port = dynamic_cast<CPort*>(parent)) return port;
-  if (!parent) return nullptr;
-  return dynamic_cast<CPort*>(
-      parent->GetObject(ClassId(CPort::CLASS_ID), RelationType(qor::core::RELATION_DEVICE_PORT)));
-}
-
-// The test port of each configuration reports its router's protocol state,
-// as in a state notification; it also answers that state at end of test.
-void ReportVerb(ScriptRunner& s, const Args& a) {
-  if (a.size() < 3 || a.size() % 2 == 0) s.Fail("usage: report <config> <state> [<config> <state> ...]");
-  std::map<CPort*, qor::travex::ProtocolResultVecStruct> byPort;
-  std::vector<std::string> printed;
-  for (size_t i = 1; i + 1 < a.size(); i += 2) {
-    CScriptable& obj = s.Resolve(a[i]);
-    if (!dynamic_cast<qor::travex::CRouterConfig*>(&obj))
-      s.Fail(s.Describe(obj) + " is not a router configuration");
-    const CMetaProperty* stateProp = obj.GetMetaClass().FindProperty("RouterState");
-    const MetaEnumerationInfo* states = stateProp ? stateProp->GetEnumeration() : nullptr;
-    uint32_t state = 0;
-    if (!states || !states->FindValue(a[i + 1], state)) s.Fail("no router state \"" + a[i + 1] + "\"");
-    CPort* port = PortOf(obj);
-    if (!port) s.Fail(s.Describe(obj) + " is on no port");
-    const TestPortDatabase& db = qor::core::TestPortTestInterface::GetDatabase(port);
-    if (!db.Of(qor::core::kTestPortRouterType).count(obj.GetObjectHandle()))
-      s.Fail("port " + port->GetName() + " does not run " + obj.GetName() + " (apply first)");
-    if (!qor::travex::CProtocolAsyncResultsHandler::Instance().IsStateResultRegistered(
-            port, ngc_1_bll::kIsisProtocolFlag))
-      s.Fail("port " + port->GetName() + " reports no IS-IS router states");
-    const std::vector<uint16_t> reported = {static_cast<uint16_t>(state), static_cast<uint16_t>(state)};
-    auto& records = byPort[port];
-    if (records.ngc1Results.empty()) records.ngc1Results.emplace_back();
-    ngc_1_bll::IsisResult result;
-    result.RoutingResult.BllHandle = obj.GetObjectHandle();
-    result.RoutingResult.States = reported;
-    records.ngc1Results[0].isisResults.push_back(result);
-    // The end-of-test answer keeps the counters a session set.
-    auto known = db.routerResults.find(obj.GetObjectHandle());
-    qor::core::TestPortRouterResult answer =
-        known == db.routerResults.end() ? qor::core::TestPortRouterResult{} : known->second;
-    answer.states = reported;
-    qor::core::TestPortTestInterface::SetRouterResult(port, obj.GetObjectHandle(), answer);
-    printed.push_back("report " + obj.GetName() + ": " + a[i + 1]);
-  }
-  for (auto& [port, records] : byPort)
-    qor::travex::ProtocolHandlerTestInterface::DeliverStates(port, records);
-  ScriptRunner::Settle();
-  for (const std::string& line : printed) s.Out() << line << "\n";
-}
-
 std::string NameOfHandle(uint32_t handle) {
   CScriptable* obj = CHandleRegistry::Instance().Find(handle);
   return (obj ? obj->GetName() : std::string("?")) + " (#" + std::to_string(handle) + ")";
@@ -164,6 +114,25 @@ uint32_t AdvertisedRoutes(const TestPortObject& block) {
 }
 
 }  // namespace
+
+void ShowCommandAvailability(ScriptRunner& s, const CScriptable& obj) {
+  const CCommandStatusManager& status = CCommandStatusManager::Instance();
+  // The host's commands (bound to base classes) before the protocol's.
+  std::vector<const CMetaClass*> chain;
+  for (const CMetaClass* c = &obj.GetMetaClass(); c; c = c->GetParent()) chain.insert(chain.begin(), c);
+  std::vector<ClassId> commands;
+  for (const CMetaClass* c : chain)
+    for (ClassId cmd : status.GetCommands(c->GetClassId()))
+      if (std::find(commands.begin(), commands.end(), cmd) == commands.end()) commands.push_back(cmd);
+  if (commands.empty()) return;
+  std::string enabled, disabled;
+  for (ClassId cmd : commands) {
+    std::string& list = status.GetCommandStatus(obj.GetObjectHandle(), cmd) ? enabled : disabled;
+    list += (list.empty() ? " " : ", ") + cmd.GetDisplayName();
+  }
+  s.Out() << "  commands enabled:" << (enabled.empty() ? " none" : enabled) << "\n";
+  s.Out() << "  commands disabled:" << (disabled.empty() ? " none" : disabled) << "\n";
+}
 
 void ShowTestPort(ScriptRunner& s, CPort& port) {
   using namespace qor::core;
@@ -214,12 +183,7 @@ const VerbFamily kCommandVerbs = {
       which otherwise holds the project. Prints 'command Stop Hellos:
       passed'; a command that fails stops the script with its text
       ('command failed: Stop Hellos on port p1 failed.').
-  report <config> <state> [<config> <state> ...]
-      The test port of each router configuration reports its router's
-      protocol state (NONE, IDLE, INIT, UP, GR, GR_HELPER) as in a state
-      notification, and answers it at end of test; prints 'report rc1: UP'.
-      The port must run the router (after an apply).
 )",
-    {{"command", RunCommandVerb}, {"report", ReportVerb}}};
+    {{"command", RunCommandVerb}}};
 
 }  // namespace isishost

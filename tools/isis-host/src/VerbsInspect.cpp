@@ -10,6 +10,7 @@
 #include "qor/framework/Command.h"
 #include "qor/framework/MetaClass.h"
 #include "qor/framework/Resource.h"
+#include "qor/travex/UserMessages.h"
 
 namespace isishost {
 
@@ -51,6 +52,8 @@ void Show(ScriptRunner& s, const Args& a) {
       }
     }
   }
+  ShowCommandAvailability(s, obj);
+  ShowResults(s, obj);
   if (auto* port = dynamic_cast<qor::core::CPort*>(&obj)) ShowTestPort(s, *port);
 }
 
@@ -73,7 +76,12 @@ void Registered(ScriptRunner& s, const Args& a) {
     }
   }
   if (want("templates")) {
-    const auto& ids = CResourceManager::Instance().GetRegistrationOrder();
+    // The plug-in's templates; the host's own texts are not its registrations.
+    std::vector<uint64_t> ids;
+    const auto& hostTexts = qor::travex::GetUserMessageTexts();
+    for (uint64_t id : CResourceManager::Instance().GetRegistrationOrder())
+      if (std::none_of(hostTexts.begin(), hostTexts.end(), [id](const auto& t) { return t.first == id; }))
+        ids.push_back(id);
     out << "templates: " << ids.size() << "\n";
     for (uint64_t id : ids) {
       char buf[24];
@@ -110,11 +118,13 @@ void Registered(ScriptRunner& s, const Args& a) {
 const VerbFamily kInspectVerbs = {
     R"(  show <object>
       Prints the object's class, handle, state, parent, properties,
-      children and other related objects; for a port, then what its test
-      port holds and what commands did there.
+      children and other related objects; then, where there are any, the
+      commands enabled and disabled on it and its result objects with
+      their counts; for a port, then what its test port holds and what
+      commands did there.
   registered [classes|templates|commands|protocols|results]
       Prints what the host knows: meta classes in registration order,
-      message templates, command bindings, protocols and results handlers
+      the plug-in's message templates, command bindings, protocols and results handlers
       (all of them without an argument).
 )",
     {{"show", Show}, {"registered", Registered}}};

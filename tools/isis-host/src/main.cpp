@@ -11,24 +11,31 @@
 #include <iostream>
 #include <string>
 
+#include "HostWatch.h"
 #include "Script.h"
-#include "qor/core/testing/TestPortTestInterface.h"
 #include "qor/framework/Logger.h"
 #include "qor/framework/System.h"
+#include "qor/travex/UserMessages.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: isis-host [--plugin PATH] [--trace FILE] [--out DIR] SCRIPT\n"
+    "usage: isis-host [--plugin PATH] [--trace FILE [--trace-calls]] [--log LEVEL] [--out DIR]\n"
+    "                 SCRIPT\n"
     "       isis-host --help\n"
     "\n"
     "Loads liblsrplugin, calls PluginRegister and runs SCRIPT ('-' reads\n"
-    "standard input). Log lines of level info and above are printed as\n"
+    "standard input). Log lines of level LEVEL and above are printed as\n"
     "'log <category> <level>: <text>'.\n"
     "\n"
     "  --plugin PATH  the plug-in to load (default: liblsrplugin.so in the\n"
     "                 lib directory beside this program's bin directory)\n"
     "  --trace FILE   the port message trace, one JSON object a line\n"
+    "  --trace-calls  the trace also holds the routing-core calls the plug-in\n"
+    "                 makes (stack control, reconfiguration, estimates, result\n"
+    "                 registrations), one JSON object a line, in order\n"
+    "  --log LEVEL    the least level of the log lines printed: debug (the\n"
+    "                 developer lines too), info (default), warn, error, fatal\n"
     "  --out DIR      where the host writes its files, such as the generated\n"
     "                 topology (default: the current directory)\n"
     "\n";
@@ -43,6 +50,14 @@ std::string DefaultPluginPath() {
   return dir + "/../lib/liblsrplugin.so";
 }
 
+// A log level by name; 0 for none.
+int LevelNamed(const std::string& name) {
+  using namespace qor::framework;
+  for (int level : {LOG_DEBUG, LOG_INFO, LOG_WARN, LOG_ERROR, LOG_FATAL})
+    if (name == LogLevelName(level)) return level;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +65,8 @@ int main(int argc, char** argv) {
   std::string trace;
   std::string outDir;
   std::string script;
+  bool traceCalls = false;
+  int logLevel = qor::framework::LOG_INFO;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -57,6 +74,14 @@ int main(int argc, char** argv) {
       return 0;
     } else if ((arg == "--plugin" || arg == "--trace" || arg == "--out") && i + 1 < argc) {
       (arg == "--plugin" ? plugin : arg == "--trace" ? trace : outDir) = argv[++i];
+    } else if (arg == "--trace-calls") {
+      traceCalls = true;
+    } else if (arg == "--log" && i + 1 < argc) {
+      logLevel = LevelNamed(argv[++i]);
+      if (!logLevel) {
+        std::cerr << "isis-host: unknown log level " << argv[i] << "\n" << kUsage;
+        return 2;
+      }
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
       std::cerr << "isis-host: unknown option " << arg << "\n" << kUsage;
       return 2;
@@ -69,6 +94,10 @@ int main(int argc, char** argv) {
   }
   if (script.empty()) {
     std::cerr << kUsage;
+    return 2;
+  }
+  if (traceCalls && trace.empty()) {
+    std::cerr << "isis-host: --trace-calls needs --trace FILE\n" << kUsage;
     return 2;
   }
 
@@ -90,13 +119,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (traceOut.is_open()) {
-    // Each message as it is sent, so a trace survives a script that stops.
-    qor::core::TestPortTestInterface::SetTrafficListener([&traceOut](const qor::core::MessageRecord& r) {
-      traceOut << r.ToJson() << '\n';
-      traceOut.flush();
-    });
-  }
+  isishost::HostWatch::Instance().Start(traceOut.is_open() ? &traceOut : nullptr, traceCalls);
   std::ifstream file;
   std::istream* in = &std::cin;
   if (script != "-") {
@@ -108,8 +131,8 @@ int main(int argc, char** argv) {
     in = &file;
   }
 
-  qor::framework::BLLLoggerFactory::GetInstance()->SetOutput([](const qor::framework::LogEntry& e) {
-    if (qor::framework::LogSeverity(e.level) >= qor::framework::LogSeverity(qor::framework::LOG_INFO)) {
+  qor::framework::BLLLoggerFactory::GetInstance()->SetOutput([logLevel](const qor::framework::LogEntry& e) {
+    if (qor::framework::LogSeverity(e.level) >= qor::framework::LogSeverity(logLevel)) {
       std::cout << "log " << e.category << " " << qor::framework::LogLevelName(e.level) << ": " << e.text
                 << "\n";
     }
@@ -130,6 +153,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   isishost::ScriptRunner::RegisterHostProtocolCommands();
+  qor::travex::RegisterUserMessageTexts();
   const int rc = reg();
   if (rc != 0) {
     std::cerr << "isis-host: PluginRegister returned " << rc << "\n";
@@ -150,7 +174,7 @@ int main(int argc, char** argv) {
     status = 1;
   }
   unreg();
-  qor::core::TestPortTestInterface::SetTrafficListener(nullptr);
+  isishost::HostWatch::Instance().Stop();
   std::cout.flush();
   return status;
 }

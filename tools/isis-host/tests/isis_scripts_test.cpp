@@ -6,8 +6,20 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "qor/framework/Resource.h"
+#include "qor/travex/UserMessages.h"
 
 namespace {
+
+// The host's text of a routing-core message with its arguments.
+std::string HostText(uint64_t id, const std::vector<std::string>& args) {
+  qor::travex::RegisterUserMessageTexts();
+  qor::framework::ResourceFormatter f(id);
+  for (const std::string& a : args) f.AddArgument(a);
+  return f.ToString();
+}
 
 struct HostRun {
   int status;
@@ -136,13 +148,14 @@ validate
 validate ip4
 )");
   EXPECT_EQ(r.status, 1) << r.out;
-  for (const char* line : {
-           "error ISISPort: <missing resource 0x0000000006000024: r1, p1> "
-           "[../../travex/bll/include\\ProtocolConfigImpl",
-           "error ISISPort: <missing resource 0x0000000006000016: r1, p1, 10.0.0.2, 10.0.1.1> [",
-           "validated: 2 errors, 0 warnings\n",
-           "validated: 0 errors, 0 warnings\n",
-           ":14: Ipv4If \"ip4\" is not a port, port group or project",
+  using namespace qor::travex::messages;
+  for (const std::string& line : {
+           "error ISISPort: " + HostText(kBfdNotPresent, {"r1", "p1"}) +
+               " [../../travex/bll/include\\ProtocolConfigImpl",
+           "error ISISPort: " + HostText(kGatewayUnreachable, {"r1", "p1", "10.0.0.2", "10.0.1.1"}) + " [",
+           std::string("validated: 2 errors, 0 warnings\n"),
+           std::string("validated: 0 errors, 0 warnings\n"),
+           std::string(":14: Ipv4If \"ip4\" is not a port, port group or project"),
        }) {
     EXPECT_TRUE(Has(r, line)) << line << "\n---\n" << r.out;
   }

@@ -284,11 +284,6 @@ void EndOfTestResults(const TestPortDatabase& db, Message& reply) {
   static const char* const kLists[] = {"bgpResults",    "isisResults",   "rsvpResults",   "rsvpLspResults",
                                        "ripResults",    "ospfv2Results", "ospfv3Results", "ldpResults",
                                        "ldpLspResults", "deletedObjects"};
-  static const char* const kCounters[] = {
-      "TxPtpHelloCount",   "RxPtpHelloCount",   "TxL1LanHelloCount", "RxL1LanHelloCount", "TxL1LspCount",
-      "RxL1LspCount",      "TxL1CsnpCount",     "RxL1CsnpCount",     "TxL1PsnpCount",     "RxL1PsnpCount",
-      "TxL2LanHelloCount", "RxL2LanHelloCount", "TxL2LspCount",      "RxL2LspCount",      "TxL2CsnpCount",
-      "RxL2CsnpCount",     "TxL2PsnpCount",     "RxL2PsnpCount"};
   auto* entries = new Tm_array;
   reply.add_member_and_own(TMG_DEFAULT, "StatsNotification", entries);
   auto* entry = new Tm_struct;
@@ -311,7 +306,7 @@ void EndOfTestResults(const TestPortDatabase& db, Message& reply) {
       for (uint16_t st : res.states) states->add_member(st);
       rr->add_member_and_own("States", states);
       size_t i = 0;
-      for (const char* c : kCounters) {
+      for (const char* c : kTestPortIsisCounters) {
         rec->add_member(c, i < res.counters.size() ? res.counters[i] : uint64_t(0));
         ++i;
       }

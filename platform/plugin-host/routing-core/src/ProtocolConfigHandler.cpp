@@ -31,9 +31,16 @@ int32_t& ControlStatus() {
   return status;
 }
 
+std::function<void(const ProtocolHandlerCall&)>& CallListener() {
+  static auto* listener = new std::function<void(const ProtocolHandlerCall&)>();
+  return *listener;
+}
+
 void Record(const char* name, CPort* port, int daemon, uint32_t flag, int64_t value,
             const std::vector<uint32_t>& handles = {}) {
-  Calls().push_back({name, port, daemon, flag, value, handles});
+  ProtocolHandlerCall call{name, port, daemon, flag, value, handles};
+  if (CallListener()) CallListener()(call);
+  Calls().push_back(std::move(call));
 }
 
 Handle KeyOf(CPort* port) { return port ? port->GetObjectHandle() : NULL_HANDLE; }
@@ -173,6 +180,9 @@ void CMplsResultsHandler::ClearNotify(CPort* port) { Record("ClearNotify", port,
 
 const std::vector<ProtocolHandlerCall>& ProtocolHandlerTestInterface::GetCalls() { return Calls(); }
 void ProtocolHandlerTestInterface::ClearCalls() { Calls().clear(); }
+void ProtocolHandlerTestInterface::SetCallListener(std::function<void(const ProtocolHandlerCall&)> listener) {
+  CallListener() = std::move(listener);
+}
 
 namespace {
 // Hands records to the delegates of the flags; `delegates` is a copy, as a

@@ -55,8 +55,15 @@ struct TestPortInterface {
   std::shared_ptr<const Tm_struct> stack;
 };
 
+// The IS-IS counters of a router record, in record order.
+inline constexpr const char* kTestPortIsisCounters[] = {
+    "TxPtpHelloCount",   "RxPtpHelloCount",   "TxL1LanHelloCount", "RxL1LanHelloCount", "TxL1LspCount",
+    "RxL1LspCount",      "TxL1CsnpCount",     "RxL1CsnpCount",     "TxL1PsnpCount",     "RxL1PsnpCount",
+    "TxL2LanHelloCount", "RxL2LanHelloCount", "TxL2LspCount",      "RxL2LspCount",      "TxL2CsnpCount",
+    "RxL2CsnpCount",     "TxL2PsnpCount",     "RxL2PsnpCount"};
+
 // What a port reports for one router at end of test: its protocol states and
-// its 18 IS-IS counters in record order (TxPtpHelloCount .. RxL2PsnpCount).
+// its 18 IS-IS counters in record order (kTestPortIsisCounters).
 struct TestPortRouterResult {
   uint32_t secondaryHandle = 0;
   std::vector<uint16_t> states;

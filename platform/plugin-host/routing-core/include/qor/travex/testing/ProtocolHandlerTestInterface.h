@@ -2,6 +2,7 @@
 // Test-only access to the routing core's protocol services: what was asked
 // of them, and switches for what they answer. Deliverables never include this.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class ProtocolHandlerTestInterface {
   // CMplsResultsHandler, in order.
   static const std::vector<ProtocolHandlerCall>& GetCalls();
   static void ClearCalls();
+  // Called with every call as it is made, kept or not (null to stop).
+  static void SetCallListener(std::function<void(const ProtocolHandlerCall&)> listener);
   // Keeps the port's reconfiguration unfinished (true) until released.
   static void SetReconfigHeld(qor::core::CPort* port, bool held);
   // Makes every reconfiguration complete as soon as it starts (true), as a
@@ -42,7 +45,7 @@ class ProtocolHandlerTestInterface {
   // is registered for with SetRegisterStateResult (a port reports its
   // routers' protocol states while state results are registered).
   static void DeliverStates(qor::core::CPort* port, const ProtocolResultVecStruct& records);
-  // Forgets calls, registrations, estimates and switches.
+  // Forgets calls, registrations, estimates and switches (not the listener).
   static void Reset();
 };
 
