@@ -26,8 +26,8 @@ bool ProtocolConfigImpl<T, F, D>::SendOperationBuckets(ApplyContext& context, CP
     const int32_t status = AddModifyCfgObject(op, bucket, port);
     ResetInterfaceChange(bucket);
     if (status != 0)
-      FailCommand(messages::kConfigRefused, "Failed to configure " + ProtocolName + " on port " + NameOf(port),
-                  NameOf(port), __LINE__);
+      FailCommand(messages::kConfigRefused,
+                  "Failed to configure " + ProtocolName + " on port " + NameOf(port), NameOf(port), __LINE__);
     sent = true;
   }
   MarkObjectsProcessed(context, processed, false);

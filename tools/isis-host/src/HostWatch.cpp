@@ -39,7 +39,9 @@ bool Is(const ProtocolHandlerCall& call, std::initializer_list<const char*> name
 bool IsStackControl(const ProtocolHandlerCall& c) {
   return Is(c, {"StartStack", "StopStack", "EstablishStack", "AdvertiseStack"});
 }
-bool IsRegistration(const ProtocolHandlerCall& c) { return Is(c, {"RegisterStatsResult", "SetRegisterStateResult"}); }
+bool IsRegistration(const ProtocolHandlerCall& c) {
+  return Is(c, {"RegisterStatsResult", "SetRegisterStateResult"});
+}
 bool HasDaemon(const ProtocolHandlerCall& c) {
   return IsStackControl(c) || IsRegistration(c) || Is(c, {"ReconfigStack", "SetEstimatedReconfigTimeout"});
 }
@@ -85,9 +87,11 @@ void HostWatch::OnCall(const ProtocolHandlerCall& call) {
 }
 
 std::string HostWatch::CallAsJson(const ProtocolHandlerCall& call) {
-  std::string out = "{\"call\":" + JsonString(call.name) + ",\"port\":" + (call.port ? JsonString(PortName(call)) : "null");
+  std::string out =
+      "{\"call\":" + JsonString(call.name) + ",\"port\":" + (call.port ? JsonString(PortName(call)) : "null");
   if (HasDaemon(call)) out += ",\"daemon\":" + std::to_string(call.daemon);
-  if (IsStackControl(call) || IsRegistration(call)) out += ",\"protocolFlags\":" + std::to_string(call.protocolFlag);
+  if (IsStackControl(call) || IsRegistration(call))
+    out += ",\"protocolFlags\":" + std::to_string(call.protocolFlag);
   if (IsStackControl(call)) {
     out += ",\"handles\":[";
     for (size_t i = 0; i < call.handles.size(); ++i) out += (i ? "," : "") + std::to_string(call.handles[i]);

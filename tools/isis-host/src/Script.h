@@ -81,6 +81,9 @@ class ScriptRunner {
 // the next character inside quotes. Throws ScriptError on an open quote.
 std::vector<std::string> SplitWords(const std::string& line);
 
+// Equal but for the case of letters.
+bool SameText(const std::string& a, const std::string& b);
+
 // Quotes a text the way `show` prints strings.
 std::string Quote(const std::string& s);
 
@@ -100,8 +103,9 @@ extern const VerbFamily kGenerateVerbs;
 // What the port's simulated test port holds and what commands did there
 // (VerbsCommands.cpp); `show` of a port ends with it.
 void ShowTestPort(ScriptRunner& s, qor::core::CPort& port);
-// Which of the commands bound to the object's class are enabled on it
-// (VerbsCommands.cpp); `show` prints it for every object that has any.
+// Which of the commands bound to the object's class, or switched on or off
+// on it, are enabled (VerbsCommands.cpp); `show` prints it for every object
+// that has any.
 void ShowCommandAvailability(ScriptRunner& s, const qor::framework::CScriptable& obj);
 // The object's result objects with their counts (VerbsResults.cpp); `show`
 // prints them for every object that has any.

@@ -4,19 +4,13 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
-#include <sstream>
 
 #include "Script.h"
-#include "ngc1/Events.h"
 #include "qor/core/Port.h"
-#include "qor/core/Relations.h"
 #include "qor/core/testing/TestPortTestInterface.h"
 #include "qor/framework/Command.h"
 #include "qor/framework/Exceptions.h"
 #include "qor/framework/MetaClass.h"
-#include "qor/travex/ProtocolConfigHandler.h"
-#include "qor/travex/RoutingObjects.h"
-#include "qor/travex/testing/ProtocolHandlerTestInterface.h"
 
 namespace isishost {
 
@@ -26,14 +20,6 @@ using qor::core::TestPortDatabase;
 using qor::core::TestPortObject;
 
 namespace {
-
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 bool IsCommandClass(const CMetaClass* cls) {
   for (const CMetaClass* c = cls; c; c = c->GetParent())
@@ -121,9 +107,14 @@ void ShowCommandAvailability(ScriptRunner& s, const CScriptable& obj) {
   std::vector<const CMetaClass*> chain;
   for (const CMetaClass* c = &obj.GetMetaClass(); c; c = c->GetParent()) chain.insert(chain.begin(), c);
   std::vector<ClassId> commands;
+  auto add = [&commands](ClassId cmd) {
+    if (std::find(commands.begin(), commands.end(), cmd) == commands.end()) commands.push_back(cmd);
+  };
   for (const CMetaClass* c : chain)
-    for (ClassId cmd : status.GetCommands(c->GetClassId()))
-      if (std::find(commands.begin(), commands.end(), cmd) == commands.end()) commands.push_back(cmd);
+    for (ClassId cmd : status.GetCommands(c->GetClassId())) add(cmd);
+  // Objects without bindings of their own (LSPs, neighbours, route blocks)
+  // have the commands their router switched on them.
+  for (ClassId cmd : status.GetCommandsSetOn(obj.GetObjectHandle())) add(cmd);
   if (commands.empty()) return;
   std::string enabled, disabled;
   for (ClassId cmd : commands) {

@@ -72,9 +72,10 @@ void Fault(ScriptRunner& s, const Args& a) {
   }
   qor::core::TestPortTestInterface::InjectFault(&port, kind->fault, request, times);
   s.Out() << "fault " << port.GetName() << " " << kind->name << ": " << kind->what << ", for "
-          << (times < 0 ? std::string("every") : times == 1 ? std::string("the next") : "the next " + std::to_string(times))
-          << (request.empty() ? std::string(times == 1 ? " request" : " requests") : " " + request)
-          << "\n";
+          << (times < 0    ? std::string("every")
+              : times == 1 ? std::string("the next")
+                           : "the next " + std::to_string(times))
+          << (request.empty() ? std::string(times == 1 ? " request" : " requests") : " " + request) << "\n";
 }
 
 void ClearFaults(ScriptRunner& s, const Args& a) {

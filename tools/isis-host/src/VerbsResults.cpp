@@ -1,7 +1,9 @@
 // Results: the host's result queries (subscribe, unsubscribe, pause,
 // resume), simulation mode, the statistics and router states a test port
 // reports, its end-of-test answer and the end-of-test collection.
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -10,6 +12,7 @@
 #include "HostWatch.h"
 #include "Script.h"
 #include "ngc1/Events.h"
+#include "qor/core/CoreObjects.h"
 #include "qor/core/Port.h"
 #include "qor/core/Relations.h"
 #include "qor/core/ResultHandler.h"
@@ -32,14 +35,6 @@ using qor::core::TestPortTestInterface;
 namespace {
 
 constexpr size_t kCounterCount = std::size(qor::core::kTestPortIsisCounters);
-
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 // Result queries by name; the host numbers them from 1.
 std::map<std::string, uint32_t>& Queries() {
@@ -75,15 +70,16 @@ void Subscribe(ScriptRunner& s, const Args& a) {
   const std::string name = a[1];
   using Added = qor::core::ResultSubscription::AddedDelegate::Callback;
   using Removed = qor::core::ResultSubscription::RemovedDelegate::Callback;
-  sub.onResultsAdded.Add(
-      Added([out, name](const qor::core::ResultType&, const std::vector<CScriptable*>& results) {
+  sub.onResultsAdded.Add(Added(
+      [out, name](const qor::core::ResultType&, const std::vector<CScriptable*>& results) {
         for (CScriptable* r : results) {
-          *out << "  results of " << name << ": " << r->GetMetaClass().GetName() << " \"" << r->GetName() << "\"";
+          *out << "  results of " << name << ": " << r->GetMetaClass().GetName() << " \"" << r->GetName()
+               << "\"";
           if (CScriptable* p = r->GetParent()) *out << " of " << p->GetName();
           *out << "\n";
         }
       },
-            out));
+      out));
   sub.onResultsRemoved.Add(Removed(
       [out, name](const qor::core::ResultType&, const std::vector<uint32_t>& handles) {
         for (uint32_t h : handles) *out << "  results of " << name << " removed: #" << h << "\n";
@@ -167,7 +163,8 @@ std::string StateName(const CScriptable& cfg, uint16_t state) {
 RouterReport StartReport(ScriptRunner& s, const std::string& ref) {
   RouterReport r;
   r.cfg = &s.Resolve(ref);
-  if (!dynamic_cast<qor::travex::CRouterConfig*>(r.cfg)) s.Fail(s.Describe(*r.cfg) + " is not a router configuration");
+  if (!dynamic_cast<qor::travex::CRouterConfig*>(r.cfg))
+    s.Fail(s.Describe(*r.cfg) + " is not a router configuration");
   r.port = PortOf(*r.cfg);
   if (!r.port) s.Fail(s.Describe(*r.cfg) + " is on no port");
   const qor::core::TestPortDatabase& db = TestPortTestInterface::GetDatabase(r.port);
@@ -247,7 +244,8 @@ std::vector<PortNotification> Notifications(const std::vector<RouterReport>& rep
   std::vector<PortNotification> out;
   for (const RouterReport& r : reports) {
     const TestPortRouterResult answer = UpdateAnswer(r);
-    auto it = std::find_if(out.begin(), out.end(), [&](const PortNotification& n) { return n.port == r.port; });
+    auto it =
+        std::find_if(out.begin(), out.end(), [&](const PortNotification& n) { return n.port == r.port; });
     if (it == out.end()) {
       out.push_back({r.port, "", {}});
       it = std::prev(out.end());
@@ -267,7 +265,8 @@ void Statistics(ScriptRunner& s, const Args& a) {
     const bool taken = qor::travex::CProtocolAsyncResultsHandler::Instance().IsStatsResultRegistered(
         n.port, ngc_1_bll::kIsisProtocolFlag);
     s.Out() << "statistics " << n.port->GetName() << ": " << n.routers;
-    if (!taken) s.Out() << " not delivered (" << n.port->GetName() << " is not registered for IS-IS statistics)";
+    if (!taken)
+      s.Out() << " not delivered (" << n.port->GetName() << " is not registered for IS-IS statistics)";
     s.Out() << "\n";
     qor::travex::ProtocolHandlerTestInterface::DeliverStatistics(n.port, n.records);
     ScriptRunner::Settle();
@@ -295,12 +294,14 @@ void Report(ScriptRunner& s, const Args& a) {
 }
 
 void Answer(ScriptRunner& s, const Args& a) {
-  for (const RouterReport& r : ParseReports(s, a, "answer <config> [State=<state>] [<Counter>=<n> ...] [...]")) {
+  for (const RouterReport& r :
+       ParseReports(s, a, "answer <config> [State=<state>] [<Counter>=<n> ...] [...]")) {
     const TestPortRouterResult answer = UpdateAnswer(r);
     s.Out() << "answer " << r.cfg->GetName() << ":";
     if (answer.states.size() > 1) s.Out() << " State=" << StateName(*r.cfg, answer.states[1]);
     for (size_t i = 0; i < answer.counters.size(); ++i)
-      if (answer.counters[i]) s.Out() << " " << qor::core::kTestPortIsisCounters[i] << "=" << answer.counters[i];
+      if (answer.counters[i])
+        s.Out() << " " << qor::core::kTestPortIsisCounters[i] << "=" << answer.counters[i];
     s.Out() << "\n";
   }
 }
@@ -324,8 +325,12 @@ void EndOfTest(ScriptRunner& s, const Args& a) {
 }  // namespace
 
 void ShowResults(ScriptRunner& s, const CScriptable& obj) {
-  ScriptableVec results;
-  obj.GetObjects(results, CScriptable::CLASS_ID, RelationType::ResultChild());
+  // Result objects under the object and those linked to it as its results.
+  ScriptableVec results, linked;
+  obj.GetObjects(results, ClassId(qor::core::CResult::CLASS_ID), RelationType::ParentChild());
+  obj.GetObjects(linked, CScriptable::CLASS_ID, RelationType::ResultChild());
+  for (CScriptable* r : linked)
+    if (std::find(results.begin(), results.end(), r) == results.end()) results.push_back(r);
   for (CScriptable* r : results) {
     s.Out() << "  result " << s.Describe(*r) << ":";
     bool any = false;

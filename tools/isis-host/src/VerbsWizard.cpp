@@ -48,7 +48,8 @@ void Wizard(ScriptRunner& s, const Args& a) {
     } else if (a[i] == "named") {
       prefix = a[i + 1];
       for (uint32_t n = 1; n <= count; ++n)
-        if (s.NameTaken(prefix + std::to_string(n))) s.Fail("an object is already named " + prefix + std::to_string(n));
+        if (s.NameTaken(prefix + std::to_string(n)))
+          s.Fail("an object is already named " + prefix + std::to_string(n));
     } else {
       s.Fail(usage);
     }

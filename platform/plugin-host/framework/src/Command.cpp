@@ -101,6 +101,13 @@ void CCommandStatusManager::SetCommandStatus(Handle obj, ClassId commandClass, b
   status_[{obj, commandClass.GetAsInt()}] = enabled;
 }
 
+std::vector<ClassId> CCommandStatusManager::GetCommandsSetOn(Handle obj) const {
+  std::vector<ClassId> out;
+  for (auto it = status_.lower_bound({obj, 0}); it != status_.end() && it->first.first == obj; ++it)
+    out.push_back(ClassId(it->first.second));
+  return out;
+}
+
 bool CCommandStatusManager::GetCommandStatus(Handle obj, ClassId commandClass) const {
   auto it = status_.find({obj, commandClass.GetAsInt()});
   if (it != status_.end()) return it->second;

@@ -168,6 +168,11 @@ TEST(Commands, StatusBindingsAndHandlers) {
   sm.SetCommandStatus(12345, ClassId(0x7E100000), true);
   EXPECT_TRUE(sm.GetCommandStatus(12345, ClassId(0x7E100000)));
   EXPECT_FALSE(sm.GetCommandStatus(12345, ClassId(0x7E200000)));
+  // What was set on an object, bound or not, whatever the value.
+  sm.SetCommandStatus(12345, ClassId(0x7E300000), false);
+  sm.SetCommandStatus(12346, ClassId(0x7E200000), true);
+  EXPECT_EQ(sm.GetCommandsSetOn(12345), (std::vector<ClassId>{0x7E100000, 0x7E300000}));
+  EXPECT_TRUE(sm.GetCommandsSetOn(12344).empty());
 }
 
 TEST(Commands, HandlerRunsForTheClassAndItsSubclasses) {

@@ -8,7 +8,8 @@ namespace qor::travex {
 namespace {
 // A command the host runs itself: known by its name, never created here.
 void HostCommand(uint32_t id, const char* name, const char* displayName) {
-  qor::framework::HostClassBuilder(id, name, &qor::framework::CCommand::GetMetaClassStatic(), nullptr, nullptr)
+  qor::framework::HostClassBuilder(id, name, &qor::framework::CCommand::GetMetaClassStatic(), nullptr,
+                                   nullptr)
       .Tag("displayName", displayName)
       .Tag("canCreate", "false")
       .Build();

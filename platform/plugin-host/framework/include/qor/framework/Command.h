@@ -50,6 +50,8 @@ class CCommandStatusManager {
   void SetCommandStatus(Handle obj, ClassId commandClass, bool enabled);
   // The status set for the object, else the binding's default, else false.
   bool GetCommandStatus(Handle obj, ClassId commandClass) const;
+  // Command classes whose status was set for the object, ascending.
+  std::vector<ClassId> GetCommandsSetOn(Handle obj) const;
 
  private:
   struct Binding {

@@ -25,7 +25,7 @@ inline constexpr uint64_t kGreBehindRouter = 0x06000017;
 inline constexpr uint64_t kGatewayFixed = 0x06000019;       // {3} new gateway, {4} router in front
 inline constexpr uint64_t kLinkLayerMismatch = 0x0600001F;  // {1} port, {2} router
 inline constexpr uint64_t kBfdNotPresent = 0x06000024;
-inline constexpr uint64_t kBfdNotEnabled = 0x06000025;  // {1} port, {2} router
+inline constexpr uint64_t kBfdNotEnabled = 0x06000025;      // {1} port, {2} router
 inline constexpr uint64_t kIpv4MappedAddress = 0x06000033;  // {3} address
 inline constexpr uint64_t kIpv4MappedGateway = 0x06000034;  // {3} gateway
 // Protocol control and commands.
