@@ -60,11 +60,8 @@ void Subscribe(ScriptRunner& s, const Args& a) {
   auto& queries = Queries();
   // A name used again is the same query handed in again.
   auto it = queries.find(a[1]);
-  if (it == queries.end()) {
-    uint32_t next = 1;
-    for (const auto& q : queries) next = std::max(next, q.second + 1);
-    it = queries.emplace(a[1], next).first;
-  }
+  static uint32_t lastHandle = 0;
+  if (it == queries.end()) it = queries.emplace(a[1], ++lastHandle).first;
   const uint32_t handle = it->second;
   std::ostream* out = &s.Out();
   const std::string name = a[1];
