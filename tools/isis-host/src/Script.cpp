@@ -14,9 +14,9 @@ using namespace qor::framework;
 namespace {
 
 // In the order --help and the README present them.
-const VerbFamily* const kFamilies[] = {&kObjectVerbs,   &kApplyVerbs,   &kPortVerbs,   &kControlVerbs,
-                                       &kCommandVerbs,  &kResultVerbs,  &kEventLogVerbs, &kWizardVerbs,
-                                       &kFaultVerbs,    &kInspectVerbs, &kGenerateVerbs};
+const VerbFamily* const kFamilies[] = {&kObjectVerbs,  &kApplyVerbs,   &kPortVerbs,     &kControlVerbs,
+                                       &kCommandVerbs, &kResultVerbs,  &kEventLogVerbs, &kWizardVerbs,
+                                       &kFaultVerbs,   &kInspectVerbs, &kGenerateVerbs};
 
 const Verb* FindVerb(const std::string& name) {
   for (const VerbFamily* family : kFamilies)

@@ -36,12 +36,14 @@ std::string SamplePlugin() { return "--plugin " SAMPLE_PLUGIN; }
 TEST(IsisHost, HelpDocumentsTheScriptLanguage) {
   const HostRun r = Host("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* verb :
-       {"create <Class>", "set <object>", "show <object>", "registered", "command <command>",
-        "report <config>", "lsp-gen <name>", "generate <params>", "delete-generated <params>",
-        "subscribe <query>", "statistics <config>", "end-of-test", "event-log <config>", "summary <object>",
-        "wizard <template>", "fault <port>", "hold <port>", "fails <command>", "--trace FILE", "--out DIR",
-        "--trace-calls", "--log LEVEL"})
+  for (const char* verb : {"create <Class>",     "set <object>",        "show <object>",
+                           "registered",         "command <command>",   "report <config>",
+                           "lsp-gen <name>",     "generate <params>",   "delete-generated <params>",
+                           "subscribe <query>",  "statistics <config>", "end-of-test",
+                           "event-log <config>", "summary <object>",    "wizard <template>",
+                           "fault <port>",       "hold <port>",         "fails <command>",
+                           "--trace FILE",       "--out DIR",           "--trace-calls",
+                           "--log LEVEL"})
     EXPECT_NE(r.out.find(verb), std::string::npos) << verb;
 }
 
