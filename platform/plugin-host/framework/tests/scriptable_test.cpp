@@ -223,7 +223,10 @@ TEST_F(ObjectTest, RelationsFollowDescriptionsAndInheritance) {
   EXPECT_TRUE(a->IsTypeOf(CScriptable::CLASS_ID));
   EXPECT_FALSE(leaf->IsTypeOf(TBase::CLASS_ID));
   EXPECT_EQ(CProject::Instance().GetObjects(TBase::CLASS_ID).size(), 2u);
-  // A relation type without descriptions links any classes, in both directions.
+  // A relation id nobody described is refused; a described one links its
+  // classes, visible from both ends.
+  EXPECT_THROW(leaf->AddObject(*b, RelationType(0x7E0000FF)), CQorInvalidArgument);
+  EXPECT_THROW(b->AddObject(*leaf, RelationType(0x7E0000AA)), CQorInvalidArgument);  // the other way round
   const RelationType uses(0x7E0000AA);
   EXPECT_TRUE(leaf->AddObject(*b, uses));
   EXPECT_FALSE(leaf->AddObject(*b, uses));  // already linked
