@@ -15,6 +15,7 @@
 #include "engine_state.h"
 #include "objects.h"
 #include "qor/core/Apply.h"
+#include "qor/core/EventMessages.h"
 #include "qor/core/NetworkInterface.h"
 #include "qor/core/Port.h"
 #include "qor/core/Relations.h"
@@ -356,6 +357,22 @@ TEST_F(RecoveryTest, GoingOfflineWithARouterNeverAppliedCleansUpFully) {
   ApplyOk("back online");
   EXPECT_EQ(Held(a_, kRouterCfg), 2u);
   (void)unapplied;
+}
+
+// A deleted router configuration is gone for the host's subscription lists,
+// so the apply's event-log pass does not try to switch its event log (the
+// host refuses any value set on a deleted object).
+TEST_F(RecoveryTest, ADeletedConfigurationSubscribedToEventsDoesNotStopTheApply) {
+  Router kept = MakeRouter(a_, 0x0A000001);
+  Router gone = MakeRouter(a_, 0x0A000002);
+  auto& events = qor::core::CEventMessageResultHandler::Instance();
+  events.Subscribe(*kept.cfg, "AllEvents");
+  events.Subscribe(*gone.cfg, "AllEvents");
+  ApplyOk("first apply");
+  gone.cfg->MarkDelete();
+  ApplyOk("the deletion");
+  EXPECT_TRUE(kept.cfg->GetEnableEventLog());
+  events.Clear();
 }
 
 // ---- routers that move
