@@ -224,6 +224,12 @@ void CIsisRouterConfig::SetProtoState(std::vector<uint16_t> states) {
     STATE_DEBUG(kRouterSource, "No router state in the protocol states of ISIS router " << GetName());
     return;
   }
+  // A state IS-IS does not know (a port newer than the plug-in) says nothing
+  // the router could hold; the record's counters still count.
+  if (states[1] > GR_HELPER) {
+    STATE_DEBUG(kRouterSource, "Unknown router state " << states[1] << " for ISIS router " << GetName());
+    return;
+  }
   if (states[1] != GetRouterState()) SetRouterState(states[1]);
 }
 

@@ -403,10 +403,14 @@ TEST_F(RouterState, ProtoStateWithTheSameStateFiresNoDelegate) {
   EXPECT_FALSE(Logged("Updating ISIS state on router " + cfg->GetName() + " to 3"));
 }
 
-TEST_F(RouterState, ProtoStateWithoutARouterEntryChangesNothing) {
+// No router entry, or one IS-IS does not know: the state stays (the host
+// would refuse a value outside the enumeration).
+TEST_F(RouterState, ProtoStateWithoutAKnownRouterEntryChangesNothing) {
   Started(CIsisRouterConfig::UP);
-  for (const std::vector<uint16_t>& states : {std::vector<uint16_t>{}, std::vector<uint16_t>{0}}) {
-    cfg->SetProtoState(states);
+  for (const std::vector<uint16_t>& states :
+       {std::vector<uint16_t>{}, std::vector<uint16_t>{0}, std::vector<uint16_t>{0, 6},
+        std::vector<uint16_t>{0, 0xFFFF}}) {
+    EXPECT_NO_THROW(cfg->SetProtoState(states));
     EXPECT_EQ(cfg->GetRouterState(), CIsisRouterConfig::UP);
   }
 }
