@@ -150,10 +150,15 @@ ApplyResult CApplyDriver::Apply(CProject& project) {
     if (failed.count(obj) || (port && !port->GetOnline())) return;
     auto view = port ? views.find(port) : views.end();
     std::string where;
+    // Before and after: a port that goes offline while its handlers run is
+    // worked with again once the libraries forgot it.
+    if (port) PortSync::NoteApplying(*port);
     try {
       ViewScope scope(view != views.end() ? &view->second : nullptr);
       RunHandlers(handlers, obj, ctx, where);
+      if (port) PortSync::NoteApplying(*port);
     } catch (...) {
+      if (port) PortSync::NoteApplying(*port);
       failed.insert(obj);
       std::exception_ptr e = std::current_exception();
       result.errors.push_back({where, TextOf(e), e, port ? port->GetName() : std::string()});

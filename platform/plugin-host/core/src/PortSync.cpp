@@ -42,6 +42,11 @@ void PortSync::MarkOutOfStep(CPort& port, const std::string& reason) {
   if (CApplyDriver::Instance().IsApplying()) port.markedInThisApply_ = true;
 }
 
+void PortSync::NoteOffline(CPort& port) {
+  MarkOutOfStep(port, "went offline");
+  port.forgotten_ = true;
+}
+
 void PortSync::NotePortFault(CPort& port, const std::string& what) {
   const CApplyDriver& driver = CApplyDriver::Instance();
   if (driver.IsApplying() && !driver.restarting_) MarkOutOfStep(port, what);
@@ -55,11 +60,13 @@ void PortSync::Restart(CPort& port) {
   CApplyDriver& driver = CApplyDriver::Instance();
   driver.restarting_ = true;
   // Offline first, so every library forgets what it kept for the port and
-  // deletes what it put there; what that clean-up cannot reach, the
-  // emptied port no longer holds anyway.
-  port.SetOnline(false);
+  // deletes what it put there (unless they were told so since they last
+  // worked with it); what that clean-up cannot reach, the emptied port no
+  // longer holds anyway.
+  const bool tell = !port.forgotten_;
+  if (tell) port.SetOnline(false);
   TestPortHub::Instance().Restart(port);
-  port.SetOnline(true);
+  if (tell) port.SetOnline(true);
   driver.restarting_ = false;
   port.inStep_ = true;
   port.outOfStepReason_.clear();

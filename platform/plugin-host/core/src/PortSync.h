@@ -33,6 +33,10 @@ class PortSync {
  public:
   // Leaves the port out of step (the first reason since it was last in step is kept).
   static void MarkOutOfStep(CPort& port, const std::string& reason);
+  // The port went offline: every library was told and forgot what it kept for it.
+  static void NoteOffline(CPort& port);
+  // The libraries work with the port (its handlers run): they keep things for it again.
+  static void NoteApplying(CPort& port) { port.forgotten_ = false; }
   // What a test port reports of a request it refused or could not answer;
   // it counts while an apply runs (a refused command changes no configuration).
   static void NotePortFault(CPort& port, const std::string& what);

@@ -32,7 +32,7 @@ CMetaClass& CPort::GetMetaClass() const { return CScriptable::GetMetaClass(); }
 void CPort::OnPropertyModified(PropId id) {
   if (id != PROP_ONLINE || GetOnline()) return;
   // Nobody knows what a port that went away still holds.
-  PortSync::MarkOutOfStep(*this, "went offline");
+  PortSync::NoteOffline(*this);
   // Collected first: a configuration's reaction may change the tree.
   ScriptableVec configs;
   for (CScriptable* device : GetObjects(ClassId(CEmulatedDevice::CLASS_ID),

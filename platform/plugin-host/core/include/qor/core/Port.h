@@ -51,6 +51,7 @@ class CPort : public qor::framework::CScriptable {
   Messenger messenger_{this};
   bool inStep_ = true;
   bool markedInThisApply_ = false;
+  bool forgotten_ = false;  // went offline since the libraries last worked with it
   std::string outOfStepReason_;
 };
 
