@@ -129,7 +129,20 @@ struct FaultCase {
   const char* name;
   PortFault fault;
   ApplyKind kind;
+  bool oneRequest;  // only the request that carries the apply's change, else every request
 };
+
+// The request that carries each kind of change.
+const char* RequestOf(ApplyKind kind) {
+  switch (kind) {
+    case ApplyKind::DELETION:
+      return "ngc_1.DeleteObject";
+    case ApplyKind::INTERFACE_DELETION:
+      return "ngc_1.DeleteInterfaces";
+    default:
+      return "ngc_1.ConfigureIsisObjects";
+  }
+}
 
 class FaultRecoveryTest : public RecoveryTest, public ::testing::WithParamInterface<FaultCase> {
  protected:
@@ -180,7 +193,7 @@ TEST_P(FaultRecoveryTest, ClearingTheFaultAndApplyingAgainPutsBothPortsRight) {
   Change(c.kind, onA, a_, 0x0A000000);
   Change(c.kind, onB, b_, 0x0B000000);
 
-  TestPortTestInterface::InjectFault(a_, c.fault, "", -1);
+  TestPortTestInterface::InjectFault(a_, c.fault, c.oneRequest ? RequestOf(c.kind) : "", -1);
   const ApplyResult faulted = Apply();
   if (faulted.ok()) {
     // A fault this apply never met must not be reported as a success that is none.
@@ -207,14 +220,21 @@ TEST_P(FaultRecoveryTest, ClearingTheFaultAndApplyingAgainPutsBothPortsRight) {
 }
 
 std::vector<FaultCase> AllFaultCases() {
-  const std::pair<const char*, PortFault> faults[] = {
-      {"RefusedWithFailureStatus", PortFault::REFUSE},
-      {"LostReply", PortFault::NO_REPLY},
-      {"WrongMessageType", PortFault::WRONG_MESSAGE_TYPE},
-      {"MissingUserContext", PortFault::MISSING_USER_CONTEXT},
-      {"ShortHandleList", PortFault::SHORT_HANDLE_LIST},
-      {"FailedSend", PortFault::SEND_FAILS},
-      {"OfflineMidApply", PortFault::GO_OFFLINE},
+  struct Fault {
+    const char* name;
+    PortFault fault;
+    bool oneRequest;
+  };
+  const Fault faults[] = {
+      {"Refused", PortFault::REFUSE, false},
+      {"FailureStatusOfTheChange", PortFault::REFUSE, true},
+      {"LostReply", PortFault::NO_REPLY, false},
+      {"WrongMessageType", PortFault::WRONG_MESSAGE_TYPE, false},
+      {"MissingUserContext", PortFault::MISSING_USER_CONTEXT, false},
+      {"ShortHandleList", PortFault::SHORT_HANDLE_LIST, false},
+      {"MissingStatus", PortFault::MISSING_STATUS, false},
+      {"FailedSend", PortFault::SEND_FAILS, false},
+      {"OfflineMidApply", PortFault::GO_OFFLINE, false},
   };
   const std::pair<const char*, ApplyKind> kinds[] = {{"FirstApply", ApplyKind::FIRST_APPLY},
                                                      {"Adding", ApplyKind::ADDING},
@@ -223,11 +243,11 @@ std::vector<FaultCase> AllFaultCases() {
   static std::vector<std::string> names;
   std::vector<FaultCase> out;
   names.reserve(std::size(faults) * std::size(kinds));
-  for (const auto& [faultName, fault] : faults)
-    for (const auto& [kindName, kind] : kinds) {
-      names.push_back(std::string(faultName) + "On" + kindName);
-      out.push_back({names.back().c_str(), fault, kind});
-    }
+  for (const Fault& f : faults)
+    for (const auto& [kindName, kind] : kinds) names.push_back(std::string(f.name) + "On" + kindName);
+  size_t n = 0;
+  for (const Fault& f : faults)
+    for (const auto& entry : kinds) out.push_back({names[n++].c_str(), f.fault, entry.second, f.oneRequest});
   return out;
 }
 
