@@ -150,8 +150,8 @@ ApplyResult CApplyDriver::Apply(CProject& project) {
     if (failed.count(obj) || (port && !port->GetOnline())) return;
     auto view = port ? views.find(port) : views.end();
     std::string where;
-    // Before and after: a port that goes offline while its handlers run is
-    // worked with again once the libraries forgot it.
+    // The libraries work with the port now, and again after a going offline
+    // that comes while its handlers run: a restart must tell them again.
     if (port) PortSync::NoteApplying(*port);
     try {
       ViewScope scope(view != views.end() ? &view->second : nullptr);
