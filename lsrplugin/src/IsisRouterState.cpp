@@ -224,6 +224,12 @@ void CIsisRouterConfig::SetProtoState(std::vector<uint16_t> states) {
     STATE_DEBUG(kRouterSource, "No router state in the protocol states of ISIS router " << GetName());
     return;
   }
+  // A state IS-IS does not know (a port newer than the plug-in) says nothing
+  // the router could hold; the record's counters still count.
+  if (states[1] > GR_HELPER) {
+    STATE_DEBUG(kRouterSource, "Unknown router state " << states[1] << " for ISIS router " << GetName());
+    return;
+  }
   if (states[1] != GetRouterState()) SetRouterState(states[1]);
 }
 
@@ -364,12 +370,15 @@ void CIsisLspNeighborConfig::UpdateCommandStatus(uint32_t cmd) {
   SetStatus(this, ids::isis_remove_lsp_neighbor_command::CLASS_ID, false);
   SetStatus(rtr, ids::isis_readvertise_lsps_command::CLASS_ID, true);
   SetStatus(rtr, ids::isis_remove_lsp_neighbor_command::CLASS_ID, false);
-  for (CScriptable* sibling : lsp->GetObjects(ClassId(CIsisLspNeighborConfig::CLASS_ID))) {
-    STATE_ASSERT(dynamic_cast<CIsisLspNeighborConfig*>(sibling), "Invalid ISIS Route for update lsp state.",
-                 "neighbor", kNeighborSource);
-    if (GetStatus(sibling, ids::isis_remove_lsp_neighbor_command::CLASS_ID)) {
-      SetStatus(rtr, ids::isis_remove_lsp_neighbor_command::CLASS_ID, true);
-      break;
+  // The router's command stays on while a neighbour of any of its LSPs allows it.
+  for (CScriptable* anyLsp : rtr->GetObjects(ClassId(CIsisLspConfig::CLASS_ID))) {
+    for (CScriptable* sibling : anyLsp->GetObjects(ClassId(CIsisLspNeighborConfig::CLASS_ID))) {
+      STATE_ASSERT(dynamic_cast<CIsisLspNeighborConfig*>(sibling), "Invalid ISIS Route for update lsp state.",
+                   "neighbor", kNeighborSource);
+      if (GetStatus(sibling, ids::isis_remove_lsp_neighbor_command::CLASS_ID)) {
+        SetStatus(rtr, ids::isis_remove_lsp_neighbor_command::CLASS_ID, true);
+        return;
+      }
     }
   }
 }
@@ -390,12 +399,15 @@ void CIsisRouteParams::UpdateCommandStatus(uint32_t cmd) {
   SetStatus(this, ids::isis_withdraw_ip_routes_command::CLASS_ID, false);
   SetStatus(rtr, ids::isis_readvertise_lsps_command::CLASS_ID, true);
   SetStatus(rtr, ids::isis_withdraw_ip_routes_command::CLASS_ID, false);
-  for (CScriptable* sibling : lsp->GetObjects(ClassId(CIsisRouteParams::CLASS_ID))) {
-    STATE_ASSERT(dynamic_cast<CIsisRouteParams*>(sibling),
-                 "Invalid ISIS Route for update router command state.", "route", kRouteSource);
-    if (GetStatus(sibling, ids::isis_withdraw_ip_routes_command::CLASS_ID)) {
-      SetStatus(rtr, ids::isis_withdraw_ip_routes_command::CLASS_ID, true);
-      break;
+  // The router's command stays on while a route block of any of its LSPs allows it.
+  for (CScriptable* anyLsp : rtr->GetObjects(ClassId(CIsisLspConfig::CLASS_ID))) {
+    for (CScriptable* sibling : anyLsp->GetObjects(ClassId(CIsisRouteParams::CLASS_ID))) {
+      STATE_ASSERT(dynamic_cast<CIsisRouteParams*>(sibling),
+                   "Invalid ISIS Route for update router command state.", "route", kRouteSource);
+      if (GetStatus(sibling, ids::isis_withdraw_ip_routes_command::CLASS_ID)) {
+        SetStatus(rtr, ids::isis_withdraw_ip_routes_command::CLASS_ID, true);
+        return;
+      }
     }
   }
 }

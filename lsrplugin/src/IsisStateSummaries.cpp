@@ -1,6 +1,7 @@
 // Counting the router configurations by protocol state in their port's
 // and the project's IS-IS state summaries.
 #include <sstream>
+#include <vector>
 
 #include "BllAssert.h"
 #include "IsisLogging.h"
@@ -101,6 +102,8 @@ void DeleteWhenEmpty(CIsisStateSummary* s) {
 }  // namespace
 
 void CIsisRouterConfig::CreateAndUpdatePortSummaryResult() {
+  // A deleted configuration was taken out of the summaries and stays out.
+  if (IsDeleted()) return;
   qor::core::CPort* port = PortOf(this);
   if (!port) return;
   CIsisStateSummary* summary = SummaryOf(port);
@@ -122,28 +125,36 @@ void CIsisRouterConfig::UpdateSummaryState(qor::framework::Handle handle) {
   auto* isisRtr = dynamic_cast<CIsisRouterConfig*>(qor::framework::CHandleRegistry::Instance().Find(handle));
   TRAVEX_ASSERT(isisRtr, "In IsisRouterConfig::UpdateSummaryState unable to get IsisRouterConfig from Handle",
                 "isisRtr", kSummarySource);
-  CIsisStateSummary* portSummary = SummaryOf(PortOf(isisRtr));
-  if (portSummary && projectSummary) {
+  // A deleted configuration was taken out of the summaries: its state moves no count.
+  CIsisStateSummary* portSummary = isisRtr->IsDeleted() ? nullptr : SummaryOf(PortOf(isisRtr));
+  if (isisRtr->IsDeleted()) projectSummary = nullptr;
+  // The project counts every configuration, with a port or without: each
+  // summary that counts this one moves it from the cached state to the
+  // current one (port first, then project).
+  std::vector<CIsisStateSummary*> summaries;
+  for (CIsisStateSummary* s : {portSummary, projectSummary})
+    if (s) summaries.push_back(s);
+  if (!summaries.empty()) {
     const uint16_t current = isisRtr->GetRouterState();
     const uint16_t cached = isisRtr->GetCacheRouterState();
-    if (!AddToStateRow(portSummary, current, 1)) {
+    if (!AddToStateRow(summaries.front(), current, 1)) {
       SUMMARY_DEBUG("IsisUpdateState isisRtr->GetRouterState() witch statement default reached");
     } else {
-      AddToStateRow(projectSummary, current, 1);
+      for (size_t i = 1; i < summaries.size(); ++i) AddToStateRow(summaries[i], current, 1);
     }
     if (current == UP) {
-      for (CIsisStateSummary* s : {portSummary, projectSummary}) {
+      for (CIsisStateSummary* s : summaries) {
         AddToUpDownRow(s, UP, 1);
         AddToUpDownRow(s, NONE, -1);
       }
     }
-    if (!AddToStateRow(portSummary, cached, -1)) {
+    if (!AddToStateRow(summaries.front(), cached, -1)) {
       SUMMARY_DEBUG("IsisUpdateState isisRtr->GetCacheRouterState() witch statement default reached");
     } else {
-      AddToStateRow(projectSummary, cached, -1);
+      for (size_t i = 1; i < summaries.size(); ++i) AddToStateRow(summaries[i], cached, -1);
     }
     if (cached == UP) {
-      for (CIsisStateSummary* s : {portSummary, projectSummary}) {
+      for (CIsisStateSummary* s : summaries) {
         AddToUpDownRow(s, UP, -1);
         AddToUpDownRow(s, NONE, 1);
       }
@@ -153,24 +164,26 @@ void CIsisRouterConfig::UpdateSummaryState(qor::framework::Handle handle) {
 }
 
 void CIsisRouterConfig::DecrementStateSummaryCounts() {
-  CIsisStateSummary* projectSummary = ProjectSummary();
-  CIsisStateSummary* portSummary = SummaryOf(PortOf(this));
-  if (!projectSummary || !portSummary) return;
+  if (IsDeleted()) return;
+  // Out of each summary that counts it: the port's when it has one, and the
+  // project's, which counted it from its creation on, port or no port.
+  std::vector<CIsisStateSummary*> summaries;
+  for (CIsisStateSummary* s : {SummaryOf(PortOf(this)), ProjectSummary()})
+    if (s) summaries.push_back(s);
+  if (summaries.empty()) return;
   const uint16_t state = GetRouterState();
-  if (!AddToStateRow(portSummary, state, -1)) {
+  if (!AddToStateRow(summaries.front(), state, -1)) {
     SUMMARY_DEBUG("IsisDecrementStateCount GetRouterState() witch statement default reached");
   } else {
-    AddToStateRow(projectSummary, state, -1);
+    for (size_t i = 1; i < summaries.size(); ++i) AddToStateRow(summaries[i], state, -1);
   }
-  AddToUpDownRow(portSummary, state, -1);
-  AddToUpDownRow(projectSummary, state, -1);
-  DeleteWhenEmpty(portSummary);
-  DeleteWhenEmpty(projectSummary);
+  for (CIsisStateSummary* s : summaries) AddToUpDownRow(s, state, -1);
+  for (CIsisStateSummary* s : summaries) DeleteWhenEmpty(s);
 }
 
 void CIsisRouterConfig::OnRouterPortRelationAdded(CScriptable* source, CScriptable* target, RelationType type,
                                                   bool added) {
-  if (type != kRouterToPort) return;
+  if (type != kRouterToPort || IsDeleted()) return;
   if (!dynamic_cast<qor::core::CRouter*>(source) || !dynamic_cast<qor::core::CPort*>(target)) return;
   if (added) {
     CreateAndUpdatePortSummaryResult();

@@ -409,10 +409,14 @@ TEST_F(ApplyTest, RefusedDeletionStopsThePortApply) {
   EXPECT_TRUE(CallsOf("ReconfigStack", port).empty());
   EXPECT_EQ(UserFatalLines(), (std::vector<std::string>{"refused delete: ISIS on Port 1"}));
 
-  // The apply was not committed: the next one sends the same changes.
+  // Nobody knows what the port took: the next apply restarts it (the
+  // offline clean-up, then an empty port) and sends it everything again.
+  EXPECT_FALSE(port->IsInStep());
   result = Apply();
   ASSERT_TRUE(result.ok()) << ErrorsOf(result);
-  EXPECT_EQ(RequestNames(), (std::vector<std::string>{"ngc_1.DeleteObject", "ngc_1.ConfigureIsisObjects"}));
+  EXPECT_EQ(RequestNames(), (std::vector<std::string>{"ngc_1.DeleteObject", "ngc_1.ConfigInterfaces",
+                                                      "ngc_1.ConfigureIsisObjects"}));
+  EXPECT_TRUE(Requests("ngc_1.ConfigureIsisObjects")[0]->message.get_member_bool(1, "isAdd"));
 }
 
 TEST_F(ApplyTest, RefusedConfigurationIsACommandError) {

@@ -214,7 +214,9 @@ TEST_F(PortOfflineTest, RemovedConfigurationIsDeletedToo) {
   EXPECT_EQ(IsisObjectCount(port), 0u);
 }
 
-TEST_F(PortOfflineTest, RefusedDeletionThrowsAndSkipsInterfacesAndUnregistration) {
+// The engine's error leaves its clean-up; the host reports it instead of
+// throwing it at whoever reported the port's state.
+TEST_F(PortOfflineTest, RefusedDeletionIsReportedAndSkipsInterfacesAndUnregistration) {
   CPort* port = MakePort("p1");
   MakeRouter(port, 0x0A000001);
   ApplyOk();
@@ -222,12 +224,12 @@ TEST_F(PortOfflineTest, RefusedDeletionThrowsAndSkipsInterfacesAndUnregistration
   e.HandlesToDelete[port] = {77};
   ProtocolHandlerTestInterface::SetReconfigCompletesAtOnce(true);
   TestPortTestInterface::InjectFault(port, PortFault::REFUSE, "ngc_1.DeleteObject");
-  try {
-    port->SetOnline(false);
-    FAIL() << "no exception";
-  } catch (const CCommandErrorException& ex) {
-    EXPECT_STREQ(ex.what(), "Failed to delete ISIS on port p1");
-  }
+  EXPECT_NO_THROW(port->SetOnline(false));
+  const auto late = qor::core::ApplyTestInterface::TakeLateReplyErrors();
+  ASSERT_EQ(late.size(), 1u);
+  EXPECT_EQ(late[0].text, "Failed to delete ISIS on port p1");
+  EXPECT_EQ(late[0].where, "offline p1");
+  EXPECT_THROW(std::rethrow_exception(late[0].error), CCommandErrorException);
   EXPECT_TRUE(Requests("ngc_1.DeleteInterfaces").empty());
   EXPECT_EQ(CallNames(port), (std::vector<std::string>{"ClearNotify", "SetEstimatedReconfigTimeout"}));
   // The bookkeeping was emptied before the deletion was sent.
@@ -236,18 +238,16 @@ TEST_F(PortOfflineTest, RefusedDeletionThrowsAndSkipsInterfacesAndUnregistration
   EXPECT_EQ(e.LastHandleLists.at(port).size(), 1u);
 }
 
-TEST_F(PortOfflineTest, FailedInterfaceDeletionSendThrowsAndSkipsUnregistration) {
+TEST_F(PortOfflineTest, FailedInterfaceDeletionSendIsReportedAndSkipsUnregistration) {
   CPort* port = MakePort("p1");
   MakeRouter(port, 0x0A000001);
   ApplyOk();
   ProtocolHandlerTestInterface::SetReconfigCompletesAtOnce(true);
   TestPortTestInterface::InjectFault(port, PortFault::SEND_FAILS, "ngc_1.DeleteInterfaces");
-  try {
-    port->SetOnline(false);
-    FAIL() << "no exception";
-  } catch (const CQorException& ex) {
-    EXPECT_STREQ(ex.what(), "Error while sending async delete interface message");
-  }
+  EXPECT_NO_THROW(port->SetOnline(false));
+  const auto late = qor::core::ApplyTestInterface::TakeLateReplyErrors();
+  ASSERT_EQ(late.size(), 1u);
+  EXPECT_EQ(late[0].text, "Error while sending async delete interface message");
   EXPECT_EQ(IsisObjectCount(port), 0u);
   EXPECT_EQ(CallNames(port).back(), "ReconfigStack");
 }
@@ -270,20 +270,26 @@ TEST_F(PortOfflineTest, QueuedHandlesAreDroppedAndComingBackOnlineSendsNothing) 
 }
 
 // The port goes offline at the first yield of its apply, before its router
-// was sent: the port refuses the deletion of a router it does not have, and
-// the apply fails (so it is not committed) instead of waiting for the
-// interface reply that never comes.
+// was sent: its clean-up names a router the port never got (an offline port
+// takes that), the apply is not held up by the interface reply that never
+// comes, and it fails for that port; back online, the port gets everything.
 TEST_F(PortOfflineTest, PortGoingOfflineDuringTheApplyIsNotWaitedFor) {
   CPort* port = MakePort("p1");
   MakeRouter(port, 0x0A000001);
   TestPortTestInterface::InjectFault(port, PortFault::GO_OFFLINE, "ngc_1.ConfigInterfaces");
   auto result = CApplyDriver::Instance().Apply();
-  EXPECT_FALSE(result.committed);
-  ASSERT_FALSE(result.errors.empty());
-  EXPECT_EQ(result.errors[0].text, "Failed to delete ISIS on port p1");
+  ASSERT_EQ(result.errors.size(), 1u);
+  EXPECT_EQ(result.errors[0].text,
+            "Port p1 went offline on ngc_1.ConfigInterfaces (its whole configuration goes again at the next "
+            "apply)");
   EXPECT_FALSE(port->GetOnline());
   EXPECT_EQ(GetIsisProtocolConfigImpl().InterfaceReplyDone.count(port), 0u);
   EXPECT_EQ(Requests("ngc_1.DeleteObject").size(), 1u);
+
+  port->SetOnline(true);
+  ApplyOk();
+  EXPECT_TRUE(TestPortTestInterface::CompareWithProject(port).empty())
+      << ::testing::PrintToString(TestPortTestInterface::CompareWithProject(port));
 }
 
 // An interface reply that arrives after its port went offline finds the
@@ -295,8 +301,8 @@ TEST_F(PortOfflineTest, InterfaceReplyAfterThePortWentOfflineIsUnmatched) {
   ASSERT_TRUE(e.ConfigureInterfaces({cfg}, {}, port));  // the reply is on its way
   ASSERT_EQ(e.PendingInterfaces[port].size(), 1u);
   port->SetOnline(false);
-  // The port never got the router, so it refuses its deletion.
-  EXPECT_THROW(e.OnPortStatusChanged(port, CPort::PROP_ONLINE), CCommandErrorException);
+  // The port never got the router; offline, it takes its deletion all the same.
+  EXPECT_NO_THROW(e.OnPortStatusChanged(port, CPort::PROP_ONLINE));
   EXPECT_TRUE(e.PendingInterfaces.at(port).empty());
   CTaskManager::CtmYield(0, nullptr, false);
   const auto late = qor::core::ApplyTestInterface::TakeLateReplyErrors();

@@ -420,6 +420,8 @@ TEST_F(ProtocolControlTest, GetMaxEventLogOfAnOfflinePortLooksNothingUp) {
   CPort* port = MakePort("p1");
   port->SetOnline(false);
   EXPECT_EQ(Engine().GetMaxEventLog("maxIsisEventLogCount", port), -1);
+  // A missing port answers the same, and is not dereferenced.
+  EXPECT_EQ(Engine().GetMaxEventLog("maxIsisEventLogCount", nullptr), -1);
   EXPECT_TRUE(LoggerTestInterface::GetEntries("morvane.routing.isis").empty());
 }
 

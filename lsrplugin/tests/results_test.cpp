@@ -298,6 +298,10 @@ TEST_F(ResultsTest, SubscribingGivesResultObjectsAndRegistersOnlinePortsForStati
   const ScriptableVec expected = {ResultOf(a.cfg), ResultOf(b.cfg)};
   EXPECT_EQ(rec.added[0].second, expected);
   for (CScriptable* r : expected) EXPECT_NE(r, nullptr);
+  // Each is its configuration's result child as well, so it is found as its result.
+  for (const Router* r : {&a, &b})
+    EXPECT_EQ(r->cfg->GetObject(ClassId(CIsisRouterResults::CLASS_ID), RelationType::ResultChild()),
+              ResultOf(r->cfg));
   EXPECT_TRUE(rec.removed.empty());
   // The offline port and the port without configurations are not registered.
   EXPECT_EQ(StatsCalls(), (std::vector<std::pair<CPort*, bool>>{{p1, true}}));

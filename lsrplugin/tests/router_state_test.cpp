@@ -403,10 +403,14 @@ TEST_F(RouterState, ProtoStateWithTheSameStateFiresNoDelegate) {
   EXPECT_FALSE(Logged("Updating ISIS state on router " + cfg->GetName() + " to 3"));
 }
 
-TEST_F(RouterState, ProtoStateWithoutARouterEntryChangesNothing) {
+// No router entry, or one IS-IS does not know: the state stays (the host
+// would refuse a value outside the enumeration).
+TEST_F(RouterState, ProtoStateWithoutAKnownRouterEntryChangesNothing) {
   Started(CIsisRouterConfig::UP);
-  for (const std::vector<uint16_t>& states : {std::vector<uint16_t>{}, std::vector<uint16_t>{0}}) {
-    cfg->SetProtoState(states);
+  for (const std::vector<uint16_t>& states :
+       {std::vector<uint16_t>{}, std::vector<uint16_t>{0}, std::vector<uint16_t>{0, 6},
+        std::vector<uint16_t>{0, 0xFFFF}}) {
+    EXPECT_NO_THROW(cfg->SetProtoState(states));
     EXPECT_EQ(cfg->GetRouterState(), CIsisRouterConfig::UP);
   }
 }
@@ -437,7 +441,9 @@ TEST_F(RouterState, ZeroAgingLspsOneByOne) {
   EXPECT_FALSE(On(cfg, kReadvertise));
 }
 
-TEST_F(RouterState, RemovingNeighboursAndWithdrawingRoutesLookAtTheirLsp) {
+// The router's remove and withdraw commands stay on while a neighbour or a
+// route block of any of its LSPs still allows them.
+TEST_F(RouterState, RemovingNeighboursAndWithdrawingRoutesLookAtAllTheRoutersLsps) {
   const Lsp a = AddLsp(2, 1, 1);
   const Lsp b = AddLsp(1, 1, 0);
   Started(CIsisRouterConfig::UP);
@@ -448,18 +454,21 @@ TEST_F(RouterState, RemovingNeighboursAndWithdrawingRoutesLookAtTheirLsp) {
   EXPECT_TRUE(On(cfg, kRemoveNeighbor));
   EXPECT_TRUE(On(cfg, kReadvertise));
   n1->UpdateCommandStatus(kRemoveNeighbor);
-  // Only the siblings under the same LSP count: b's neighbour does not.
-  EXPECT_FALSE(On(cfg, kRemoveNeighbor));
+  EXPECT_TRUE(On(cfg, kRemoveNeighbor));  // b's neighbour still allows it
   EXPECT_TRUE(On(b.neighbors[0], kRemoveNeighbor));
+  dynamic_cast<CIsisLspNeighborConfig*>(b.neighbors[0])->UpdateCommandStatus(kRemoveNeighbor);
+  EXPECT_FALSE(On(cfg, kRemoveNeighbor));
 
   auto* v4 = dynamic_cast<CIsisRouteParams*>(a.routes[0]);
   auto* v6 = dynamic_cast<CIsisRouteParams*>(a.routes[1]);
   v4->UpdateCommandStatus(kWithdraw);
   EXPECT_TRUE(On(cfg, kWithdraw));  // the IPv6 block still allows it
   v6->UpdateCommandStatus(kWithdraw);
-  EXPECT_FALSE(On(cfg, kWithdraw));
+  EXPECT_TRUE(On(cfg, kWithdraw));  // and so does b's block
   EXPECT_FALSE(On(v4, kWithdraw));
   EXPECT_FALSE(On(v6, kWithdraw));
+  dynamic_cast<CIsisRouteParams*>(b.routes[0])->UpdateCommandStatus(kWithdraw);
+  EXPECT_FALSE(On(cfg, kWithdraw));
   EXPECT_TRUE(Logged("Updating command state on ISIS LSP Neighbor " + n0->GetName() + " performing command " +
                      std::to_string(kRemoveNeighbor)));
   EXPECT_TRUE(Logged("Updating command state on ISIS route " + v4->GetName() + " performing command " +

@@ -197,17 +197,43 @@ TEST_F(StateSummary, OtherRelationsOfTheRouterCountNothing) {
   EXPECT_EQ(Of(SummaryOf(port)), before);
 }
 
+// The project counts every configuration by its state, with a port or
+// without; deleting one without a port takes it out of the project again.
 TEST_F(StateSummary, RouterWithoutAPortCountsInTheProjectOnly) {
   CIsisRouterConfig* a = MakeRouter(nullptr);
   CPort* port = MakePort();
   EXPECT_EQ(SummaryOf(port), nullptr);
   EXPECT_EQ(Of(SummaryOf(Project())), (Counts{1, 0, 0, 0, 0, 0, 0, 1}));
   a->SetRouterState(S::UP);
-  EXPECT_EQ(Of(SummaryOf(Project())), (Counts{1, 0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(Of(SummaryOf(Project())), (Counts{0, 0, 0, 1, 0, 0, 1, 0}));
+  EXPECT_EQ(SummaryOf(port), nullptr);
   EXPECT_EQ(a->GetCacheRouterState(), S::UP);
-  // Deleting it cannot find a port summary, so the project keeps the count.
+  CIsisStateSummary* project = SummaryOf(Project());
   a->MarkDelete();
-  EXPECT_EQ(Of(SummaryOf(Project())), (Counts{1, 0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(Of(project), Counts{});
+  EXPECT_TRUE(project->IsDeleted());
+}
+
+// Once taken out by its deletion, a configuration counts nowhere: whatever
+// still reaches its state delegate or its router's relation delegate moves
+// no count (the host refuses a new state for it anyway).
+TEST_F(StateSummary, ADeletedConfigurationChangesNoSummary) {
+  CPort* port = MakePort();
+  CIsisRouterConfig* a = MakeRouter(port);
+  CIsisRouterConfig* b = MakeRouter(port);
+  b->SetRouterState(S::UP);
+  CScriptable* router = a->GetParent();
+  a->MarkDelete();
+  const Counts left{0, 0, 0, 1, 0, 0, 1, 0};
+  ASSERT_EQ(Of(SummaryOf(port)), left);
+  EXPECT_THROW(a->SetRouterState(S::IDLE), CQorInvalidArgument);
+  a->SetCacheRouterState(S::IDLE);  // as if a change had been on its way
+  a->OnUpdateState(a, CIsisRouterConfig::PROP_ROUTER_STATE);
+  a->OnRouterPortRelationAdded(router, port, RelationType(qor::core::RELATION_DEVICE_PORT), false);
+  a->OnRouterPortRelationAdded(router, port, RelationType(qor::core::RELATION_DEVICE_PORT), true);
+  a->DecrementStateSummaryCounts();
+  EXPECT_EQ(Of(SummaryOf(port)), left);
+  EXPECT_EQ(Of(SummaryOf(Project())), left);
 }
 
 TEST_F(StateSummary, PortOfflineCountsTheRouterAsNotStarted) {

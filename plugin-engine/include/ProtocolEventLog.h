@@ -12,7 +12,8 @@ namespace qor::travex {
 
 template <typename T, uint32_t F, int D>
 int32_t ProtocolConfigImpl<T, F, D>::GetMaxEventLog(const std::string& key, CPort* port) {
-  if (!port->GetOnline()) return -1;
+  // A port that is missing has no capability to read, like one that is offline.
+  if (!port || !port->GetOnline()) return -1;
   int32_t result = 0;
   PCI_DEBUG("GetMaxEventLog for " << key << " on port " << NameOf(port));
   const std::string name = ProtocolName + "/" + key;

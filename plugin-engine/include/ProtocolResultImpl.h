@@ -355,8 +355,10 @@ void ProtocolResultHandler<T, R, C>::UpdateResultSet(const ResultSubscription& s
       if (results.size() == before) {
         CScriptableCreator creator;
         ScriptableHolder<CScriptable> owned = creator.CreateOwned(ClassId(R::CLASS_ID), obj, true, true, 0);
+        PRI_ASSERT(owned.get() != nullptr, "Invalid result while adding in update result set.", "result");
+        // The configuration's result child too, so the object is found as its result later.
+        obj->AddObject(*owned, RelationType::ResultChild());
         CScriptable* result = owned.release();
-        PRI_ASSERT(result != nullptr, "Invalid result while adding in update result set.", "result");
         results.push_back(result);
       }
     }

@@ -1,6 +1,7 @@
 #include "Script.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 #include "qor/framework/Exceptions.h"
@@ -161,8 +162,13 @@ CScriptable& ScriptRunner::Resolve(const std::string& ref) {
   CScriptable* obj = nullptr;
   if (!ref.empty() && ref[0] == '#') {
     char* end = nullptr;
-    const unsigned long h = std::strtoul(ref.c_str() + 1, &end, 10);
-    if (end && *end == '\0' && ref.size() > 1) obj = CHandleRegistry::Instance().Find(static_cast<Handle>(h));
+    errno = 0;
+    const unsigned long long h = std::strtoull(ref.c_str() + 1, &end, 10);
+    const bool number = end && *end == '\0' && ref.size() > 1 && ref[1] != '-' && ref[1] != '+';
+    // Handles have 32 bits: a larger number names nothing (it must not wrap onto a handle).
+    if (number && (errno == ERANGE || h > 0xFFFFFFFFull))
+      Fail("\"" + ref + "\" is no handle: handles have 32 bits");
+    if (number) obj = CHandleRegistry::Instance().Find(static_cast<Handle>(h));
   } else {
     auto it = names_.find(ref);
     if (it != names_.end()) obj = CHandleRegistry::Instance().Find(it->second);

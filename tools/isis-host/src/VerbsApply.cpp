@@ -52,7 +52,10 @@ const VerbFamily kApplyVerbs = {
     R"(  apply
       Applies the project: the plug-in sends the changes since the last
       apply to the test ports. A failed apply stops the script and names
-      what failed; nothing is committed then.
+      what failed. The ports that took their part keep it; a port on which
+      something went wrong (or that went offline) is restarted and given
+      its whole configuration at the next apply that finds it online. An
+      offline port is not applied.
   validate [<object>]
       Runs the host's validators (each protocol's port, port-group and
       project validators) on the whole project, or on the one port, port

@@ -1,6 +1,7 @@
 // Building the configuration: create, set, relate, unrelate, delete.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 #include "Script.h"
@@ -57,8 +58,13 @@ void Relate(ScriptRunner& s, const Args& a) {
   const std::string& rel = a[2];
   if (rel.size() > 2 && rel[0] == '0' && (rel[1] == 'x' || rel[1] == 'X')) {
     char* end = nullptr;
-    type = static_cast<RelationTypeId>(std::strtoul(rel.c_str() + 2, &end, 16));
-    if (!end || *end != '\0' || type == 0) s.Fail("bad relation id \"" + rel + "\"");
+    errno = 0;
+    const unsigned long long id = std::strtoull(rel.c_str() + 2, &end, 16);
+    // Relation ids have 32 bits: a larger number must not wrap onto another id.
+    if (!end || *end != '\0' || id == 0 || errno == ERANGE || id > 0xFFFFFFFFull || rel[2] == '-' ||
+        rel[2] == '+')
+      s.Fail("bad relation id \"" + rel + "\"");
+    type = static_cast<RelationTypeId>(id);
   } else {
     bool named = false;
     for (const MetaRelationInfo& r : CRelationManager::Instance().GetRelations()) {

@@ -1,6 +1,7 @@
 // Test ports going offline and coming back.
 #include "Script.h"
 #include "qor/core/Port.h"
+#include "qor/core/testing/ApplyTestInterface.h"
 
 namespace isishost {
 
@@ -18,6 +19,14 @@ void SetPortOnline(ScriptRunner& s, const Args& a) {
   port->SetOnline(online);
   // Replies to what the port was told arrive before the next line, as after an apply.
   ScriptRunner::Settle();
+  // The host reports what the plug-in's reaction to the change threw; so does the script.
+  const std::vector<qor::core::ApplyError> errors = qor::core::ApplyTestInterface::TakeLateReplyErrors();
+  if (!errors.empty()) {
+    std::string text = verb + " " + port->GetName() + ":";
+    for (const qor::core::ApplyError& e : errors) text += " " + e.text + " (" + e.where + ");";
+    text.pop_back();
+    s.Fail(text);
+  }
   s.Out() << verb << " " << port->GetName() << "\n";
 }
 

@@ -109,6 +109,12 @@ TEST(IsisScripts, RefusedValuesAndLinksStopTheScript) {
        ":6: Ipv4IsisRoutesConfig \"b1\" has no child of class Ipv6NetworkBlock"},
       {"set b1/Nothing PrefixLength=3\n", ":6: unknown class \"Nothing\" in \"b1/Nothing\""},
       {"relate r1 Nowhere p1\n", ":6: unknown relation \"Nowhere\""},
+      {"relate r1 0x01230000 p1\n", ":6: Unknown relation 0x01230000"},
+      {"relate r1 0x101000003 p1\n", ":6: bad relation id \"0x101000003\""},
+      {"show #4294967297\n", ":6: \"#4294967297\" is no handle: handles have 32 bits"},
+      {"create Ipv4If i4 under r1\ncreate EthIIIf e2 under r1\nrelate i4 StackedOn e2\nrelate e2 StackedOn "
+       "i4\n",
+       ":9: Interface i4 is above e2 in its stack: stacking e2 on it would make a cycle"},
       {"relate p1 AffiliatedPort r1\n", ":6: no relation AffiliatedPort from Port \"p1\" to Router \"r1\""},
       {"relate r1 AffiliatedPort p1\nrelate r1 AffiliatedPort p1\n",
        ":7: Router \"r1\" and Port \"p1\" are already related"},

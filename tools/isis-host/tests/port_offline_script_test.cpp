@@ -58,6 +58,28 @@ TEST(PortOfflineScript, OfflineDeletesTheRoutersOnThePortAndOnlineBringsItBack) 
   EXPECT_FALSE(Has(r.trace, "Failure")) << r.trace;
 }
 
+// The shipped recovery scenario: back online, the port gets everything
+// again (and takes it: nothing is refused); a router moved between ports
+// leaves the one and reaches the other.
+TEST(PortOfflineScript, TheRecoveryScenarioResendsAndMoves) {
+  std::stringstream script;
+  script << std::ifstream(ISIS_HOST_SOURCE_DIR "/scenarios/recovery.isis").rdbuf();
+  const HostRun r = Host(script.str());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(Has(r.out,
+                  "log host.ports info: Restarting port p1 (it went offline): its whole configuration "
+                  "follows\n"))
+      << r.out;
+  EXPECT_FALSE(Has(r.trace, "Failure")) << r.trace;
+  EXPECT_TRUE(Has(r.out, "  AffiliatedPort: Port \"p1\"\n")) << r.out;
+  // After the move, p2 deletes the router and its interface.
+  const size_t move =
+      r.trace.rfind("\"port\":\"p2\",\"direction\":\"request\",\"name\":\"ngc_1.DeleteObject\"");
+  ASSERT_NE(move, std::string::npos) << r.trace;
+  EXPECT_TRUE(Has(r.trace.substr(move),
+                  "\"port\":\"p2\",\"direction\":\"request\",\"name\":\"ngc_1.DeleteInterfaces\""));
+}
+
 TEST(PortOfflineScript, BadUsesStopTheScript) {
   struct Case {
     const char* line;

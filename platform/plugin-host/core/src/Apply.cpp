@@ -1,9 +1,13 @@
 // Apply handler registry, apply context and the apply driver.
 #include "qor/core/Apply.h"
 
+#include <set>
+
+#include "PortSync.h"
 #include "qor/core/Port.h"
 #include "qor/core/testing/ApplyTestInterface.h"
 #include "qor/framework/Exceptions.h"
+#include "qor/framework/Logger.h"
 #include "qor/framework/Task.h"
 
 namespace qor::core {
@@ -78,41 +82,93 @@ void RunHandlers(const std::vector<ApplyObjectHandler>& handlers, CScriptable* o
   }
 }
 
+// Shows the object queries one port's view while that port's handlers run.
+class ViewScope {
+ public:
+  explicit ViewScope(const ApplyView* view) {
+    if (view) CObjectChangeTracker::Instance().SetView(view);
+  }
+  ~ViewScope() { CObjectChangeTracker::Instance().SetView(nullptr); }
+  ViewScope(const ViewScope&) = delete;
+  ViewScope& operator=(const ViewScope&) = delete;
+};
+
 }  // namespace
 
 void CApplyDriver::ReportReplyError(const std::string& where, std::exception_ptr error) {
-  ApplyError e{where, TextOf(error), error};
-  if (current_)
+  ReportPortError(nullptr, where, error);
+}
+
+void CApplyDriver::ReportPortError(CPort* port, const std::string& where, std::exception_ptr error) {
+  ApplyError e{where, TextOf(error), error, port ? port->GetName() : std::string()};
+  if (restarting_) {
+    // A port being restarted is emptied whatever its clean-up could not do.
+    if (BLLLogger* log = BLLLoggerFactory::GetInstance()->GetLogger("host.ports");
+        log && log->IsEnabledFor(LOG_WARN))
+      log->Warn("While restarting " + e.port + ": " + e.text + " (" + where + ")", __FILE__, __LINE__);
+    return;
+  }
+  if (current_) {
+    if (port) PortSync::MarkOutOfStep(*port, "failed: " + e.text);
     current_->errors.push_back(std::move(e));
-  else
+  } else {
     lateErrors_.push_back(std::move(e));
+  }
 }
 
 ApplyResult CApplyDriver::Apply(CProject& project) {
   ApplyResult result;
   if (current_) {
     // An apply handler that applies again would see half-applied states.
-    result.errors.push_back({"apply", "An apply is already running", nullptr});
+    result.errors.push_back({"apply", "An apply is already running", nullptr, {}});
     return result;
   }
   current_ = &result;
   ApplyContext ctx;
-  ScriptableVec order;
-  project.GetObjects(order, ClassId(CPort::CLASS_ID), RelationType::ParentChild());
-  order.push_back(&project);
+  ScriptableVec ports;
+  project.GetObjects(ports, ClassId(CPort::CLASS_ID), RelationType::ParentChild());
 
   const ApplyToILHandlerRegistry& registry = ApplyToILHandlerRegistry::Instance();
-  std::string where;
+  // Copies: a handler may register further handlers.
+  const std::vector<ApplyObjectHandler> onApply = registry.GetOnApplyHandlers();
+  const std::vector<ApplyObjectHandler> postApply = registry.GetPostApplyHandlers();
+
+  std::map<CPort*, ApplyView> views;
   try {
-    // Copies: a handler may register further handlers.
-    const std::vector<ApplyObjectHandler> onApply = registry.GetOnApplyHandlers();
-    const std::vector<ApplyObjectHandler> postApply = registry.GetPostApplyHandlers();
-    for (CScriptable* obj : order) RunHandlers(onApply, obj, ctx, where);
-    for (CScriptable* obj : order) RunHandlers(postApply, obj, ctx, where);
+    views = PortSync::Prepare(ports);
   } catch (...) {
+    restarting_ = false;
     std::exception_ptr e = std::current_exception();
-    result.errors.push_back({where, TextOf(e), e});
+    result.errors.push_back({"restart", TextOf(e), e, {}});
   }
+
+  // Each object's handlers end at its own failure; the others go on.
+  std::set<CScriptable*> failed;
+  auto run = [&](const std::vector<ApplyObjectHandler>& handlers, CScriptable* obj) {
+    auto* port = dynamic_cast<CPort*>(obj);
+    // A port that is offline is not applied; it is restarted once it is back.
+    if (failed.count(obj) || (port && !port->GetOnline())) return;
+    auto view = port ? views.find(port) : views.end();
+    std::string where;
+    // The libraries work with the port now, and again after a going offline
+    // that comes while its handlers run: a restart must tell them again.
+    if (port) PortSync::NoteApplying(*port);
+    try {
+      ViewScope scope(view != views.end() ? &view->second : nullptr);
+      RunHandlers(handlers, obj, ctx, where);
+      if (port) PortSync::NoteApplying(*port);
+    } catch (...) {
+      if (port) PortSync::NoteApplying(*port);
+      failed.insert(obj);
+      std::exception_ptr e = std::current_exception();
+      result.errors.push_back({where, TextOf(e), e, port ? port->GetName() : std::string()});
+      if (port) PortSync::MarkOutOfStep(*port, "failed to apply: " + TextOf(e));
+    }
+  };
+  for (CScriptable* port : ports) run(onApply, port);
+  run(onApply, &project);
+  for (CScriptable* port : ports) run(postApply, port);
+  run(postApply, &project);
 
   // Replies of this apply still on their way arrive before it ends. Work
   // may queue more work; a port that keeps answering forever is a fault
@@ -123,15 +179,16 @@ ApplyResult CApplyDriver::Apply(CProject& project) {
       CTaskManager::CtmYield(0, nullptr, false);
     } catch (...) {
       std::exception_ptr e = std::current_exception();
-      result.errors.push_back({"reply", TextOf(e), e});
+      result.errors.push_back({"reply", TextOf(e), e, {}});
     }
   }
 
+  PortSync::Finish(ports, result);
   current_ = nullptr;
-  if (result.errors.empty()) {
-    CObjectChangeTracker::Instance().Commit();
-    result.committed = true;
-  }
+  // The ports in step took what they were sent; the others get everything
+  // again at the next apply. So the apply is committed whatever failed.
+  CObjectChangeTracker::Instance().Commit();
+  result.committed = true;
   return result;
 }
 

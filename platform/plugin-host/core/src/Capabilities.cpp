@@ -76,8 +76,9 @@ void CEventMessageResultHandler::GetSubscriptionInfo(const std::vector<EventMess
                  const std::vector<qor::framework::Handle>* except) {
     for (qor::framework::Handle h : handles) {
       if (except && std::find(except->begin(), except->end(), h) != except->end()) continue;
-      if (qor::framework::CScriptable* obj = qor::framework::CHandleRegistry::Instance().Find(h))
-        out.push_back({obj});
+      // A deleted object is gone for its users, though it keeps its handle until the commit.
+      qor::framework::CScriptable* obj = qor::framework::CHandleRegistry::Instance().Find(h);
+      if (obj && !obj->IsDeleted()) out.push_back({obj});
     }
   };
   fill(on, subscribed, nullptr);

@@ -4,6 +4,7 @@
 
 #include "qor/core/NetworkInterface.h"
 #include "qor/core/Relations.h"
+#include "qor/framework/Exceptions.h"
 
 namespace qor::core {
 
@@ -29,6 +30,17 @@ uint32_t IndexOfNext(const List& list) {
 }
 
 }  // namespace
+
+bool CNetworkInterface::OnPreValidateRelationChange(RelationType type, CScriptable& other, bool added) {
+  if (!added || type != RelationType(RELATION_STACKED_ON)) return true;
+  // `other` goes below this interface: nothing below it may be this one.
+  const RelationType down(RELATION_STACKED_ON);
+  for (const CScriptable* i = &other; i; i = i->GetObject(CLASS_ID, down))
+    if (i == this)
+      throw CQorInvalidArgument("Interface " + other.GetName() + " is above " + GetName() +
+                                " in its stack: stacking " + GetName() + " on it would make a cycle");
+  return true;
+}
 
 bool CNetworkInterface::AppendILRecord(ngc_1_bll::NetworkInterfaceStack_t&,
                                        ngc_1_bll::IfDescriptor_t&) const {

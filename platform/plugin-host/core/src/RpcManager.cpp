@@ -2,6 +2,7 @@
 // asynchronous replies for the task manager and keeps all traffic.
 #include "qor/core/RpcManager.h"
 
+#include "PortSync.h"
 #include "TestPortHub.h"
 #include "qor/core/Apply.h"
 #include "qor/core/Port.h"
@@ -43,6 +44,13 @@ const TestPortState* TestPortHub::FindState(CPort& port) const {
 
 void TestPortHub::ClearFaults() {
   for (auto& entry : ports_) entry.second.faults.clear();
+}
+
+void TestPortHub::Restart(CPort& port) {
+  TestPortState& st = StateOf(port);
+  std::map<uint32_t, TestPortRouterResult> results = std::move(st.db.routerResults);
+  st.db = TestPortDatabase{};
+  st.db.routerResults = std::move(results);
 }
 
 void TestPortHub::Reset() {
@@ -91,14 +99,41 @@ void DropStatus(Message& reply) {
   reply = std::move(stripped);
 }
 
+// What the host learns of a fault of the port (the port's own report, or the
+// host's message manager noticing): the port no longer holds what it was told.
+const char* FaultReport(PortFault fault) {
+  switch (fault) {
+    case PortFault::REFUSE:
+      return "refused ";
+    case PortFault::NO_REPLY:
+      return "did not answer ";
+    case PortFault::WRONG_MESSAGE_TYPE:
+      return "answered with no reply message to ";
+    case PortFault::MISSING_USER_CONTEXT:
+      return "answered without its user context to ";
+    case PortFault::SHORT_HANDLE_LIST:
+      return "answered with too few handles to ";
+    case PortFault::SEND_FAILS:
+      return "could not be sent ";
+    case PortFault::GO_OFFLINE:
+      return "went offline on ";
+    case PortFault::MISSING_STATUS:
+      return "answered without a status to ";
+  }
+  return "failed on ";
+}
+
 }  // namespace
 
 PortOutcome TestPortHub::Handle(CPort& port, const Message& request, bool sync) {
   PortOutcome out;
   TestPortState& st = StateOf(port);
+  st.offline = !port.GetOnline();
+  const std::string& name = request.get_request_name();
   PortFault fault{};
-  bool faulted = TakeFault(st, request.get_request_name(), fault);
+  bool faulted = TakeFault(st, name, fault);
   if (faulted && fault == PortFault::MISSING_USER_CONTEXT && sync) faulted = false;
+  if (faulted) PortSync::NotePortFault(port, FaultReport(fault) + name);
   if (faulted && fault == PortFault::SEND_FAILS) {
     out.sent = false;
     out.replies = false;
@@ -111,15 +146,14 @@ PortOutcome TestPortHub::Handle(CPort& port, const Message& request, bool sync) 
     return out;
   }
   out.reply.clear(TMG_DEFAULT);
-  out.reply.set_request_name(request.get_request_name().empty() ? "ngc_1.Unknown"
-                                                                : request.get_request_name());
+  out.reply.set_request_name(name.empty() ? "ngc_1.Unknown" : name);
   out.reply.set_msg_type(TMT_REPLY);
   if (faulted && fault == PortFault::REFUSE) {
-    if (request.get_request_name() == "ngc_1.ConfigInterfaces")
+    if (name == "ngc_1.ConfigInterfaces")
       out.reply.add_member_and_own(TMG_DEFAULT, "ilHandleList", new Tm_array);
     out.reply.add_member(TMG_DEFAULT, "status", "Failure");
-  } else {
-    ApplyToDatabase(st, request, out.reply, faulted && fault == PortFault::SHORT_HANDLE_LIST);
+  } else if (!ApplyToDatabase(st, request, out.reply, faulted && fault == PortFault::SHORT_HANDLE_LIST)) {
+    PortSync::NotePortFault(port, "refused " + name);
   }
   if (faulted && fault == PortFault::NO_REPLY) {
     out.replies = false;
@@ -134,17 +168,12 @@ PortOutcome TestPortHub::Handle(CPort& port, const Message& request, bool sync) 
 
 namespace {
 
-// The port goes offline the way a chassis reports it: at a later yield.
+// The port goes offline the way a chassis reports it: at a later yield
+// (the port reports what the libraries' reactions throw).
 void PostGoOffline(CPort& port) {
   Handle h = port.GetObjectHandle();
   CTaskManager::Instance().Post([h] {
-    CPort* p = dynamic_cast<CPort*>(CHandleRegistry::Instance().Find(h));
-    if (!p) return;
-    try {
-      p->SetOnline(false);
-    } catch (...) {
-      CApplyDriver::Instance().ReportReplyError("offline " + p->GetName(), std::current_exception());
-    }
+    if (CPort* p = dynamic_cast<CPort*>(CHandleRegistry::Instance().Find(h))) p->SetOnline(false);
   });
 }
 
@@ -160,14 +189,17 @@ int16_t CRpcManager::SendAsyncMessage(Messenger& messenger, const Message& reque
   if (!out.replies) return 0;
   void* ctx = out.dropUserContext ? nullptr : userContext;
   std::string where = "reply to " + request.get_request_name() + " from " + port->GetName();
-  CTaskManager::Instance().Post([reply, msg = std::move(out.reply), ctx, where] {
+  Handle portHandle = port->GetObjectHandle();
+  CTaskManager::Instance().Post([reply, msg = std::move(out.reply), ctx, where, portHandle] {
     if (!reply) return;
     try {
       reply(0, msg, ctx);
     } catch (...) {
       // The host's dispatcher catches what a reply handler throws and
       // reports it against the apply under way.
-      CApplyDriver::Instance().ReportReplyError(where, std::current_exception());
+      CApplyDriver::Instance().ReportPortError(
+          dynamic_cast<CPort*>(CHandleRegistry::Instance().Find(portHandle)), where,
+          std::current_exception());
     }
   });
   return 0;

@@ -1,5 +1,7 @@
 // Meta classes of the core's test objects: ports, emulated devices,
 // network interfaces and network blocks.
+#include "PortSync.h"
+#include "qor/core/Apply.h"
 #include "qor/core/CoreObjects.h"
 #include "qor/core/NetworkBlock.h"
 #include "qor/core/NetworkInterface.h"
@@ -29,13 +31,27 @@ CMetaClass& CPort::GetMetaClass() const { return CScriptable::GetMetaClass(); }
 
 void CPort::OnPropertyModified(PropId id) {
   if (id != PROP_ONLINE || GetOnline()) return;
+  // Nobody knows what a port that went away still holds.
+  PortSync::NoteOffline(*this);
   // Collected first: a configuration's reaction may change the tree.
   ScriptableVec configs;
   for (CScriptable* device : GetObjects(ClassId(CEmulatedDevice::CLASS_ID),
                                         RelationType(RELATION_DEVICE_PORT, RelationDir::SOURCE)))
     device->GetObjects(configs, ClassId(CProtocolConfig::CLASS_ID));
-  for (CScriptable* c : configs)
-    if (auto* cfg = dynamic_cast<CProtocolConfig*>(c)) cfg->OnPortStateChangeOffline(cfg);
+  for (CScriptable* c : configs) {
+    auto* cfg = dynamic_cast<CProtocolConfig*>(c);
+    if (!cfg) continue;
+    try {
+      cfg->OnPortStateChangeOffline(cfg);
+    } catch (...) {
+      OnPropertyDelegateFailed(id, std::current_exception());
+    }
+  }
+}
+
+void CPort::OnPropertyDelegateFailed(PropId id, std::exception_ptr error) {
+  if (id != PROP_ONLINE) std::rethrow_exception(error);
+  CApplyDriver::Instance().ReportPortError(this, (GetOnline() ? "online " : "offline ") + GetName(), error);
 }
 
 CMetaClass& CPhysicalPortGroup::GetMetaClassStatic() {

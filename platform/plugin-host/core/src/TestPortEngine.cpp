@@ -183,9 +183,9 @@ void ConfigInterfaces(TestPortState& st, DbEditor& ed, const Message& req, Messa
   }
 }
 
-void DeleteInterfaces(DbEditor& ed, const Message& req) {
+void DeleteInterfaces(const TestPortState& st, DbEditor& ed, const Message& req) {
   for (uint32_t h : U32List(req.get_member_array(TMG_DEFAULT, "ilHandleList")))
-    if (!ed.EraseInterface(h)) throw Refusal{"no interface " + std::to_string(h)};
+    if (!ed.EraseInterface(h) && !st.offline) throw Refusal{"no interface " + std::to_string(h)};
 }
 
 const std::vector<uint32_t> kTypes = {kTestPortRouterType, kTestPortLspType, kTestPortNeighborType,
@@ -193,7 +193,7 @@ const std::vector<uint32_t> kTypes = {kTestPortRouterType, kTestPortLspType, kTe
 
 bool KnownType(uint32_t type) { return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end(); }
 
-void DeleteObjects(DbEditor& ed, const Message& req) {
+void DeleteObjects(const TestPortState& st, DbEditor& ed, const Message& req) {
   const Tm_array& entries = req.get_member_array(TMG_DEFAULT, "DeleteObjectList");
   for (int i = 0; i < entries.get_member_count(); ++i) {
     const Tm_struct& e = entries.get_member_struct(i);
@@ -203,7 +203,10 @@ void DeleteObjects(DbEditor& ed, const Message& req) {
     for (uint32_t h : U32List(e.get_member_array("blockIdList"))) {
       const auto& objs = ed.db().Of(type);
       auto it = objs.find(h);
-      if (it == objs.end()) throw Refusal{"deleting unknown object " + std::to_string(h)};
+      if (it == objs.end()) {
+        if (st.offline) continue;  // already gone
+        throw Refusal{"deleting unknown object " + std::to_string(h)};
+      }
       if (it->second.parents != parents)
         throw Refusal{"deleting " + std::to_string(h) + " under other parents"};
       ed.EraseObject(type, h);
@@ -328,10 +331,10 @@ bool ApplyToDatabase(TestPortState& st, const Message& req, Message& reply, bool
     if (name == "ngc_1.ConfigInterfaces") {
       ConfigInterfaces(st, ed, req, out, shortHandleList);
     } else if (name == "ngc_1.DeleteInterfaces") {
-      DeleteInterfaces(ed, req);
+      DeleteInterfaces(st, ed, req);
       SetStatus(out, true);
     } else if (name == "ngc_1.DeleteObject") {
-      DeleteObjects(ed, req);
+      DeleteObjects(st, ed, req);
       SetStatus(out, true);
     } else if (name == "ngc_1.ConfigureIsisObjects") {
       ConfigureIsis(ed, req);

@@ -21,7 +21,12 @@ struct FaultEntry {
 struct TestPortState {
   TestPortDatabase db;
   std::vector<FaultEntry> faults;
+  // Never reset, not even by a restart: a handle of the port's earlier life
+  // must not name something of its new one.
   uint32_t nextInterfaceHandle = 1;
+  // While the port is offline a deletion of what it does not hold is taken:
+  // the engine's clean-up names everything of the port, applied or not.
+  bool offline = false;
 };
 
 // What the port does with one request.
@@ -52,6 +57,10 @@ class TestPortHub {
 
   void ClearFaults();
   void Reset();
+  // The port starts again empty, as after the host re-initialised it: no
+  // interfaces, no objects, no events. Its faults and the results a test
+  // set stay.
+  void Restart(CPort& port);
 
  private:
   static qor::framework::Handle PortKey(CPort& port);

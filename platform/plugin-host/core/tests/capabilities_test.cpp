@@ -68,6 +68,22 @@ TEST_F(CapabilitiesTest, DestroyedObjectsDropOut) {
   EXPECT_EQ(off[0].object, x);
 }
 
+// A deleted object keeps its handle until the commit but is gone for the
+// subscription lists, so nobody switches the event log of what is deleted.
+TEST_F(CapabilitiesTest, DeletedObjectsDropOutBeforeTheCommit) {
+  auto& h = CEventMessageResultHandler::Instance();
+  CRouter* kept = Make<CRouter>(CProject::GetCurrentActiveInstance());
+  CRouter* gone = Make<CRouter>(CProject::GetCurrentActiveInstance());
+  h.Subscribe(*kept, "AllEvents");
+  h.Subscribe(*gone, "AllEvents");
+  gone->MarkDelete();
+  std::vector<EventSubscriptionEntry> on, off;
+  CEventMessageResultHandler::GetSubscriptionInfo({"AllEvents"}, on, off);
+  ASSERT_EQ(on.size(), 1u);
+  EXPECT_EQ(on[0].object, kept);
+  EXPECT_TRUE(off.empty());
+}
+
 TEST_F(CapabilitiesTest, SubscriptionOrderAndTypes) {
   CProject* project = CProject::GetCurrentActiveInstance();
   CRouter* a = Make<CRouter>(project);

@@ -63,6 +63,30 @@ TEST_F(CoreObjects, TreeRelationsFollowTheDescriptions) {
   CScriptableCreator creator;
   EXPECT_THROW(creator.Create(ClassId(CPort::CLASS_ID), router), CQorInvalidArgument);
   EXPECT_THROW(creator.Create(ClassId(CNetworkInterface::CLASS_ID), router), CQorLogicError);
+  // A relation id the host does not know links nothing.
+  EXPECT_THROW(router->AddObject(*port, RelationType(0x01000004)), CQorInvalidArgument);
+  EXPECT_EQ(router->GetObject(ClassId(CPort::CLASS_ID), RelationType(0x01000004)), nullptr);
+}
+
+// A stack runs from the top down to the port: no interface below itself.
+TEST_F(CoreObjects, ACyclicInterfaceStackIsRefused) {
+  CIpv6If* ipv6 = Make<CIpv6If>(router);
+  ASSERT_TRUE(ipv6->AddObject(*ipv4, RelationType(RELATION_STACKED_ON)));  // ipv6 / ipv4 / eth
+  try {
+    eth->AddObject(*ipv6, RelationType(RELATION_STACKED_ON));
+    FAIL() << "a cycle was linked";
+  } catch (const CQorInvalidArgument& e) {
+    EXPECT_EQ(std::string(e.what()), "Interface " + ipv6->GetName() + " is above " + eth->GetName() +
+                                         " in its stack: stacking " + eth->GetName() +
+                                         " on it would make a cycle");
+  }
+  // Linked from the other end, the same.
+  EXPECT_THROW(ipv6->AddObject(*eth, RelationType(RELATION_STACKED_ON, RelationDir::SOURCE)),
+               CQorInvalidArgument);
+  EXPECT_EQ(eth->GetObject(ClassId(CNetworkInterface::CLASS_ID), RelationType(RELATION_STACKED_ON)), nullptr);
+  ngc_1_bll::NetworkInterfaceStack_t stack;
+  ASSERT_TRUE(ipv6->GetNetworkInterfaceStackAsILStructs(stack));
+  EXPECT_EQ(stack.ifDescriptors.size(), 3u);
 }
 
 TEST_F(CoreObjects, DefaultsAndAccessors) {

@@ -462,6 +462,53 @@ TEST_F(TestPorts, FaultsChangeWhatTheSenderSees) {
   EXPECT_EQ(reply.get_group(TMG_DEFAULT).get_member_count(), 0);
 }
 
+// The offline clean-up names everything of the port, applied or not; an
+// offline port deletes what it holds of that and takes the rest as gone.
+// Online, the same deletion is a contradiction.
+TEST_F(TestPorts, AnOfflinePortTakesTheDeletionOfWhatItNoLongerHolds) {
+  Sync(ConfigInterfaces({77}));
+  ASSERT_EQ(Sync(Configure({{{100, 9}}, {{101, {100}}}, {}, {}}, true)), "Success");
+  EXPECT_EQ(Sync(DeleteObjects({{kTestPortRouterType, {}, {100}}, {kTestPortRouterType, {}, {200}}})),
+            "Failure");
+  port->SetOnline(false);
+  EXPECT_EQ(Sync(DeleteObjects({{kTestPortRouterType, {}, {100}}, {kTestPortRouterType, {}, {200}}})),
+            "Success");
+  EXPECT_EQ(Sync(DeleteInterfaces({1, 5})), "Success");
+  EXPECT_TRUE(Db().Of(kTestPortRouterType).empty());
+  EXPECT_TRUE(Db().Of(kTestPortLspType).empty());
+  EXPECT_TRUE(Db().interfaces.empty());
+  // Still no deletion under other parents.
+  ASSERT_EQ(Sync(Configure({{{100, 9}}, {{101, {100}}}, {}, {}}, true)), "Success");
+  EXPECT_EQ(Sync(DeleteObjects({{kTestPortLspType, {300}, {101}}})), "Failure");
+  port->SetOnline(true);
+  EXPECT_EQ(Sync(DeleteObjects({{kTestPortRouterType, {}, {200}}})), "Failure");
+}
+
+// A port the host restarts (here: one that was offline, at the next apply)
+// holds nothing afterwards; its faults and the results a test set stay, and
+// no handle of its earlier life is handed out again.
+TEST_F(TestPorts, ARestartedPortStartsEmptyAndNeverReusesAHandle) {
+  Message reply;
+  Sync(ConfigInterfaces({77, 78}), &reply);
+  ASSERT_EQ(Handles(reply), (std::vector<uint32_t>{1, 2}));
+  ASSERT_EQ(Sync(Configure({{{100, 9}}, {}, {}, {}}, true)), "Success");
+  TestPortTestInterface::SetRouterResult(port, 100, {5, {1, 3}, {}});
+  TestPortTestInterface::InjectFault(port, PortFault::REFUSE, "ngc_1.PerformEvent", -1);
+  port->SetOnline(false);
+  port->SetOnline(true);
+  EXPECT_FALSE(port->IsInStep());
+  ASSERT_TRUE(CApplyDriver::Instance().Apply().ok());
+  EXPECT_TRUE(port->IsInStep());
+  EXPECT_TRUE(Db().interfaces.empty());
+  EXPECT_TRUE(Db().Of(kTestPortRouterType).empty());
+  EXPECT_EQ(Db().routerResults.count(100), 1u);
+  Sync(ConfigInterfaces({77}), &reply);
+  EXPECT_EQ(Handles(reply), (std::vector<uint32_t>{3}));
+  Message event = Request("ngc_1.PerformEvent");
+  event.add_member_and_own(TMG_DEFAULT, "eventList", new Tm_array);
+  EXPECT_EQ(Sync(event), "Failure");
+}
+
 TEST_F(TestPorts, APortGoingOfflineTakesTheRequestAndGoesOfflineAtTheNextYield) {
   Delivery d;
   TestPortTestInterface::InjectFault(port, PortFault::GO_OFFLINE);

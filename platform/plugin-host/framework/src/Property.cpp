@@ -143,6 +143,12 @@ void Property::Validate() const {
   meta_->GetValidator().Validate(*this);
 }
 
+void Property::RefuseIfOwnerDeleted() const {
+  if (owner_ && owner_->IsDeleted())
+    throw CQorInvalidArgument("Cannot set " + GetName() + " of deleted " + owner_->GetMetaClass().GetName() +
+                              " " + owner_->GetName());
+}
+
 void Property::NotifyOwner() {
   if (owner_) owner_->PropertyChanged(GetPropertyId());
 }

@@ -59,6 +59,23 @@ void CScriptable::Attach(CMetaClass& cls) {
   handle_ = CHandleRegistry::Instance().Add(this);
 }
 
+namespace {
+const ApplyView* CurrentView() { return CObjectChangeTracker::Instance().GetView(); }
+}  // namespace
+
+int CScriptable::GetObjectState() const {
+  const ApplyView* view = CurrentView();
+  if (view && state_ != STATE_DELETED && view->IsFresh(this)) return STATE_NEW;
+  return state_;
+}
+
+void CScriptable::RefuseIfDeleted(PropId id) const {
+  if (!IsDeleted()) return;
+  const Property* p = store_.Find(id);
+  throw CQorInvalidArgument("Cannot set " + (p ? p->GetName() : FormatId(id)) + " of deleted " +
+                            GetMetaClass().GetName() + " " + GetName());
+}
+
 void CScriptable::Touch() {
   if (!tracked_) {
     tracked_ = true;
@@ -112,6 +129,7 @@ void CScriptable::Commit(std::unique_ptr<Property> candidate, Property& current)
 
 template <typename T>
 void CScriptable::SetTyped(PropId id, const T& v) {
+  RefuseIfDeleted(id);
   const Property& p = GetProp(id, PropType::STRING);
   auto* t = dynamic_cast<const PropertyT<T>*>(&p);
   if (!t) {
@@ -172,6 +190,7 @@ void CScriptable::Set(PropId id, const qor::common::CMacAddress& v) { SetTyped(i
 bool CScriptable::GetNullableHasValue(PropId id) const { return GetProp(id, PropType::STRING).HasValue(); }
 
 void CScriptable::SetNullableHasValue(PropId id, bool has) {
+  RefuseIfDeleted(id);
   const Property& p = GetProp(id, PropType::STRING);
   if (!p.IsNullable()) throw CQorInvalidArgument("Property " + p.GetName() + " is not nullable");
   if (p.HasValue() == has) return;
@@ -183,6 +202,7 @@ void CScriptable::SetNullableHasValue(PropId id, bool has) {
 std::string CScriptable::GetAsString(PropId id) const { return GetProp(id, PropType::STRING).ToString(); }
 
 void CScriptable::SetFromString(PropId id, const std::string& text) {
+  RefuseIfDeleted(id);
   const Property& p = GetProp(id, PropType::STRING);
   auto candidate = p.Clone();
   candidate->FromString(text);
@@ -201,7 +221,13 @@ void CScriptable::PropertyChanged(PropId id) {
   std::vector<PropertyChangeDelegate> todo;
   for (const auto& pd : propDelegates_)
     if (pd.id == id) todo.push_back(pd.d);
-  for (const auto& d : todo) d(this, id);
+  for (const auto& d : todo) {
+    try {
+      d(this, id);
+    } catch (...) {
+      OnPropertyDelegateFailed(id, std::current_exception());
+    }
+  }
 }
 
 void CScriptable::ThrowNoCollection(PropId id) const {
@@ -296,7 +322,9 @@ bool CScriptable::AddObject(CScriptable& other, RelationType type) {
   CScriptable& src = type.dir == RelationDir::DESTINATION ? *this : other;
   CScriptable& dst = type.dir == RelationDir::DESTINATION ? other : *this;
   const auto& rm = CRelationManager::Instance();
-  if (rm.HasRelationsOfType(type.id)) {
+  // A relation is known by its descriptions; an id nobody described is refused.
+  if (!rm.HasRelationsOfType(type.id)) throw CQorInvalidArgument("Unknown relation " + FormatId(type.id));
+  {
     const MetaRelationInfo* m = rm.FindMatch(type.id, src.GetMetaClass(), dst.GetMetaClass());
     if (!m) {
       throw CQorInvalidArgument(dst.GetMetaClass().GetName() + " " + dst.GetName() +
@@ -358,14 +386,26 @@ void CScriptable::GetObjects(ScriptableVec& out, ClassId cls, RelationType type)
 }
 
 void CScriptable::GetAddedObjects(ScriptableVec& out, ClassId cls, RelationType type) const {
-  if (const RelationSlot* s = FindSlot(type))
-    for (CScriptable* o : s->added)
-      if (o->IsTypeOf(cls)) out.push_back(o);
+  const RelationSlot* s = FindSlot(type);
+  if (!s) return;
+  const ScriptableVec* added = &s->added;
+  if (const ApplyView* view = CurrentView()) {
+    if (view->IsGone(this)) return;
+    if (view->IsFresh(this)) added = &s->objects;
+  }
+  for (CScriptable* o : *added)
+    if (o->IsTypeOf(cls)) out.push_back(o);
 }
 
 void CScriptable::GetRemovedObjects(ScriptableVec& out, ClassId cls, RelationType type) const {
-  if (const RelationSlot* s = FindSlot(type))
-    for (CScriptable* o : s->removed)
+  const RelationSlot* s = FindSlot(type);
+  if (!s) return;
+  const ApplyView* view = CurrentView();
+  if (view && view->IsFresh(this)) return;
+  for (CScriptable* o : s->removed)
+    if (o->IsTypeOf(cls)) out.push_back(o);
+  if (view && view->IsGone(this))
+    for (CScriptable* o : s->objects)
       if (o->IsTypeOf(cls)) out.push_back(o);
 }
 

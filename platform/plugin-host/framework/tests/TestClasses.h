@@ -118,6 +118,8 @@ inline CMetaClass& TNode::GetMetaClassStatic() {
           .Relation(0x7E002100, "ChildLeaf", PARENT_CHILD, CLASS_ID, 0x7E003000, 1, 2)
           .Relation(0x7E002101, "ChildNode", PARENT_CHILD, CLASS_ID, CLASS_ID, 0, -1)
           .Relation(0x7E002102, "ProjectNode", PARENT_CHILD, CProject::CLASS_ID, CLASS_ID, 0, -1)
+          .Relation(0x7E0000AB, "LinkedNode", 0x7E0000AB, CLASS_ID, CLASS_ID, 0, -1)
+          .Relation(0x7E0000AC, "WatchedNode", 0x7E0000AC, CLASS_ID, CLASS_ID, 0, -1)
           .Build();
   return c;
 }
@@ -126,6 +128,7 @@ inline CMetaClass& TLeaf::GetMetaClassStatic() {
   static CMetaClass& c =
       HostClassBuilder(CLASS_ID, "TLeaf", &CScriptable::GetMetaClassStatic(), &LeafFactory, &HostDeleter)
           .Property({0x7E003001, "Weight", "u8", "7"})
+          .Relation(0x7E0000AA, "UsesNode", 0x7E0000AA, CLASS_ID, TNode::CLASS_ID, 0, -1)
           .Build();
   return c;
 }

@@ -223,7 +223,10 @@ TEST_F(ObjectTest, RelationsFollowDescriptionsAndInheritance) {
   EXPECT_TRUE(a->IsTypeOf(CScriptable::CLASS_ID));
   EXPECT_FALSE(leaf->IsTypeOf(TBase::CLASS_ID));
   EXPECT_EQ(CProject::Instance().GetObjects(TBase::CLASS_ID).size(), 2u);
-  // A relation type without descriptions links any classes, in both directions.
+  // A relation id nobody described is refused; a described one links its
+  // classes, visible from both ends.
+  EXPECT_THROW(leaf->AddObject(*b, RelationType(0x7E0000FF)), CQorInvalidArgument);
+  EXPECT_THROW(b->AddObject(*leaf, RelationType(0x7E0000AA)), CQorInvalidArgument);  // the other way round
   const RelationType uses(0x7E0000AA);
   EXPECT_TRUE(leaf->AddObject(*b, uses));
   EXPECT_FALSE(leaf->AddObject(*b, uses));  // already linked
@@ -326,6 +329,67 @@ TEST_F(ObjectTest, MarkDeleteRunsHookFirstAndKeepsHandleUntilCommit) {
   removed.clear();
   parent->GetRemovedObjects(removed, TNode::CLASS_ID);
   EXPECT_TRUE(removed.empty());
+}
+
+// A deleted object is gone for its users: no value of it can be set, by
+// any setter, and what it held stays.
+TEST_F(ObjectTest, ADeletedObjectsValuesCannotBeSet) {
+  TNode* n = NewNode();
+  n->GetCollection<uint32_t>(TNode::P_LIST).Add(7);
+  VectorProperty<uint32_t>& tags = n->GetCollection<uint32_t>(TNode::P_LIST);
+  n->MarkDelete();
+  try {
+    n->Set(TNode::P_U8, uint8_t{5});
+    FAIL() << "set on a deleted object";
+  } catch (const CQorInvalidArgument& e) {
+    EXPECT_STREQ(e.what(), "Cannot set Small of deleted TNode Test Node 1");
+  }
+  EXPECT_THROW(n->Set(TNode::P_U8, uint8_t{1}), CQorInvalidArgument);  // even the value it has
+  EXPECT_THROW(n->SetFromString(TNode::P_STR, "0A0B0C"), CQorInvalidArgument);
+  EXPECT_THROW(n->SetNullableHasValue(TNode::P_NULLABLE_IP, true), CQorInvalidArgument);
+  EXPECT_THROW(tags.Add(8), CQorInvalidArgument);  // a list bound before the deletion
+  EXPECT_EQ(n->GetU8(TNode::P_U8), 1);
+  EXPECT_EQ(n->GetConstCollection<uint32_t>(TNode::P_LIST).GetValues(), std::vector<uint32_t>{7});
+  Commit();
+}
+
+// A view set by the host changes what the object queries answer, not the
+// objects: fresh objects read as new with every link added and none
+// removed, gone ones with every link removed and none added.
+TEST_F(ObjectTest, AnApplyViewShowsObjectsFreshOrGone) {
+  TNode* a = NewNode();
+  TNode* b = NewNode();
+  TNode* c = NewNode();
+  const RelationType link(0x7E0000AB);
+  a->AddObject(*b, link);
+  a->AddObject(*c, link);
+  Commit();
+  a->RemoveObject(*c, link);
+  auto linked = [&](bool added) {
+    ScriptableVec v;
+    if (added)
+      a->GetAddedObjects(v, TNode::CLASS_ID, link);
+    else
+      a->GetRemovedObjects(v, TNode::CLASS_ID, link);
+    return v;
+  };
+  ApplyView fresh;
+  fresh.AddFresh(*a);
+  CObjectChangeTracker::Instance().SetView(&fresh);
+  EXPECT_EQ(a->GetObjectState(), STATE_NEW);
+  EXPECT_EQ(b->GetObjectState(), STATE_CLEAN);
+  EXPECT_EQ(linked(true), ScriptableVec{b});
+  EXPECT_TRUE(linked(false).empty());
+  ApplyView gone;
+  gone.AddGone(*a);
+  CObjectChangeTracker::Instance().SetView(&gone);
+  EXPECT_EQ(a->GetObjectState(), STATE_CLEAN);
+  EXPECT_TRUE(linked(true).empty());
+  EXPECT_EQ(linked(false), (ScriptableVec{c, b}));  // what really went, then what is left
+  CObjectChangeTracker::Instance().SetView(nullptr);
+  EXPECT_EQ(linked(false), ScriptableVec{c});
+  Commit();
+  EXPECT_EQ(a->GetObjectState(), STATE_CLEAN);
 }
 
 TEST_F(ObjectTest, ObjectCreatedAndDeletedBeforeApplyLeavesNoTrace) {

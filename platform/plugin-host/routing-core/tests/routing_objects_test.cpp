@@ -35,11 +35,13 @@ class CTestRouteBlock : public CRouteParams {
  public:
   static constexpr uint32_t CLASS_ID = 0x7E002000;
   static CMetaClass& GetMetaClassStatic() {
-    static CMetaClass& c = HostClassBuilder(CLASS_ID, "TestRouteBlock", &CRouteParams::GetMetaClassStatic(),
-                                            &HostFactory<CTestRouteBlock>, &HostDeleter)
-                               .Relation(0x7E002001, "ChildBlock", PARENT_CHILD, CLASS_ID,
-                                         qor::core::CIpv4NetworkBlock::CLASS_ID, 1, 1)
-                               .Build();
+    static CMetaClass& c =
+        HostClassBuilder(CLASS_ID, "TestRouteBlock", &CRouteParams::GetMetaClassStatic(),
+                         &HostFactory<CTestRouteBlock>, &HostDeleter)
+            .Relation(0x7E002001, "ChildBlock", PARENT_CHILD, CLASS_ID,
+                      qor::core::CIpv4NetworkBlock::CLASS_ID, 1, 1)
+            .Relation(0x7E00FFFF, "AdvertisedBy", 0x7E00FFFF, CLASS_ID, qor::core::CRouter::CLASS_ID, 0, 1)
+            .Build();
     return c;
   }
   CTestRouteBlock() { helper.SetEndpoint(this); }

@@ -15,6 +15,8 @@
 namespace qor::core {
 
 class ApplyContext;
+class CPort;
+class PortSync;
 
 using ApplyDelegate = qor::framework::Delegate<void(ApplyContext&)>;
 
@@ -100,6 +102,7 @@ struct ApplyError {
   std::string where;  // handler name and object name, or "reply" with the port name
   std::string text;   // what() of the exception
   std::exception_ptr error;
+  std::string port;  // the name of the port it concerns; empty for the project
 };
 
 struct ApplyResult {
@@ -108,14 +111,20 @@ struct ApplyResult {
   bool ok() const { return errors.empty(); }
 };
 
-// Runs an apply of a project: each port's apply handlers (ports in the
-// project's order), then each port's post-apply handlers, then the
-// project's post-apply handlers; then delivers the replies still queued
-// and, when nothing failed, commits the object states (everything
-// unchanged afterwards, deleted objects destroyed). A handler that throws
-// ends the apply there; a reply delegate that throws is recorded and the
-// apply goes on. A failed apply is not committed, so the next apply sends
-// the same changes again.
+// Runs an apply of a project. First every online port that the last apply
+// did not leave in step is restarted: taken offline (so each library
+// forgets what it kept for it and deletes what it put there), emptied and
+// brought back, then applied as if it had never been. Then each online
+// port's apply handlers (ports in the project's order; an offline port is
+// skipped), the project's, each port's post-apply handlers and the
+// project's; then the replies still queued are delivered; then the object
+// states are committed (everything unchanged afterwards, deleted objects
+// destroyed). A handler that throws ends its own object's apply, not the
+// others'; a reply delegate that throws is recorded and the apply goes on.
+// Whatever went wrong on a port (a handler or reply of it failed, it refused
+// or did not answer a request, it went offline) leaves that port out of
+// step, so the next apply gives it its whole configuration again; the other
+// ports took their changes and are committed with them.
 class CApplyDriver {
  public:
   static CApplyDriver& Instance();
@@ -126,11 +135,16 @@ class CApplyDriver {
   bool IsApplying() const { return current_ != nullptr; }
   // Called by the message manager when a reply delegate threw.
   void ReportReplyError(const std::string& where, std::exception_ptr error);
+  // The same for an error that concerns a port (a reply of it, its going
+  // offline): during an apply the port is left out of step.
+  void ReportPortError(CPort* port, const std::string& where, std::exception_ptr error);
 
  private:
   ApplyResult* current_ = nullptr;
+  bool restarting_ = false;             // a port is being restarted: its clean-up errors do not count
   std::vector<ApplyError> lateErrors_;  // reply errors outside any apply
   friend class ApplyTestInterface;
+  friend class PortSync;
 };
 
 }  // namespace qor::core

@@ -24,7 +24,7 @@ class CEventMessageResultHandler {
 
   // The objects subscribed to any of the types, in subscription order, and
   // those whose subscription to one of them was dropped and not renewed.
-  // Objects that no longer exist are left out.
+  // Objects that no longer exist, or are deleted, are left out.
   static void GetSubscriptionInfo(const std::vector<EventMessageType>& types,
                                   std::vector<EventSubscriptionEntry>& subscribed,
                                   std::vector<EventSubscriptionEntry>& unsubscribed);

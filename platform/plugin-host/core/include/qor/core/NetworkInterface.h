@@ -28,6 +28,10 @@ class CNetworkInterface : public qor::framework::CScriptable {
 
  protected:
   CNetworkInterface() = default;
+  // A stack link that would put an interface below itself is refused
+  // (CQorInvalidArgument): a stack is a chain from the top down to the port.
+  bool OnPreValidateRelationChange(qor::framework::RelationType type, qor::framework::CScriptable& other,
+                                   bool added) override;
   // Appends this interface's record to its type's list of the stack and
   // answers its descriptor; false for an interface without a record type.
   virtual bool AppendILRecord(ngc_1_bll::NetworkInterfaceStack_t& stack,

@@ -1,10 +1,15 @@
 #pragma once
 // Test ports: the project's ports that emulated devices run on.
+#include <exception>
+#include <string>
+
 #include "qor/core/Capabilities.h"
 #include "qor/core/Messenger.h"
 #include "qor/framework/ClassBuilder.h"
 
 namespace qor::core {
+
+class PortSync;
 
 class CPort : public qor::framework::CScriptable {
  public:
@@ -18,6 +23,16 @@ class CPort : public qor::framework::CScriptable {
   // Going offline is told to every protocol configuration of the devices
   // placed on this port (OnPortStateChangeOffline), as the host does.
   void OnPropertyModified(qor::framework::PropId id) override;
+  // The link state is the host's news, not a user's request: what a
+  // library's reaction to it throws is reported (to the apply under way, or
+  // kept for later), never thrown at whoever reported the change.
+  void OnPropertyDelegateFailed(qor::framework::PropId id, std::exception_ptr error) override;
+
+  // Whether the port holds what the last apply gave it. A port out of step
+  // (its apply failed, or it went offline) is restarted empty and given its
+  // whole configuration at the next apply that finds it online.
+  bool IsInStep() const { return inStep_; }
+  const std::string& GetOutOfStepReason() const { return outOfStepReason_; }
 
   // The port's active PHY (its first PHY child), or null.
   qor::framework::CScriptable* GetCurrentActivePhy() const;
@@ -32,7 +47,12 @@ class CPort : public qor::framework::CScriptable {
   friend qor::framework::CScriptable* qor::framework::HostFactory<CPort>();
 
  private:
+  friend class PortSync;
   Messenger messenger_{this};
+  bool inStep_ = true;
+  bool markedInThisApply_ = false;
+  bool forgotten_ = false;  // went offline since the libraries last worked with it
+  std::string outOfStepReason_;
 };
 
 // A group of physical ports; its members (children of class

@@ -123,6 +123,8 @@ class Property {
   T ElementFromText(const std::string& text) const;
   void CheckEnumValue(uint64_t v) const;
   void NotifyOwner();
+  // The bound object is deleted: its values cannot be set.
+  void RefuseIfOwnerDeleted() const;
   [[noreturn]] void ThrowBadText(const std::string& text) const;
 
  private:
@@ -226,6 +228,7 @@ class VectorProperty : public Property {
 
  private:
   void Replace(std::vector<T> next) {
+    RefuseIfOwnerDeleted();
     if (next == values_) return;
     VectorProperty<T> candidate(*this);
     candidate.values_ = std::move(next);

@@ -1,6 +1,7 @@
 #pragma once
 // Scriptable objects: handle, name, class, property values, relations to
 // other objects and their state since the last apply.
+#include <exception>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,8 +34,8 @@ class CScriptable {
   void SetName(std::string name) { name_ = std::move(name); }
   virtual bool IsSingleton() const { return false; }
 
-  // ---- state since the last apply
-  int GetObjectState() const { return state_; }
+  // ---- state since the last apply (as the apply under way sees it: see ApplyView)
+  int GetObjectState() const;
   bool IsDeleted() const { return state_ == STATE_DELETED; }
 
   // ---- typed property access; an unknown id or a value of the wrong type
@@ -108,7 +109,8 @@ class CScriptable {
     return v;
   }
   // Objects linked or unlinked since the last apply (appended to `out`).
-  // A link made and undone before the apply appears in neither.
+  // A link made and undone before the apply appears in neither. An apply
+  // view set by the host may show more (see ApplyView).
   void GetAddedObjects(ScriptableVec& out, ClassId cls,
                        RelationType type = RelationType::ParentChild()) const;
   void GetRemovedObjects(ScriptableVec& out, ClassId cls,
@@ -138,6 +140,11 @@ class CScriptable {
   virtual void OnPropertyModified(PropId) {}
   // Before a link is made or undone; false refuses it.
   virtual bool OnPreValidateRelationChange(RelationType, CScriptable&, bool) { return true; }
+  // A property-change delegate threw: by default the error leaves the
+  // setter (and the delegates after it do not run). An object whose changes
+  // come from the host rather than from a user (a port's link state)
+  // reports the error instead and lets the other delegates run.
+  virtual void OnPropertyDelegateFailed(PropId, std::exception_ptr error) { std::rethrow_exception(error); }
   // After a link was made or undone, on both objects.
   virtual void OnRelationModified(RelationType, CScriptable&, bool) {}
 
@@ -169,6 +176,8 @@ class CScriptable {
   void SetUnsigned(PropId id, uint64_t v, bool negative);
   void Commit(std::unique_ptr<Property> candidate, Property& target);
   void PropertyChanged(PropId id);
+  // A deleted object is gone for its users: its values cannot be set.
+  void RefuseIfDeleted(PropId id) const;
   [[noreturn]] void ThrowNoCollection(PropId id) const;
   RelationSlot* FindSlot(RelationType type);
   const RelationSlot* FindSlot(RelationType type) const;
@@ -299,6 +308,26 @@ class CProject : public CScriptable {
   friend CScriptable* CreateProjectObject();
 };
 
+// What one port's apply sees of the objects' states, when the port must be
+// given more than the changes since the last apply. The host sets it around
+// that port's apply handlers. A port that starts again from empty sees its
+// objects as fresh: new, every current link added, none removed. A port
+// that a device left sees the device and what is under it as gone: every
+// current link removed (so the device's configurations read as removed from
+// it), none added. Real states are not touched; other queries see them.
+class ApplyView {
+ public:
+  void AddFresh(const CScriptable& obj) { fresh_.insert(&obj); }
+  void AddGone(const CScriptable& obj) { gone_.insert(&obj); }
+  bool IsFresh(const CScriptable* obj) const { return fresh_.count(obj) != 0; }
+  bool IsGone(const CScriptable* obj) const { return gone_.count(obj) != 0; }
+  bool IsEmpty() const { return fresh_.empty() && gone_.empty(); }
+
+ private:
+  std::unordered_set<const CScriptable*> fresh_;
+  std::unordered_set<const CScriptable*> gone_;
+};
+
 // Object states since the last apply. The host's apply ends with Commit:
 // new and modified objects become unchanged, link changes are forgotten and
 // deleted objects are destroyed (their handles are released).
@@ -309,12 +338,18 @@ class CObjectChangeTracker {
   // Objects changed since the last commit, in the order they first changed.
   const ScriptableVec& GetChangedObjects() const { return changed_; }
 
+  // The view the object queries answer through (null: the real states). Not
+  // owned; the setter clears it before the view goes.
+  void SetView(const ApplyView* view) { view_ = view; }
+  const ApplyView* GetView() const { return view_; }
+
  private:
   friend class CScriptable;
   friend class CScriptableCreator;
   friend class ObjectTestInterface;
   void Track(CScriptable* obj);
   ScriptableVec changed_;
+  const ApplyView* view_ = nullptr;
 };
 
 }  // namespace qor::framework
