@@ -97,6 +97,11 @@ TEST(SessionScript, TheSessionScenarioRunsEndToEnd) {
           "offline p2\n",
           "online p2\n",
       });
+  // Back online, the port is given its whole configuration again.
+  const size_t back = r.out.find("online p2\n");
+  ASSERT_NE(back, std::string::npos);
+  EXPECT_NE(r.out.find("  test port: 1 interface stacks, 1 routers, 0 LSPs", back), std::string::npos)
+      << r.out.substr(back);
   std::ifstream in(trace);
   std::stringstream lines;
   lines << in.rdbuf();
