@@ -147,9 +147,12 @@ std::int32_t Truncate(double value) {
 
 std::int32_t Flag(Var v) { return Truncate(Value(v)); }
 
+// Only a record the simulator filled as a text holds a text pointer; any
+// other kind of value there is no pointer and reads as empty text.
 const char* Text(Var v) {
-  const char* text = g_sim.records[v].current.text;
-  return text != nullptr ? text : "";
+  const fsx::VariableRecord& record = g_sim.records[v];
+  if (record.type != fsx::kVariableText || record.current.text == nullptr) return "";
+  return record.current.text;
 }
 
 std::uint32_t Digits(Var v) { return static_cast<std::uint32_t>(g_sim.records[v].current.integer); }

@@ -165,6 +165,31 @@ TEST_F(SimCacheTest, TextsAreEmptyUntilTheSimulatorSetsThem) {
   EXPECT_STREQ(GetWaypointIdent(), "WPT01");
 }
 
+TEST_F(SimCacheTest, TextTokensHoldingAnotherKindReadAsEmpty) {
+  // A number or an integer in a text variable's record is no pointer: it
+  // reads as empty text, and the gauge never follows it.
+  struct Case {
+    const char* name;
+    std::function<void(std::uint32_t)> set;
+  } cases[] = {
+      {"number 1", [](std::uint32_t t) { sim::SetTokenNumber(t, 1.0); }},
+      {"number 1e300", [](std::uint32_t t) { sim::SetTokenNumber(t, 1e300); }},
+      {"integer", [](std::uint32_t t) { sim::SetTokenInteger(t, 0x1234); }},
+  };
+  for (const Case& c : cases) {
+    for (std::uint32_t token : {19u, 47u, 56u, 839u}) c.set(token);
+    RefreshSimData();
+    EXPECT_STREQ(GetAdfIdent(), "") << c.name;
+    EXPECT_STREQ(GetNavIdent(1), "") << c.name;
+    EXPECT_STREQ(GetNavIdent(2), "") << c.name;
+    EXPECT_STREQ(GetWaypointIdent(), "") << c.name;
+  }
+  // Text again: read as text.
+  sim::SetTokenText(47, "IABC");
+  RefreshSimData();
+  EXPECT_STREQ(GetNavIdent(1), "IABC");
+}
+
 TEST_F(SimCacheTest, AdfBearingAddsHeadingModulo360) {
   struct Case {
     double relative, heading, expected;
