@@ -1,5 +1,6 @@
 #include "flight_script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -30,10 +31,15 @@ const char kFlightScriptHelp[] =
     "                            least one frame); each listed token moves in\n"
     "                            even steps from its present number to VALUE,\n"
     "                            which it reads at the last frame\n"
+    "                            (a script flies at most 100000 frames in all)\n"
     "  click up | click down     a left click on the upper or lower half of the\n"
     "                            \"Brightness\" gauge; it shows from the next frame\n"
     "  frame NAME                write the last frame flown as OUT/NAME.png\n"
     "                            (NAME: letters, digits, '-' and '_')\n"
+    "\n"
+    "Tokens 19, 47, 56 and 839 are the texts the gauge reads (the ADF, first\n"
+    "and second navigation and next waypoint idents): they take only\n"
+    "'token N text TEXT'.\n"
     "\n"
     "Token 604, the simulation time, is the simulator's own: each frame of\n"
     "'fly' advances it by the step. Signs are the simulator's: token 78 (pitch)\n"
@@ -49,6 +55,10 @@ const char kFlightScriptHelp[] =
 namespace {
 
 constexpr std::uint32_t kTokenSimulationTime = 604;
+// The tokens the gauge reads as texts: the ADF ident, the two navigation
+// idents and the next waypoint's.
+constexpr std::uint32_t kTextTokens[] = {19, 47, 56, 839};
+constexpr double kDefaultStep = 0.1;
 constexpr double kMaxStep = 10.0;
 constexpr double kMaxFlySeconds = 3600.0;
 constexpr std::size_t kMaxFrameName = 100;
@@ -170,6 +180,10 @@ class LineParser {
     }
     std::string value_text;
     const std::string kind = TakeWord(rest, value_text);
+    if (kind != "text" && IsTextToken(c.token)) {
+      return Fail("token " + number + " is a text the gauge reads as an ident: 'token " + number +
+                  " text TEXT'");
+    }
     if (kind == "int") {
       c.op = Op::kTokenInteger;
       if (!ParseInteger(value_text, c.integer)) return Fail("token N int wants a 32-bit integer");
@@ -230,6 +244,9 @@ class LineParser {
       if (token == kTokenSimulationTime) {
         return Fail("token 604 is the simulation time, which 'fly' advances");
       }
+      if (IsTextToken(token)) {
+        return Fail("token " + std::to_string(token) + " is a text; 'fly' moves only numbers");
+      }
       c.targets.emplace_back(token, value);
     }
     return true;
@@ -248,10 +265,19 @@ class LineParser {
 
 }  // namespace
 
+bool IsTextToken(std::uint32_t token) {
+  for (std::uint32_t t : kTextTokens) {
+    if (t == token) return true;
+  }
+  return false;
+}
+
 bool ParseFlightScript(std::istream& in, std::vector<Command>& commands, ParseError& error) {
   commands.clear();
   std::string line;
   int number = 0;
+  double step = kDefaultStep;
+  long total_frames = 0;
   while (std::getline(in, line)) {
     ++number;
     const std::string text = Trim(StripComment(line));
@@ -260,6 +286,21 @@ bool ParseFlightScript(std::istream& in, std::vector<Command>& commands, ParseEr
     if (!parser.Parse(text, commands)) {
       commands.clear();
       return false;
+    }
+    Command& c = commands.back();
+    if (c.op == Op::kStep) step = c.number;
+    if (c.op == Op::kFly) {
+      // Counted before anything is flown, in doubles: a tiny step must not
+      // overflow the count (nor fly for days).
+      const double frames = std::max(1.0, std::round(c.number / step));
+      if (frames > static_cast<double>(kMaxFlightFrames - total_frames)) {
+        error = ParseError{number, "the script asks for more than " + std::to_string(kMaxFlightFrames) +
+                                       " frames (fly SECONDS / step)"};
+        commands.clear();
+        return false;
+      }
+      c.frames = static_cast<long>(frames);
+      total_frames += c.frames;
     }
   }
   return true;

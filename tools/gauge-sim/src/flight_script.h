@@ -29,6 +29,7 @@ struct Command {
   int line = 0;
   std::uint32_t token = 0;
   double number = 0.0;
+  long frames = 0;  // fly: the frames it flies, at the step in force
   std::int32_t integer = 0;
   std::string text;
   bool on = false;                                        // power on; click on the upper half
@@ -40,8 +41,16 @@ struct ParseError {
   std::string message;
 };
 
+// The most frames one script may fly, all its 'fly' commands together.
+constexpr long kMaxFlightFrames = 100000;
+
 // Reads a whole script. False with the first error when a line is not
-// understood; nothing is flown from a script with an error.
+// understood, or when the script asks for more than kMaxFlightFrames frames;
+// nothing is flown from a script with an error.
 bool ParseFlightScript(std::istream& in, std::vector<Command>& commands, ParseError& error);
+
+// Whether the gauge reads token as a text (an ident); such a token takes only
+// 'token N text TEXT'.
+bool IsTextToken(std::uint32_t token);
 
 }  // namespace gauge_sim

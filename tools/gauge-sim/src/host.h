@@ -65,4 +65,10 @@ std::string ProgramDirectory();
 // made.
 bool MakeTemporaryDirectory(std::string& path);
 
+// Calls that are safe in the handler of a fatal signal: make a directory
+// current, and remove one name (a file, or an empty directory). False when
+// the system refuses.
+bool EnterDirectoryInSignal(const char* path);
+bool RemoveNameInSignal(const char* path);
+
 }  // namespace gauge_sim::host

@@ -3,6 +3,7 @@
 // image is a GDI+ bitmap whose device context the gauge draws through.
 #include <dlfcn.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -98,5 +99,9 @@ bool MakeTemporaryDirectory(std::string& path) {
   path = pattern;
   return true;
 }
+
+bool EnterDirectoryInSignal(const char* path) { return ::chdir(path) == 0; }
+
+bool RemoveNameInSignal(const char* path) { return ::unlink(path) == 0 || ::rmdir(path) == 0; }
 
 }  // namespace gauge_sim::host

@@ -163,4 +163,8 @@ bool MakeTemporaryDirectory(std::string& path) {
   return false;
 }
 
+bool EnterDirectoryInSignal(const char* path) { return SetCurrentDirectoryA(path) != 0; }
+
+bool RemoveNameInSignal(const char* path) { return DeleteFileA(path) != 0 || RemoveDirectoryA(path) != 0; }
+
 }  // namespace gauge_sim::host

@@ -1,10 +1,12 @@
 // gauge-sim: the simulator stand-in. Loads the standby gauge module, flies a
 // flight script and writes the frames it asks for as PNG files.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,9 +35,13 @@ constexpr char kUsage[] =
     "                   from standbygauge/config/isis.ini); --data none lays none\n"
     "  --workdir DIR    the simulator's directory (default: a temporary one,\n"
     "                   removed afterwards)\n"
+    "  --expect-load-failure\n"
+    "                   the gauge is to refuse its configuration: exit 0 only\n"
+    "                   when it reports a failed load\n"
     "  --help           this text and the flight-script language\n"
     "\n"
-    "Exit status: 0 flown, 1 the flight or the module failed, 2 bad usage.\n"
+    "Exit status: 0 flown, 1 the flight, the module or the configuration load\n"
+    "failed (or, with --expect-load-failure, the load did not fail), 2 bad usage.\n"
     "\n";
 
 // The data file the build packed, in share/ beside the program's bin/.
@@ -58,6 +64,37 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   return number(w, width) && number(h, height);
 }
 
+// A flight script is a few hundred lines; what is longer is not one.
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
+
+// The whole script, read with every error reported: a directory, a file that
+// cannot be read, or one longer than a script can be.
+bool ReadScript(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    error = "cannot read " + path + ": it is a directory";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+      error = path + " is longer than a flight script can be (" + std::to_string(kMaxScriptBytes) + " bytes)";
+      return false;
+    }
+  }
+  if (in.bad()) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
 int Usage(const char* message) {
   std::fprintf(stderr, "gauge-sim: %s\n\n%s", message, kUsage);
   return 2;
@@ -70,12 +107,17 @@ int main(int argc, char** argv) {
   options.module_path = gauge_sim::host::DefaultModulePath();
   options.data_path = DefaultData();
   std::string flight;
+  bool expect_load_failure = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       std::fputs(gauge_sim::kFlightScriptHelp, stdout);
       return 0;
+    }
+    if (arg == "--expect-load-failure") {
+      expect_load_failure = true;
+      continue;
     }
     const bool takes_value =
         arg == "--out" || arg == "--size" || arg == "--module" || arg == "--data" || arg == "--workdir";
@@ -97,11 +139,13 @@ int main(int argc, char** argv) {
   }
   if (flight.empty()) return Usage("no flight script");
 
-  std::ifstream in(flight);
-  if (!in) {
-    std::fprintf(stderr, "gauge-sim: cannot read %s\n", flight.c_str());
+  std::string script;
+  std::string read_error;
+  if (!ReadScript(flight, script, read_error)) {
+    std::fprintf(stderr, "gauge-sim: %s\n", read_error.c_str());
     return 1;
   }
+  std::istringstream in(script);
   std::vector<gauge_sim::Command> commands;
   gauge_sim::ParseError parse_error;
   if (!gauge_sim::ParseFlightScript(in, commands, parse_error)) {
@@ -127,5 +171,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gauge-sim: %s:%s\n", flight.c_str(), error.c_str());
     return 1;
   }
-  return 0;
+  if (expect_load_failure && !simulator.load_failed()) {
+    std::fprintf(stderr, "gauge-sim: the configuration loaded, but --expect-load-failure was given\n");
+    return 1;
+  }
+  return simulator.load_failed() && !expect_load_failure ? 1 : 0;
 }

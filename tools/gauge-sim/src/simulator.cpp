@@ -1,7 +1,10 @@
 #include "simulator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -66,6 +69,62 @@ bool VisitElements(fsx::StaticImageElement* const* list, Visit visit, int depth 
   return true;
 }
 
+// What a fatal signal leaves to remove: the files the simulator and the
+// gauge make in an own working directory, then its directories, deepest
+// first. Filled before the flight, read only by the handler.
+struct CrashCleanup {
+  static constexpr std::size_t kPaths = 6;
+  static constexpr std::size_t kPathSize = 4096;
+  char leave_to[kPathSize];
+  char paths[kPaths][kPathSize];
+  std::size_t count;
+};
+CrashCleanup g_cleanup;
+const int kFatalSignals[] = {SIGABRT, SIGFPE, SIGILL, SIGINT, SIGSEGV, SIGTERM};
+
+extern "C" void RemoveWorkDirAndDie(int signal) {
+  host::EnterDirectoryInSignal(g_cleanup.leave_to);
+  for (std::size_t i = 0; i < g_cleanup.count; ++i) host::RemoveNameInSignal(g_cleanup.paths[i]);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+bool CopyPath(char (&out)[CrashCleanup::kPathSize], const std::string& path) {
+  if (path.size() >= sizeof out) return false;
+  std::memcpy(out, path.c_str(), path.size() + 1);
+  return true;
+}
+
+// A gauge that crashes, or a run that is interrupted, still removes the
+// temporary working directory and the plain configuration in it.
+void RemoveOnFatalSignal(const std::string& work_dir, const std::string& leave_to) {
+  const fs::path data = fs::path(work_dir) / kDataFileRelative;
+  const fs::path plain = fs::path(data).replace_extension(".dll");
+  const std::string names[CrashCleanup::kPaths] = {plain.string(),
+                                                   data.string(),
+                                                   data.parent_path().string(),
+                                                   data.parent_path().parent_path().string(),
+                                                   (fs::path(work_dir) / "Drennock").string(),
+                                                   work_dir};
+  g_cleanup.count = 0;
+  if (!CopyPath(g_cleanup.leave_to, leave_to)) return;
+  for (const std::string& name : names) {
+    if (!CopyPath(g_cleanup.paths[g_cleanup.count], name)) return;
+    ++g_cleanup.count;
+  }
+  for (int signal : kFatalSignals) {
+    // A signal the run was started to ignore stays ignored.
+    if (std::signal(signal, RemoveWorkDirAndDie) == SIG_IGN) std::signal(signal, SIG_IGN);
+  }
+}
+
+void KeepDefaultSignals() {
+  g_cleanup.count = 0;
+  for (int signal : kFatalSignals) {
+    if (std::signal(signal, SIG_DFL) == SIG_IGN) std::signal(signal, SIG_IGN);
+  }
+}
+
 }  // namespace
 
 std::u16string Utf16(const std::string& text) {
@@ -117,7 +176,10 @@ Simulator::~Simulator() {
     fs::current_path(old_cwd_, ec);
     if (ec) std::fprintf(stderr, "gauge-sim: cannot return to %s\n", old_cwd_.c_str());
   }
-  if (own_work_dir_) fs::remove_all(work_dir_, ec);
+  if (own_work_dir_) {
+    KeepDefaultSignals();
+    fs::remove_all(work_dir_, ec);
+  }
   // The module stays loaded, and with it the gauge's display and the GDI+
   // objects it drew with, until the process ends: the display lives until
   // the module is unloaded, and the image it draws on must outlive it.
@@ -250,6 +312,7 @@ bool Simulator::LayDataFile(std::string& error) {
   // The gauge finds its data below the simulator's current directory.
   const fs::path cwd = fs::current_path(ec);
   if (!ec) old_cwd_ = cwd.string();
+  if (own_work_dir_) RemoveOnFatalSignal(work_dir_, fs::path(work_dir_).parent_path().string());
   fs::current_path(work_dir_, ec);
   if (ec) {
     error = "cannot enter " + work_dir_ + ": " + ec.message();
@@ -403,7 +466,7 @@ bool Simulator::Fly(const std::vector<Command>& commands, std::string& error) {
         SetNumber(kTokenBusPower, c.on ? 1.0 : 0.0);
         break;
       case Op::kFly: {
-        const long frames = std::max(1L, std::lround(c.number / step_));
+        const long frames = std::max(1L, c.frames);
         std::vector<double> from;
         for (const auto& target : c.targets) {
           auto it = numbers_.find(target.first);

@@ -95,6 +95,12 @@ TEST(FlightScript, RefusesLinesItDoesNotUnderstand) {
       {"token 24 int 1.5", "32-bit integer"},
       {"token 24 int 0x1FFFFFFFF", "32-bit integer"},
       {"token 604 5", "simulation time"},
+      // The gauge reads these as texts: any other kind of value is refused.
+      {"token 47 1", "'token 47 text TEXT'"},
+      {"token 56 int 3", "'token 56 text TEXT'"},
+      {"token 19 0", "'token 19 text TEXT'"},
+      {"token 839 2.5", "'token 839 text TEXT'"},
+      {"fly 1 47=3", "token 47 is a text"},
       {"expr (E:TIME OF DAY, number)", "expr wants a number"},
       {"expr 3", "expression after"},
       {"power", "power wants"},
@@ -121,6 +127,37 @@ TEST(FlightScript, RefusesLinesItDoesNotUnderstand) {
     EXPECT_EQ(error.line, 2);
     EXPECT_NE(error.message.find(c.says), std::string::npos) << error.message;
     EXPECT_TRUE(commands.empty());  // nothing of a broken script is flown
+  }
+}
+
+TEST(FlightScript, FramesAreCountedAndBounded) {
+  const std::vector<Command> c = Parse("fly 1\nstep 0.5\nfly 2\nfly 0\nstep 0.3\nfly 1\n");
+  ASSERT_EQ(c.size(), 6u);
+  EXPECT_EQ(c[0].frames, 10);
+  EXPECT_EQ(c[2].frames, 4);
+  EXPECT_EQ(c[3].frames, 1);  // at least one
+  EXPECT_EQ(c[5].frames, 3);  // 1 / 0.3, rounded
+  // Two hours at the default step: 72000 frames, under the bound.
+  EXPECT_EQ(Parse("fly 3600\nfly 3600\n").size(), 2u);
+
+  struct Case {
+    const char* script;
+    int line;
+  } cases[] = {
+      {"step 0.0001\nfly 3600\n", 2},  // 36 million frames
+      {"step 1e-300\nfly 1\n", 2},     // would overflow the count
+      {"step 1e-300\nfly 3600\n", 2},
+      {"fly 3600\nfly 3600\nfly 3600\n", 3},  // together over the bound
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.script);
+    std::istringstream in(k.script);
+    std::vector<Command> commands;
+    ParseError error;
+    EXPECT_FALSE(ParseFlightScript(in, commands, error));
+    EXPECT_EQ(error.line, k.line);
+    EXPECT_NE(error.message.find("more than 100000 frames"), std::string::npos) << error.message;
+    EXPECT_TRUE(commands.empty());
   }
 }
 

@@ -6,6 +6,9 @@
 // Windows one under Wine: its words (separated by blanks) come before the
 // arguments.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -194,13 +197,24 @@ TEST_F(GaugeSim, EveryShippedFlightFlies) {
 }
 
 TEST_F(GaugeSim, WithoutADataFileTheGaugeReportsAndDrawsNothing) {
-  const RunResult run = Fly(Script("power on\nfly 1\nframe f\n"), {"--data", "none"});
+  // A failed load is a failed run, unless the flight is meant to show it.
+  const RunResult failed = Fly(Script("power on\nfly 1\nframe f\n"), {"--data", "none"});
+  EXPECT_EQ(failed.status, 1) << failed.output;
+  EXPECT_NE(failed.output.find("0x100C5"), std::string::npos) << failed.output;
+
+  const RunResult run =
+      Fly(Script("power on\nfly 1\nframe f\n"), {"--data", "none", "--expect-load-failure"});
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("0x100C5"), std::string::npos) << run.output;
   Png png(Frame("f"));
   ASSERT_TRUE(png.ok());
   EXPECT_EQ(png.At(360, 300), kBlack);  // the image as the simulator made it
   EXPECT_EQ(png.At(360, 700), kBlack);
+
+  // Expected, but the configuration loaded: that is no pass either.
+  const RunResult loaded = Fly(Script("fly 1\n"), {"--expect-load-failure"});
+  EXPECT_EQ(loaded.status, 1) << loaded.output;
+  EXPECT_NE(loaded.output.find("the configuration loaded"), std::string::npos) << loaded.output;
 }
 
 TEST_F(GaugeSim, RefusesWhatItCannotFly) {
@@ -215,6 +229,13 @@ TEST_F(GaugeSim, RefusesWhatItCannotFly) {
       {"no such script", {(dir_ / "missing.flight").string()}, 1, "cannot read"},
       {"no such module", {"--module", (dir_ / "none.so").string(), Script("fly 1\n")}, 1, "cannot load"},
       {"no such data file", {"--data", (dir_ / "none.bin").string(), Script("fly 1\n")}, 1, "cannot lay"},
+      {"a directory as the flight", {dir_.string()}, 1, "is a directory"},
+      {"an endless flight", {"/dev/zero"}, 1, "longer than a flight script"},
+      {"a number for a text token", {Script("token 47 1\nfly 1\n")}, 1, ":1: token 47 is a text"},
+      {"a text token flown", {Script("fly 1 56=2\n")}, 1, ":1: token 56 is a text"},
+      {"too many frames", {Script("step 0.0001\nfly 3600\n")}, 1, ":2: the script asks for more than"},
+      {"a step that overflows", {Script("step 1e-300\nfly 3600\n")}, 1, ":2: the script asks for more than"},
+      {"a rejected data file", {"--data", Script("not a data file\n"), Script("fly 1\n")}, 1, "0x100C5"},
       {"unknown option", {"--fast", Script("fly 1\n")}, 2, "unknown option --fast"},
       {"bad size", {"--size", "3x3", Script("fly 1\n")}, 2, "--size"},
       {"no script", {}, 2, "no flight script"},
@@ -227,12 +248,85 @@ TEST_F(GaugeSim, RefusesWhatItCannotFly) {
   }
 }
 
+// The temporary working directory goes whichever way the run ends: after a
+// failure and after a fatal signal too.
+class GaugeSimTemporary : public GaugeSim {
+ protected:
+  void SetUp() override {
+    if (std::getenv("GAUGE_SIM_COMMAND") != nullptr) GTEST_SKIP() << "another build's temporary directory";
+    GaugeSim::SetUp();
+    tmp_ = dir_ / "tmp";
+    fs::create_directories(tmp_);
+    const char* old = std::getenv("TMPDIR");
+    if (old != nullptr) old_tmpdir_ = old;
+    had_tmpdir_ = old != nullptr;
+    ::setenv("TMPDIR", tmp_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (had_tmpdir_) {
+      ::setenv("TMPDIR", old_tmpdir_.c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+    GaugeSim::TearDown();
+  }
+  bool TmpEmpty() const { return fs::is_empty(tmp_); }
+
+  fs::path tmp_;
+  std::string old_tmpdir_;
+  bool had_tmpdir_ = false;
+};
+
+TEST_F(GaugeSimTemporary, RemovedAfterAFailedRun) {
+  const std::string flights[] = {Script("fly 1\nframe ok\n"), Script("fly 1\nclick up\nframe\n"),
+                                 Script("frame early\n")};
+  for (const std::string& flight : flights) {
+    const RunResult run = Fly(flight);
+    EXPECT_TRUE(TmpEmpty()) << run.output;
+  }
+  const RunResult rejected = Fly(Script("fly 1\n"), {"--data", Script("not a data file\n")});
+  EXPECT_EQ(rejected.status, 1) << rejected.output;
+  EXPECT_TRUE(TmpEmpty());
+}
+
+TEST_F(GaugeSimTemporary, RemovedWhenTheRunIsKilled) {
+  const std::string flight = Script("power on\nfly 3600\n");
+  std::vector<std::string> command = {GAUGE_SIM, "--out", (dir_ / "out").string(), flight};
+  std::vector<char*> argv;
+  for (std::string& a : command) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  // Wait until the gauge has its configuration (the data file laid and the
+  // plain copy gone), then stop the run as an operator would.
+  bool flying = false;
+  for (int i = 0; i < 600 && !flying; ++i) {
+    for (const fs::directory_entry& e : fs::directory_iterator(tmp_)) {
+      const fs::path data = e.path() / "Drennock/Corvel/Data";
+      flying = fs::exists(data / "Isis.bin") && !fs::exists(data / "Isis.dll");
+    }
+    if (!flying) ::usleep(50 * 1000);
+  }
+  ::usleep(200 * 1000);
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(flying);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_TRUE(TmpEmpty());
+}
+
 TEST_F(GaugeSim, HelpDocumentsTheFlightScript) {
   const RunResult run = RunGaugeSim({"--help"}, dir_ / "log.txt");
   EXPECT_EQ(run.status, 0);
   for (const char* word :
        {"step SECONDS", "token N VALUE", "token N int", "token N text", "expr VALUE EXPRESSION", "power on",
-        "fly SECONDS", "click up", "frame NAME", "--out", "--size", "--data", "--workdir", "--module"}) {
+        "fly SECONDS", "click up", "frame NAME", "--out", "--size", "--data", "--workdir", "--module",
+        "--expect-load-failure", "100000 frames", "Tokens 19, 47, 56 and 839"}) {
     EXPECT_NE(run.output.find(word), std::string::npos) << word;
   }
 }
