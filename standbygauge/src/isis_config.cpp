@@ -7,6 +7,7 @@
 
 #include "config_readers.h"
 #include "isis_display.h"
+#include "rolling_digits.h"
 #include "text.h"
 
 const char* const kIndexShapeKeywords[kIndexShapeCount] = {
@@ -499,6 +500,8 @@ void IsisDisplay::ReadAltitudeLayout(const char* path) {
       a.rolling_step = r.Int("AltitudeWindowRollingStep", 10);
     }
   }
+  // 10 to the count must fit 32 bits: more drum digits than 9 show as 9.
+  if (a.rolling_digits > kMaxRollingDigits) a.rolling_digits = kMaxRollingDigits;
   if (a.rolling_digits <= 1) {
     a.rolling_digits = 0;
     a.rolling_step = 10;

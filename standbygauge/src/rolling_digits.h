@@ -9,6 +9,10 @@
 #include "gdiplus_flat.h"
 #include "geometry.h"
 
+// The most drum digits: 10 to the count is the drum's divisor, a 32-bit
+// integer.
+constexpr std::int32_t kMaxRollingDigits = 9;
+
 // 10 to the n in 32-bit arithmetic; 1 for n below 1.
 std::int32_t PowerOfTen(std::int32_t n);
 

@@ -11,6 +11,7 @@
 #include "altitude_tape.h"
 #include "instrument_harness.h"
 #include "isis_display_testing.h"
+#include "win32/win32_testing.h"
 
 namespace {
 
@@ -483,6 +484,33 @@ TEST(Window, DrumRollsWithTheLastDigitsInsideItsOpening) {
   // Nothing of the drum outside its opening.
   EXPECT_FALSE(AnyIn(half, upper_end + 2, 452, 958, 468, kRed));
   EXPECT_FALSE(AnyIn(half, upper_end + 2, 532, 958, 548, kRed));
+}
+
+// 10 to the drum's digit count is a 32-bit divisor: a count above 9 draws
+// the 9-digit drum, never a wrapped divisor or a beep.
+TEST(Window, DrumDigitsBeyondNineShowAsNine) {
+  const std::string keys = kWindowDigits + "AltitudeWindowRollingHeight=60\nAltitudeWindowAlignment=RIGHT\n";
+  win32_testing::ClearBeeps();
+  InstrumentHarness nine(1000, 1000, keys + "AltitudeWindowRollingDigits=9");
+  nine.SetToken(kTokenAltitude, 12345);
+  nine.DrawFrame();
+  EXPECT_EQ(nine.gauge().altitude.rolling_digits, 9);
+  EXPECT_EQ(nine.gauge().altitude.divisor, 1000000000);
+  EXPECT_TRUE(AnyIn(nine, 820, 470, 960, 530, kRed));
+  InstrumentHarness moved(1000, 1000, keys + "AltitudeWindowRollingDigits=9");
+  moved.SetToken(kTokenAltitude, 12340);
+  moved.DrawFrame();
+  EXPECT_FALSE(SameIn(nine, moved, 820, 470, 960, 530));  // the drum rolls
+  for (const char* count : {"10", "40"}) {
+    SCOPED_TRACE(count);
+    InstrumentHarness h(1000, 1000, keys + "AltitudeWindowRollingDigits=" + count);
+    h.SetToken(kTokenAltitude, 12345);
+    h.DrawFrame();
+    EXPECT_EQ(h.gauge().altitude.rolling_digits, 9);
+    EXPECT_EQ(h.gauge().altitude.divisor, 1000000000);
+    EXPECT_TRUE(SameIn(h, nine, 780, 400, 1000, 600));
+  }
+  EXPECT_TRUE(win32_testing::Beeps().empty());
 }
 
 TEST(Window, DrumHiddenWithoutAnOpening) {
