@@ -1,5 +1,6 @@
 // One frame of the instrument (the draw service: clear and render) at two
-// surface sizes while the attitude sweeps, with the median and the 95th
+// surface sizes while the attitude sweeps, and at 400 x 400 with the tapes'
+// visible ranges from normal to huge, with the median and the 95th
 // percentile of the frame times. The own_work runs answer GDI+'s drawing and
 // clipping calls at once without doing them, which leaves the instrument's
 // own work per frame (with the cheap transform and container calls).
@@ -60,6 +61,9 @@ namespace {
 
 constexpr std::uint32_t kTokenFlightDirectorOn = 792;
 constexpr std::uint32_t kTokenFlightDirectorBank = 794;
+constexpr std::uint32_t kTokenIndicatedAirspeed = 61;
+constexpr std::uint32_t kTokenAltitude = 74;
+constexpr std::uint32_t kTokenHeading = 81;
 
 double Percentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0.0;
@@ -100,6 +104,44 @@ BENCHMARK(BM_Frame)
     ->ArgNames({"size", "own_work"})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// The tapes at three visible ranges: the defaults; the widest at which every
+// tick still stands a pixel apart at 400 pixels (the most a frame draws); and
+// huge ones (twenty million knots and degrees, two hundred million feet),
+// whose ticks cannot be told apart and are not drawn. A frame's cost is thus
+// bounded by the image's size, whatever the configured range.
+const char* const kRanges[] = {
+    "HSIShape=TAPE\n",
+    "HSIShape=TAPE\nSpeedVisibleRange=1200\nAltitudeVisibleRange=12000\nHSIVisibleRange=1200\n",
+    "HSIShape=TAPE\nSpeedVisibleRange=20000000\nAltitudeVisibleRange=200000000\nHSIVisibleRange=20000000\n",
+};
+
+void BM_FrameRange(benchmark::State& state) {
+  test_support::InstrumentHarness harness(400, 400, kRanges[state.range(0)]);
+  harness.SetToken(kTokenIndicatedAirspeed, 250);
+  harness.SetToken(kTokenAltitude, 8000);
+  harness.SetToken(kTokenHeading, 90);
+  harness.DrawFrame();
+  std::vector<double> frame_us;
+  frame_us.reserve(static_cast<std::size_t>(state.max_iterations));
+  int frame = 0;
+  for (auto _ : state) {
+    const double t = 0.05 * frame++;
+    harness.SetToken(kTokenIndicatedAirspeed, 250 + 20 * std::sin(t));
+    harness.SetToken(kTokenAltitude, 8000 + 500 * std::sin(t));
+    harness.SetToken(kTokenHeading, 90 + 30 * std::sin(t));
+    harness.Refresh();
+    const auto start = std::chrono::steady_clock::now();
+    harness.Draw();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(elapsed.count());
+    frame_us.push_back(elapsed.count() * 1e6);
+  }
+  state.counters["median_us"] = Percentile(frame_us, 0.5);
+  state.counters["p95_us"] = Percentile(frame_us, 0.95);
+}
+
+BENCHMARK(BM_FrameRange)->DenseRange(0, 2)->ArgName("range")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

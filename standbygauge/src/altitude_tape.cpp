@@ -84,7 +84,7 @@ void IsisDisplay::DrawAltitudeTape() {
   if (placed) {
     GdipTranslateWorldTransform(graphics, 0.0f, static_cast<float>(-shown * va), MatrixOrderPrepend);
     ApplyRenderQuality(1);
-    const long long ha = ForEachAltitudeTick(t, shown, [&](const AltitudeTick& tick) {
+    const long long ha = ForEachAltitudeTick(t, shown, pixel_height, [&](const AltitudeTick& tick) {
       const float y = static_cast<float>(tick.value) * va;
       if (tick.numbered) {
         char text[24];

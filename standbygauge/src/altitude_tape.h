@@ -8,6 +8,7 @@
 
 #include "gdiplus_flat.h"
 #include "geometry.h"
+#include "scale_marks.h"
 
 enum GroundAspect : std::int32_t { kGroundNone = 0, kGroundHatch = 1, kGroundBar = 2, kGroundDoubleBar = 3 };
 // AltitudeTapeDisplay: how the tape's numbers are written.
@@ -67,17 +68,24 @@ struct AltitudeTick {
 
 // The ticks that surround the altitude shown: from base - ha to base + ha in
 // steps of the tape's step, base the shown altitude cut to a whole step and
-// ha half the visible range plus one step. Returns ha, or -1 when nothing can
+// ha half the visible range plus one step, leaving out altitudes below 0 and
+// the ticks that stand closer than min_spacing logical units: of the ticks
+// and the numbered ticks, only the finest kind that stands at least that far
+// apart is visited (none when none does). Returns ha, or -1 when nothing can
 // be placed (a step below 1, or an altitude that is not a 32-bit number).
 template <typename Visit>
-long long ForEachAltitudeTick(const AltitudeLayout& t, double shown, Visit visit) {
+long long ForEachAltitudeTick(const AltitudeLayout& t, double shown, double min_spacing, Visit visit) {
   if (t.step < 1 || !std::isfinite(shown) || std::fabs(shown) >= 2.0e9) return -1;
   const long long step = t.step;
   const long long base = static_cast<long long>(std::trunc(shown / static_cast<double>(step))) * step;
   const long long ha = (static_cast<long long>(AltitudeRange(t)) / 2 / step + 1) * step;
+  const long long stride =
+      t.label_step > 0 ? VisibleStride({step, LeastCommonMultiple(step, t.label_step)}, t.scale, min_spacing)
+                       : VisibleStride({step}, t.scale, min_spacing);
+  if (stride == 0) return ha;
   const bool left = (t.alignment & kAlignLeft) != 0;
-  for (long long v = base - ha; v <= base + ha; v += step) {
-    if (v < 0) continue;
+  const long long bottom = base - ha > 0 ? base - ha : 0;
+  for (long long v = FirstMultipleAtOrAbove(bottom, stride); v <= base + ha; v += stride) {
     const bool numbered = t.label_step > 0 && v % t.label_step == 0;
     const float length = numbered ? t.big_tick : t.small_tick;
     visit(AltitudeTick{v, left ? length : -length, numbered});

@@ -2,6 +2,8 @@
 // one column each, engaged modes on the first line, captured ones on the last.
 #include "fma.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "isis_display.h"
@@ -35,8 +37,12 @@ void IsisDisplay::DrawFma() {
 
   const float w = fma.column_width;
   const std::int32_t last_line = fma.lines - 1;
-  for (std::int32_t c = 0; c < fma.columns; ++c) {
-    if (c < fma.columns - 1) {
+  // Dividers less than a pixel apart cannot be told apart: then only the
+  // three columns that carry texts are walked.
+  const bool dividers = std::fabs(w) >= pixel_width;
+  const std::int32_t columns = dividers ? fma.columns : std::min<std::int32_t>(fma.columns, 3);
+  for (std::int32_t c = 0; c < columns; ++c) {
+    if (dividers && c < fma.columns - 1) {
       const float divider = box.x + static_cast<float>(c + 1) * w;
       GdipDrawLine(graphics, pens[kPaintFmaForeground], divider, box.y, divider, box.y + box.height);
     }

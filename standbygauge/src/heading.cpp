@@ -7,6 +7,7 @@
 
 #include "isis_display.h"
 #include "isis_geometry.h"
+#include "scale_marks.h"
 #include "sim_cache.h"
 #include "symbols.h"
 #include "text.h"
@@ -87,27 +88,25 @@ void IsisDisplay::DrawHeadingTape(PointF lubber, double ap_heading) {
   GdipTranslateWorldTransform(graphics, static_cast<float>(-h * hu), 0.0f, MatrixOrderPrepend);
   ApplyRenderQuality(1);
 
-  const std::int32_t b = TapeBase(h);
-  const std::int32_t m = range / 2 + 5;
-  for (std::int32_t k = b - m; k <= b + m; k += 5) {
-    float tick = 0.0f;
-    GpFont* font = nullptr;
-    if (k % 30 == 0) {
-      tick = hsi.big_tick;
-      font = fonts[kFontHsi];
-    } else if (k % 10 == 0) {
-      tick = hsi.big_tick;
-      font = fonts[kFontHsiSmall];
-    } else if (k % 5 == 0) {
-      tick = hsi.small_tick;
-    } else {
-      continue;  // off the 5-degree grid (a range whose half is not a multiple of 5)
-    }
-    const float kx = static_cast<float>(k) * hu;
-    GdipDrawLine(graphics, pens[kPaintHsiForeground], kx, 0.0f, kx, tick);
-    if (font != nullptr) {
-      const std::int32_t degrees = ((k % 360) + 360) % 360;
-      DrawTextAt(graphics, IntToWideText(degrees), font, kx, tick, format, brushes[kPaintHsiForeground]);
+  // Ticks on the 5-degree grid from b - m to b + m; of the ticks, the
+  // long ticks and the 30-degree labels only the finest kind that stands a
+  // pixel apart. A range whose half is not a multiple of 5 lays the walk off
+  // the grid, where no tick rule applies: no ticks then.
+  const std::int64_t b = TapeBase(h);
+  const std::int64_t m = range / 2 + 5;
+  const std::int64_t stride = VisibleStride({5, 10, 30}, hu, pixel_width);
+  if (stride != 0 && (b - m) % 5 == 0) {
+    for (std::int64_t k = FirstMultipleAtOrAbove(b - m, stride); k <= b + m; k += stride) {
+      const bool label30 = k % 30 == 0;
+      const bool long_tick = k % 10 == 0;
+      const float tick = label30 || long_tick ? hsi.big_tick : hsi.small_tick;
+      GpFont* font = label30 ? fonts[kFontHsi] : long_tick ? fonts[kFontHsiSmall] : nullptr;
+      const float kx = static_cast<float>(k) * hu;
+      GdipDrawLine(graphics, pens[kPaintHsiForeground], kx, 0.0f, kx, tick);
+      if (font != nullptr) {
+        const std::int32_t degrees = static_cast<std::int32_t>(((k % 360) + 360) % 360);
+        DrawTextAt(graphics, IntToWideText(degrees), font, kx, tick, format, brushes[kPaintHsiForeground]);
+      }
     }
   }
 

@@ -50,6 +50,8 @@ void IsisDisplay::Render() {
 }
 
 void IsisDisplay::RebuildGeometry() {
+  pixel_width = image_width > 0 ? 1.0f / (static_cast<float>(image_width) * kLogicalScale) : 1000.0f;
+  pixel_height = image_height > 0 ? 1.0f / (static_cast<float>(image_height) * kLogicalScale) : 1000.0f;
   if (graphics != nullptr) {
     GdipResetWorldTransform(graphics);
     GdipScaleWorldTransform(graphics, static_cast<float>(image_width) * kLogicalScale,

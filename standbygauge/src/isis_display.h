@@ -180,6 +180,11 @@ class IsisDisplay : public GaugeDisplay {
   // Transparent flag of each paint whose colour key may say "TRANSPARENT".
   std::int32_t paint_transparent[kIsisPaintCount] = {};
   GpRegion* regions[kIsisRegionCount] = {};
+  // Logical units a device pixel covers across and down the image, set with
+  // the world transform at each rebuild: marks of a scale closer than that
+  // cannot be told apart and are not drawn (scale_marks.h).
+  float pixel_width = 1.0f;
+  float pixel_height = 1.0f;
 
   AttitudeLayout attitude = {};
   RadioAltitudeLayout radio_altitude = {};

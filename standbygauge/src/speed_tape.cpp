@@ -86,7 +86,7 @@ void IsisDisplay::DrawSpeedTape() {
     GpPen* pen = pens[kPaintSpeedTapeForeground];
     GpBrush* brush = brushes[kPaintSpeedTapeForeground];
     GpFont* font = fonts[kFontSpeedTape];
-    ForEachSpeedTick(t, shown, [&](const SpeedTick& tick) {
+    ForEachSpeedTick(t, shown, pixel_height, [&](const SpeedTick& tick) {
       const float y = static_cast<float>(tick.value) * vs;
       GdipDrawLine(graphics, pen, 0.0f, y, tick.length, y);
       if (tick.labelled && format != nullptr) {
@@ -132,8 +132,9 @@ void IsisDisplay::DrawMinSpeedBand(double speed_shown, double band_speed) {
                  static_cast<float>(bottom));
   }
   const double h = t.scale_height;
-  // A height that is not positive would never leave the loop.
-  if (!HasDotBand(t.min_speed_shape) || !(h > 0.0)) return;
+  // A height that is not positive would never leave the loop; dashes less
+  // than a pixel apart cannot be told apart.
+  if (!HasDotBand(t.min_speed_shape) || !(h > 0.0) || 2.0 * h < pixel_height) return;
   // Rectangles above the drawn range are clipped away: start at the first
   // that can show, on the same pattern.
   std::int64_t k = 0;
@@ -159,8 +160,9 @@ void IsisDisplay::DrawMaxSpeedBand(double speed_shown, double band_speed) {
                  static_cast<float>(y2));
   }
   const double h = t.scale_height;
-  // A height that is not positive would never leave the loop.
-  if (!HasDotBand(t.max_speed_shape) || !(h > 0.0)) return;
+  // A height that is not positive would never leave the loop; dashes less
+  // than a pixel apart cannot be told apart.
+  if (!HasDotBand(t.max_speed_shape) || !(h > 0.0) || 2.0 * h < pixel_height) return;
   // Rectangles below the drawn range are clipped away: start at the first
   // that can show, on the same pattern.
   std::int64_t k = 0;

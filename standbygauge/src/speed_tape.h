@@ -3,9 +3,11 @@
 // checked without a surface.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "geometry.h"
+#include "scale_marks.h"
 
 enum SpeedMode : std::int32_t { kSpeedModeAbsolute = 0, kSpeedModeRelative = 1 };
 // The minimum- and maximum-speed band shapes.
@@ -64,16 +66,30 @@ struct SpeedTick {
 };
 
 // Calls visit(const SpeedTick&) for every tick from base - hs to base + hs
-// in steps of the step, leaving out speeds below SpeedMin.
+// in steps of the step, leaving out speeds below SpeedMin, and the ticks
+// that stand closer than min_spacing logical units: of the ticks, the long
+// ticks and the numbered ticks, only the finest kind that stands at least
+// that far apart is visited (none when none does).
 template <typename Visit>
-void ForEachSpeedTick(const SpeedLayout& s, double shown, Visit visit) {
+void ForEachSpeedTick(const SpeedLayout& s, double shown, double min_spacing, Visit visit) {
   if (!SpeedTapeMeasurable(s)) return;
   const std::int64_t step = s.step;
   const std::int64_t base = SpeedTapeBase(s, shown);
   const std::int64_t hs = SpeedTapeHalfRange(s);
+  const std::int64_t stride =
+      step <= 10 ? VisibleStride({step, LeastCommonMultiple(step, 10), LeastCommonMultiple(step, 20)},
+                                 s.scale, min_spacing)
+                 : VisibleStride({step, LeastCommonMultiple(step, 20)}, s.scale, min_spacing);
+  if (stride == 0) return;
+  const std::int64_t top = base + hs;
+  std::int64_t bottom = base - hs;
+  // Speeds below SpeedMin are not drawn: start at the first one that is.
+  if (static_cast<double>(bottom) < s.min_speed) {
+    if (!(s.min_speed <= static_cast<double>(top))) return;
+    bottom = static_cast<std::int64_t>(std::ceil(static_cast<double>(s.min_speed)));
+  }
   const float sign = (s.alignment & kAlignLeft) ? 1.0f : -1.0f;
-  for (std::int64_t v = base - hs; v <= base + hs; v += step) {
-    if (static_cast<double>(v) < s.min_speed) continue;
+  for (std::int64_t v = FirstMultipleAtOrAbove(bottom, stride); v <= top; v += stride) {
     const bool big = v % 10 == 0 && step <= 10;
     visit(SpeedTick{v, sign * (big ? s.big_tick : s.small_tick), v % 20 == 0});
   }

@@ -80,10 +80,35 @@ bool SameIn(const InstrumentHarness& a, const InstrumentHarness& b, float x0, fl
 // ---------------------------------------------------------------------------
 // Tape rules.
 
-std::vector<AltitudeTick> Ticks(const AltitudeLayout& layout, double shown, long long* ha) {
+// Every tick of the walk by default: no spacing asked for.
+std::vector<AltitudeTick> Ticks(const AltitudeLayout& layout, double shown, long long* ha,
+                                double min_spacing = 0.0) {
   std::vector<AltitudeTick> ticks;
-  *ha = ForEachAltitudeTick(layout, shown, [&](const AltitudeTick& t) { ticks.push_back(t); });
+  *ha = ForEachAltitudeTick(layout, shown, min_spacing, [&](const AltitudeTick& t) { ticks.push_back(t); });
   return ticks;
+}
+
+// Ticks closer than the spacing asked for (a device pixel) are left out, the
+// finest kind first: the default ticks stand 60 units apart, the numbered
+// ones 120.
+TEST(TapeTicks, OnlyTicksThatStandAPixelApart) {
+  InstrumentHarness h(100, 100);
+  AltitudeLayout layout = h.gauge().altitude;
+  layout.scale = -600.0f / 500.0f;
+  long long ha = 0;
+  EXPECT_EQ(Ticks(layout, 1000.0, &ha, 60).size(), 13u);
+  std::vector<AltitudeTick> ticks = Ticks(layout, 1000.0, &ha, 61);
+  ASSERT_EQ(ticks.size(), 7u);
+  for (const AltitudeTick& t : ticks) EXPECT_TRUE(t.numbered) << t.value;
+  EXPECT_EQ(ticks.front().value, 700);
+  EXPECT_TRUE(Ticks(layout, 1000.0, &ha, 121).empty());
+  EXPECT_EQ(ha, 300);  // the drawn range is the same
+  // 200,000,000 ft over the box: no tick stands a pixel apart.
+  layout.visible_range = 200000000;
+  layout.scale = -600.0f / 200000000.0f;
+  std::size_t visited = 0;
+  ForEachAltitudeTick(layout, 8000.0, 2.5, [&](const AltitudeTick&) { ++visited; });
+  EXPECT_EQ(visited, 0u);
 }
 
 TEST(TapeTicks, AtThousandFeetTheDefaultsSpanSevenToThirteenHundred) {

@@ -205,6 +205,17 @@ TEST(Fma, DividersBackgroundAndSwitch) {
     EXPECT_FALSE(AnyPixel(h, kGreen, 100, 0, 800, 160));
   }
   {
+    // Two billion columns: dividers less than a pixel apart are not drawn,
+    // and the first column's text is still shown (at the box's left edge).
+    InstrumentHarness h(
+        1000, 1000,
+        kFmaKeys + "FMAColumns=2000000000\nFMAForegroundColor=255,0,0\nFMABackgroundColor=0,0,255\n");
+    SetFma(h, Flags([](FmaFlags& f) { f.airspeed = 1; }));
+    h.DrawFrame();
+    EXPECT_FALSE(AnyPixel(h, kRed, 100, 0, 800, 160));
+    EXPECT_TRUE(AnyPixel(h, kGreen, 50, 0, 200, 160));
+  }
+  {
     // No columns: the background only.
     InstrumentHarness h(1000, 1000, kFmaKeys + "FMAColumns=0\nFMABackgroundColor=0,0,255\n");
     SetFma(h, Flags([](FmaFlags& f) { f.airspeed = 1; }));

@@ -12,6 +12,7 @@
 
 namespace {
 
+using test_support::AnyPixel;
 using test_support::Cells;
 using test_support::InstrumentHarness;
 using test_support::kBlue;
@@ -207,6 +208,17 @@ TEST(HeadingTape, BackgroundBorderAndSwitches) {
     EXPECT_EQ(h.At(500 - 2 * 30, 880), kYellow);  // 0: long tick
     EXPECT_EQ(h.At(500 + 3 * 30, 860), kYellow);  // 5: short tick
     EXPECT_EQ(h.At(500 + 3 * 30, 880), kDefaultBackground);
+  }
+  {
+    // Twenty million degrees over the tape: no tick stands a pixel apart,
+    // so none is drawn; the background and the lubber mark are.
+    InstrumentHarness h(1000, 1000, kTapeKeys + "HSIBackgroundColor=0,128,128\nHSIVisibleRange=20000000\n");
+    h.SetToken(kTokenHeading, 2);
+    h.DrawFrame();
+    EXPECT_EQ(h.At(215, 965), kTeal);
+    EXPECT_FALSE(AnyPixel(h, kYellow, 200, 850, 490, 975));
+    EXPECT_FALSE(AnyPixel(h, kYellow, 510, 850, 800, 975));
+    EXPECT_EQ(h.At(500, 960), kRed);
   }
   for (const char* keys : {"HSIDisplay=off\n", "HSIVisibleRange=0\n", "HSIVisibleRange=-5\n"}) {
     InstrumentHarness h(1000, 1000, kTapeKeys + "HSIBackgroundColor=0,128,128\n" + keys);

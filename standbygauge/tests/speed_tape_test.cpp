@@ -53,9 +53,10 @@ SpeedLayout DefaultLayout() {
   return s;
 }
 
-std::vector<SpeedTick> Ticks(const SpeedLayout& s, double shown) {
+// Every tick of the walk by default: no spacing asked for.
+std::vector<SpeedTick> Ticks(const SpeedLayout& s, double shown, double min_spacing = 0.0) {
   std::vector<SpeedTick> ticks;
-  ForEachSpeedTick(s, shown, [&](const SpeedTick& t) { ticks.push_back(t); });
+  ForEachSpeedTick(s, shown, min_spacing, [&](const SpeedTick& t) { ticks.push_back(t); });
   return ticks;
 }
 
@@ -80,6 +81,51 @@ TEST(SpeedTapeRules, At120KnotsWithTheDefaults) {
   std::vector<std::int64_t> expected;
   for (int v = 40; v <= 220; v += 20) expected.push_back(v);
   EXPECT_EQ(labels, expected);
+}
+
+// Ticks closer than the spacing asked for (a device pixel) are left out, the
+// finest kind first: short ticks 15 units apart, long ones 30, numbered 60.
+TEST(SpeedTapeRules, OnlyTicksThatStandAPixelApart) {
+  SpeedLayout s = DefaultLayout();
+  s.scale = -3.0f;  // 600 units for 200 kt
+  struct Case {
+    double spacing;
+    std::size_t count;
+    std::int64_t every;
+  } cases[] = {{15, 41, 5}, {16, 21, 10}, {30, 21, 10}, {31, 10, 20}, {60, 10, 20}, {61, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spacing);
+    const std::vector<SpeedTick> ticks = Ticks(s, 120, c.spacing);
+    EXPECT_EQ(ticks.size(), c.count);
+    for (const SpeedTick& t : ticks) {
+      EXPECT_EQ(t.value % c.every, 0) << t.value;
+      EXPECT_GE(t.value, 30);  // still not below SpeedMin
+      // Each keeps its own rule: long at the tens, numbered at the twenties.
+      EXPECT_EQ(t.length, t.value % 10 == 0 ? -40.0f : -20.0f) << t.value;
+      EXPECT_EQ(t.labelled, t.value % 20 == 0) << t.value;
+    }
+  }
+  // With a step above 10 there are no long ticks: the next kind is numbered.
+  s.step = 15;
+  s.scale = -1.0f;
+  for (const SpeedTick& t : Ticks(s, 120, 16)) EXPECT_EQ(t.value % 60, 0) << t.value;
+}
+
+// A huge visible range packs millions of ticks into the box: none of them
+// stands a pixel apart, and none is walked.
+TEST(SpeedTapeRules, AHugeRangeWalksNoTicks) {
+  SpeedLayout s = DefaultLayout();
+  s.visible_range = 20000000;
+  s.scale = -600.0f / 20000000.0f;
+  std::size_t visited = 0;
+  ForEachSpeedTick(s, 120, 2.5, [&](const SpeedTick&) { ++visited; });
+  EXPECT_EQ(visited, 0u);
+  // A range whose ticks stand far enough apart keeps them.
+  s.visible_range = 2000;
+  s.scale = -600.0f / 2000.0f;
+  ForEachSpeedTick(s, 1000, 2.5, [&](const SpeedTick&) { ++visited; });
+  EXPECT_GT(visited, 0u);
+  EXPECT_LT(visited, 300u);  // the 20-knot marks over 2000 kt and the margin
 }
 
 TEST(SpeedTapeRules, BaseAndHalfRangeTruncate) {
