@@ -78,6 +78,12 @@ HANDLE PrepareConfigFile() {
   HANDLE data_file = CreateFileA(g_config_path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
   if (data_file == INVALID_HANDLE_VALUE) return nullptr;
+  // Only a file on disk is a data file: a pipe or a device there could keep
+  // the read waiting for ever.
+  if (GetFileType(data_file) != FILE_TYPE_DISK) {
+    CloseHandle(data_file);
+    return nullptr;
+  }
   DWORD n = 0;
   const BOOL read_ok = ReadFile(data_file, g_data, kMaxDataFileBytes, &n, nullptr);
   CloseHandle(data_file);
@@ -98,8 +104,13 @@ HANDLE PrepareConfigFile() {
   if (length < 4) return nullptr;
   std::memcpy(g_config_path + length - 4, ".dll", 5);
 
-  // Replaces a file of that name, but never writes through a symbolic link.
-  HANDLE temporary = CreateFileA(g_config_path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  // Replaces a file of that name with a new one of its own: the old name is
+  // removed first and the file is created only if none is there, so the
+  // plain text never goes into a file that another name (a hard link) or a
+  // symbolic link also reaches, nor into a pipe. Whatever cannot be removed
+  // (a directory) fails the load.
+  DeleteFileA(g_config_path);
+  HANDLE temporary = CreateFileA(g_config_path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (temporary == INVALID_HANDLE_VALUE) return nullptr;
   const DWORD text_length = n - 2;

@@ -347,18 +347,83 @@ TEST_F(DataFile, FailedWriteRemovesWhatWasWritten) {
   EXPECT_EQ(win32_testing::OpenHandleCount(), 0u);
 }
 
-TEST_F(DataFile, TemporaryFileNeverFollowsASymbolicLink) {
-  AddDisplay("d");
+// Whatever another party planted at the temporary path, the plain text goes
+// only into a new file of the gauge's own, which is gone after the load:
+// a symbolic link and a hard link are removed as names (what they reach keeps
+// its content), a FIFO is removed instead of blocking the gauge. Only what
+// cannot be removed (a directory) fails the load.
+TEST_F(DataFile, TemporaryFileIsCreatedFreshWhateverWasPlantedThere) {
+  const std::string temporary = dir_ + "/Isis.dll";
   const std::string victim = dir_ + "/victim.txt";
-  std::ofstream(victim) << "precious";
-  ASSERT_EQ(::symlink(victim.c_str(), (dir_ + "/Isis.dll").c_str()), 0);
+  struct Case {
+    const char* what;
+    void (*plant)(const std::string& temporary, const std::string& victim);
+    bool loads;
+  } cases[] = {
+      {"symbolic link",
+       [](const std::string& t, const std::string& v) { ASSERT_EQ(::symlink(v.c_str(), t.c_str()), 0); },
+       true},
+      {"dangling symbolic link",
+       [](const std::string& t, const std::string& v) {
+         ASSERT_EQ(::symlink((v + ".none").c_str(), t.c_str()), 0);
+       },
+       true},
+      {"hard link",
+       [](const std::string& t, const std::string& v) { ASSERT_EQ(::link(v.c_str(), t.c_str()), 0); }, true},
+      {"FIFO", [](const std::string& t, const std::string&) { ASSERT_EQ(::mkfifo(t.c_str(), 0600), 0); },
+       true},
+      {"directory", [](const std::string& t, const std::string&) { ASSERT_EQ(::mkdir(t.c_str(), 0700), 0); },
+       false},
+  };
   const std::string data = dir_ + "/Isis.bin";
   WriteBytes(data, Scramble(kConfig));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    displays_.clear();
+    log_.clear();
+    ResetDisplayRegistryForTesting();
+    win32_testing::ClearBeeps();
+    fsx::standin::testing::ClearCalls();
+    RecordingDisplay& d = AddDisplay("d");
+    std::ofstream(victim) << "precious";
+    c.plant(temporary, victim);
+    // A load that blocks would never return: the alarm ends the test instead.
+    ::alarm(60);
+    LoadConfiguration(data.c_str());
+    ::alarm(0);
+    if (c.loads) {
+      EXPECT_FALSE(FailureReported());
+      EXPECT_EQ(d.value_, 17);
+      EXPECT_FALSE(Exists(temporary));
+    } else {
+      EXPECT_TRUE(FailureReported());
+      ExpectNothingConfigured();
+      ::rmdir(temporary.c_str());
+    }
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    ::unlink(victim.c_str());
+  }
+}
+
+// Only a regular file is a data file: a FIFO there (which a plain open would
+// wait on for ever) or a device fails the load at once.
+TEST_F(DataFile, DataFileThatIsNoRegularFileFailsWithoutBlocking) {
+  AddDisplay("d");
+  const std::string data = dir_ + "/Isis.bin";
+  ASSERT_EQ(::mkfifo(data.c_str(), 0600), 0);
+  ::alarm(60);
   LoadConfiguration(data.c_str());
+  ::alarm(0);
   EXPECT_TRUE(FailureReported());
   ExpectNothingConfigured();
-  std::ifstream in(victim);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  EXPECT_FALSE(Exists(dir_ + "/Isis.dll"));
+
+  win32_testing::ClearBeeps();
+  fsx::standin::testing::ClearCalls();
+  LoadConfiguration("/dev/zero");
+  EXPECT_TRUE(FailureReported());
+  ExpectNothingConfigured();
 }
 
 TEST_F(DataFile, StaleTemporaryFileIsReplaced) {

@@ -20,6 +20,7 @@ struct FileHandle {
   DWORD share;
   dev_t dev;
   ino_t ino;
+  mode_t mode;
 };
 
 // Host-wide state: every open file handle, the recorded beeps, the write fault.
@@ -89,7 +90,9 @@ bool ReadWholeFile(const char* file_name, std::string& text) {
   const std::string host = ToHostPath(file_name);
   Win32State& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opening never waits: a FIFO planted at the path opens at once and is
+  // then refused as no regular file.
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
@@ -221,6 +224,10 @@ HANDLE CreateFileA(const char* file_name, DWORD access, DWORD share_mode, void* 
       return INVALID_HANDLE_VALUE;
   }
   if (flags & FILE_FLAG_OPEN_REPARSE_POINT) oflags |= O_NOFOLLOW;
+  // Windows never waits to open a file: neither does the stand-in, where a
+  // FIFO with no writer would block an open for reading for ever. Reads and
+  // writes of regular files are not affected.
+  oflags |= O_NONBLOCK;
 
   const std::string host = ToHostPath(file_name);
   Win32State& state = State();
@@ -238,7 +245,7 @@ HANDLE CreateFileA(const char* file_name, DWORD access, DWORD share_mode, void* 
     ::close(fd);
     return INVALID_HANDLE_VALUE;
   }
-  auto* h = new FileHandle{fd, access, share_mode, st.st_dev, st.st_ino};
+  auto* h = new FileHandle{fd, access, share_mode, st.st_dev, st.st_ino, st.st_mode};
   state.handles.insert(h);
   return h;
 }
@@ -300,6 +307,17 @@ BOOL CloseHandle(HANDLE handle) {
   const int rc = ::close(h->fd);
   delete h;
   return rc == 0 ? 1 : 0;
+}
+
+DWORD GetFileType(HANDLE file) {
+  Win32State& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  const FileHandle* h = Lookup(state, file);
+  if (h == nullptr) return FILE_TYPE_UNKNOWN;
+  if (S_ISREG(h->mode)) return FILE_TYPE_DISK;
+  if (S_ISCHR(h->mode)) return FILE_TYPE_CHAR;
+  if (S_ISFIFO(h->mode) || S_ISSOCK(h->mode)) return FILE_TYPE_PIPE;
+  return FILE_TYPE_UNKNOWN;  // a block device: no file the gauge reads
 }
 
 BOOL DeleteFileA(const char* file_name) {

@@ -227,6 +227,61 @@ TEST_F(TempDir, OpenReparsePointRefusesASymbolicLink) {
   EXPECT_EQ(Read(target), "keep me");
 }
 
+// As on Windows, an open never waits, and the handle says what it is open
+// on: a FIFO without a writer opens at once (it would block a plain open for
+// reading) and reports a pipe; the profile reader takes it as no file.
+TEST_F(TempDir, OpensNeverWaitAndTellWhatTheyAreOpenOn) {
+  const std::string file = Write("f.bin", "data");
+  const std::string fifo = dir_ + "/pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ::alarm(60);  // an open that blocks ends the test
+  struct Case {
+    std::string path;
+    DWORD type;
+  } cases[] = {{file, FILE_TYPE_DISK}, {fifo, FILE_TYPE_PIPE}, {"/dev/null", FILE_TYPE_CHAR}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    HANDLE h = CreateFileA(c.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileType(h), c.type);
+    CloseHandle(h);
+    EXPECT_EQ(GetFileType(h), FILE_TYPE_UNKNOWN);  // closed
+  }
+  EXPECT_EQ(Profile("S", "K", fifo), "<default>");
+  ::alarm(0);
+  EXPECT_EQ(GetFileType(nullptr), FILE_TYPE_UNKNOWN);
+  EXPECT_EQ(GetFileType(INVALID_HANDLE_VALUE), FILE_TYPE_UNKNOWN);
+}
+
+// CREATE_NEW creates only where no name is: not over a file, a hard link or
+// a symbolic link (dangling ones included), so a removed name makes room
+// for a file of one's own.
+TEST_F(TempDir, CreateNewNeedsAFreeName) {
+  const std::string target = Write("target.txt", "keep me");
+  const std::string hard = dir_ + "/hard.dll";
+  const std::string soft = dir_ + "/soft.dll";
+  const std::string dangling = dir_ + "/dangling.dll";
+  ASSERT_EQ(::link(target.c_str(), hard.c_str()), 0);
+  ASSERT_EQ(::symlink(target.c_str(), soft.c_str()), 0);
+  ASSERT_EQ(::symlink((dir_ + "/none").c_str(), dangling.c_str()), 0);
+  for (const std::string& path : {target, hard, soft, dangling}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+              INVALID_HANDLE_VALUE);
+  }
+  EXPECT_FALSE(Exists(dir_ + "/none"));
+  EXPECT_TRUE(DeleteFileA(hard.c_str()));
+  HANDLE h = CreateFileA(hard.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD n = 0;
+  EXPECT_TRUE(WriteFile(h, "new", 3, &n, nullptr));
+  CloseHandle(h);
+  EXPECT_EQ(Read(target), "keep me");
+  EXPECT_EQ(Read(hard), "new");
+}
+
 TEST_F(TempDir, InjectedWriteFaultWritesPartOfTheData) {
   const std::string path = dir_ + "/f.bin";
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

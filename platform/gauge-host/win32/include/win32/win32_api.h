@@ -41,6 +41,12 @@ constexpr DWORD OPEN_EXISTING = 3;
 constexpr DWORD OPEN_ALWAYS = 4;
 constexpr DWORD TRUNCATE_EXISTING = 5;
 
+// What GetFileType says a handle is open on.
+constexpr DWORD FILE_TYPE_UNKNOWN = 0x0000u;
+constexpr DWORD FILE_TYPE_DISK = 0x0001u;  // a file on disk
+constexpr DWORD FILE_TYPE_CHAR = 0x0002u;  // a character device
+constexpr DWORD FILE_TYPE_PIPE = 0x0003u;  // a pipe or a socket
+
 // Attributes and flags.
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80u;
 // Opens a symbolic link itself rather than what it points to; with it, a
@@ -64,6 +70,8 @@ HANDLE CreateFileA(const char* file_name, DWORD access, DWORD share_mode, void* 
 BOOL ReadFile(HANDLE file, void* buffer, DWORD to_read, DWORD* read, void* overlapped);
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD to_write, DWORD* written, void* overlapped);
 BOOL CloseHandle(HANDLE handle);
+// What the handle is open on; FILE_TYPE_UNKNOWN for a handle that is not open.
+DWORD GetFileType(HANDLE file);
 BOOL DeleteFileA(const char* file_name);
 
 // Sounds the speaker; the stand-in records each beep (see win32_testing.h).
