@@ -2,8 +2,10 @@
 // business-logic host does (dlopen, then PluginRegister) and runs a
 // scenario script against it.
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -123,6 +125,11 @@ int main(int argc, char** argv) {
   std::ifstream file;
   std::istream* in = &std::cin;
   if (script != "-") {
+    struct stat st {};
+    if (stat(script.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::cerr << "isis-host: cannot read " << script << ": it is a directory\n";
+      return 1;
+    }
     file.open(script);
     if (!file) {
       std::cerr << "isis-host: cannot read " << script << "\n";
@@ -173,8 +180,23 @@ int main(int argc, char** argv) {
     std::cerr << "isis-host: " << e.what() << "\n";
     status = 1;
   }
+  // A script that could not be read to its end did not run whole.
+  if (in->bad()) {
+    std::cout.flush();
+    std::cerr << "isis-host: cannot read " << script << ": " << std::strerror(errno) << "\n";
+    status = 1;
+  }
   unreg();
   isishost::HostWatch::Instance().Stop();
+  // A trace that could not be written in full is lost: the run failed.
+  if (traceOut.is_open()) {
+    traceOut.close();
+    if (traceOut.fail()) {
+      std::cout.flush();
+      std::cerr << "isis-host: cannot write the trace " << trace << "\n";
+      status = 1;
+    }
+  }
   std::cout.flush();
   return status;
 }
