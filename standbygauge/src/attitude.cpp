@@ -133,7 +133,7 @@ void IsisDisplay::DrawPitchLadder() {
   const bool right = a.digit_location == kDigitsRight || a.digit_location == kDigitsBoth;
   const bool left = a.digit_location == kDigitsLeft || a.digit_location == kDigitsBoth;
 
-  ForEachPitchLadderLine(a, [&](const PitchLadderLine& line) {
+  ForEachPitchLadderLine(a, std::fmin(pixel_width, pixel_height), [&](const PitchLadderLine& line) {
     const float y = -line.angle * a.pitch_scale;
     const float w = line.half_length;
     if (line.numbered) {

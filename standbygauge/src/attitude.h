@@ -81,11 +81,14 @@ inline bool PitchLadderStepUsable(float step) {
 
 // Calls visit(const PitchLadderLine&) for every candidate from -90 to 90
 // degrees, in steps of the configured step, that one of the 10, 5 or 2.5
-// degree rules gives a line.
+// degree rules gives a line. Candidates that stand closer than min_spacing
+// logical units on the ladder (a device pixel) cannot be told apart, and the
+// walk through them would take as long as the step is small: no ladder then.
 template <typename Visit>
-void ForEachPitchLadderLine(const AttitudeLayout& a, Visit visit) {
+void ForEachPitchLadderLine(const AttitudeLayout& a, double min_spacing, Visit visit) {
   const float step = a.ladder_step;
   if (!PitchLadderStepUsable(step)) return;
+  if (!(std::fabs(static_cast<double>(step) * a.pitch_scale) >= min_spacing)) return;
   for (float angle = -90.0f; angle <= 90.0f; angle += step) {
     if (angle == 0.0f) continue;
     const double value = angle;

@@ -171,7 +171,7 @@ TEST_P(Ladder, CandidatesFollowTheStepRules) {
   layout.ladder_size5 = 60;
   layout.ladder_size2_5 = 40;
   std::vector<PitchLadderLine> lines;
-  ForEachPitchLadderLine(layout, [&](const PitchLadderLine& line) { lines.push_back(line); });
+  ForEachPitchLadderLine(layout, 0.0, [&](const PitchLadderLine& line) { lines.push_back(line); });
 
   EXPECT_EQ(lines.size(), c.count);
   for (const PitchLadderLine& line : lines) {
@@ -201,6 +201,22 @@ INSTANTIATE_TEST_SUITE_P(
         LadderCase{"Zero", 0.0f, {}, 0}, LadderCase{"Negative", -2.5f, {}, 0},
         LadderCase{"TooSmallNear90", 1e-6f, {}, 0}, LadderCase{"NotANumber", std::nanf(""), {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Candidates less than a device pixel apart on the ladder: no walk, no lines.
+TEST(Ladder, CandidatesLessThanAPixelApartDrawNoLadder) {
+  AttitudeLayout layout{};
+  layout.ladder_step = 2.5f;
+  layout.pitch_scale = 10.0f;  // 25 units between candidates
+  std::size_t count = 0;
+  ForEachPitchLadderLine(layout, 25.0, [&](const PitchLadderLine&) { ++count; });
+  EXPECT_EQ(count, 72u);
+  count = 0;
+  ForEachPitchLadderLine(layout, 25.5, [&](const PitchLadderLine&) { ++count; });
+  EXPECT_EQ(count, 0u);
+  layout.ladder_step = 4e-6f;  // 45 million candidates
+  ForEachPitchLadderLine(layout, 1.0, [&](const PitchLadderLine&) { ++count; });
+  EXPECT_EQ(count, 0u);
+}
 
 TEST(Ladder, UnparsableStepDrawsAFrameWithoutLadder) {
   InstrumentHarness h(1000, 1000, "AttitudePitchLadderStep=abc\n" + kThickLines);
