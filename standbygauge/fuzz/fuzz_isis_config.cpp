@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   test_support::InstrumentHarness h(200, 200, keys);
   h.DrawFrame();
   h.SetAttitude(12.0, -35.0);
-  for (std::uint32_t token : {kTokenApHeadingHold, kTokenIlsValid, kTokenIlsSecondValid, kTokenFlightDirectorOn}) {
+  for (std::uint32_t token :
+       {kTokenApHeadingHold, kTokenIlsValid, kTokenIlsSecondValid, kTokenFlightDirectorOn}) {
     h.SetToken(token, 1);
   }
   h.SetToken(kTokenIndicatedAirspeed, 250);
