@@ -27,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string keys(reinterpret_cast<const char*>(data), size);
   test_support::InstrumentHarness h(200, 200, keys);
   h.DrawFrame();
-  h.SetAttitude(12.0, -35.0);
+  // Pitched, not banked: a banked frame makes libgdiplus lose a copy of a
+  // clip region, which only full (slow) stacks tell apart from a leak of the
+  // gauge's own (scripts/lsan.supp); the tests draw banked frames.
+  h.SetAttitude(12.0, 0.0);
   for (std::uint32_t token :
        {kTokenApHeadingHold, kTokenIlsValid, kTokenIlsSecondValid, kTokenFlightDirectorOn}) {
     h.SetToken(token, 1);

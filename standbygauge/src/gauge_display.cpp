@@ -50,9 +50,15 @@ void DeleteFont(GpFont*& font) {
   font = nullptr;
 }
 
+// A text larger than the whole drawing space shows nothing more, and sizes of
+// a million and more overflow the text library's arithmetic (it warns and
+// loses memory): larger sizes count as this one.
+constexpr std::int32_t kMaxFontSize = 1000;
+
 GpFont* MakeFont(GpFontFamily* family, const FontSpec& spec) {
   GpFont* font = nullptr;
-  if (GdipCreateFont(family, static_cast<REAL>(spec.size), spec.style, UnitPixel, &font) != Ok) {
+  const std::int32_t size = spec.size < kMaxFontSize ? spec.size : kMaxFontSize;
+  if (GdipCreateFont(family, static_cast<REAL>(size), spec.style, UnitPixel, &font) != Ok) {
     return nullptr;
   }
   return font;

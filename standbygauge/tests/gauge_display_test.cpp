@@ -620,6 +620,21 @@ TEST_F(GaugeDisplayTest, FontsFromFaceSizeAndStyleWithSansSerifFallback) {
   }
 }
 
+// A size above the whole drawing space counts as 1000: sizes of a million
+// and more overflow the text library (it warns and loses memory).
+TEST_F(GaugeDisplayTest, FontSizesAboveTheDrawingSpaceCountAs1000) {
+  TestDisplay d;
+  d.font_specs[0].size = 1000;
+  d.font_specs[1].size = 2147483647;
+  d.CreateFonts();
+  for (int i : {0, 1}) {
+    ASSERT_NE(d.fonts[i], nullptr) << i;
+    REAL size = 0;
+    GdipGetFontSize(d.fonts[i], &size);
+    EXPECT_FLOAT_EQ(size, 1000.0f) << i;
+  }
+}
+
 TEST_F(GaugeDisplayTest, PaintsAndFontsAreNotRemadeOnFramesWhereNothingChanged) {
   TestDisplay d;
   d.Configure();
