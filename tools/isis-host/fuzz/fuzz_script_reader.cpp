@@ -2,8 +2,8 @@
 // plug-in is not loaded, so its classes are unknown): every line is split
 // into words and dispatched to its verb. A script either runs or stops with
 // an error, as the program reports it; it never crashes or hangs. The host's
-// objects and ports are emptied after each input, so inputs do not depend
-// on each other.
+// objects, ports and routing core are emptied after each input, so inputs do
+// not depend on each other.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,10 +14,13 @@
 #include "Script.h"
 #include "qor/core/testing/TestPortTestInterface.h"
 #include "qor/framework/testing/FrameworkTestInterface.h"
+#include "qor/travex/UserMessages.h"
+#include "qor/travex/testing/ProtocolHandlerTestInterface.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool registered = [] {
     isishost::ScriptRunner::RegisterHostProtocolCommands();
+    qor::travex::RegisterUserMessageTexts();
     qor::core::TestPortTestInterface::SetKeepTraffic(false);
     return true;
   }();
@@ -51,5 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qor::framework::TaskManagerTestInterface::ClearQueue();
   qor::framework::ObjectTestInterface::DestroyAllObjects();
   qor::core::TestPortTestInterface::Reset();
+  qor::travex::ProtocolHandlerTestInterface::Reset();
   return 0;
 }
