@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "TraceJson.h"
+
 namespace {
 
 struct HostRun {
@@ -32,6 +34,7 @@ HostRun Host(const std::string& args, const std::string& scriptPath) {
   HostRun r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out, {}};
   std::ifstream in(trace);
   for (std::string line; std::getline(in, line);) r.trace.push_back(line);
+  ParseTrace(r.trace);
   return r;
 }
 
@@ -89,6 +92,27 @@ TEST(IsisApply, AnApplyWithNothingToSendLeavesTheTraceEmpty) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("applied\napplied\n"), std::string::npos) << r.out;
   EXPECT_TRUE(r.trace.empty());
+}
+
+// Names are whatever bytes the script holds; the trace stays JSON, with
+// bytes that are not UTF-8 read as the code points of their numbers.
+TEST(IsisApply, TheTraceIsJsonForAnyPortName) {
+  // The port's name as a quoted script word: a Latin-1 byte, UTF-8, a tab,
+  // an escaped quote and backslash, a control byte.
+  const std::string port = "\"caf\xe9 \xc3\xa9\t\\\"\\\\\x01\"";
+  const HostRun r = Host("", Script("create Port " + port + "\ncreate Router r1 RouterId=10.0.0.1\n" +
+                                    "relate r1 AffiliatedPort " + port + "\n" +
+                                    "create EthIIIf eth1 under r1\n"
+                                    "create Ipv4If ip4 under r1 Address=10.0.0.1 Gateway=10.0.0.2 "
+                                    "PrefixLength=24\n"
+                                    "relate ip4 StackedOn eth1\nrelate r1 TopLevelIf ip4\n"
+                                    "create IsisRouterConfig rc1 under r1 SystemId=00:00:00:00:10:01 "
+                                    "Area1=490001\nrelate rc1 UsesIf ip4\napply\n"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<nlohmann::json> lines = ParseTrace(r.trace);
+  ASSERT_EQ(lines.size(), 4u);  // the interfaces and the router, each with its reply
+  for (const nlohmann::json& line : lines)
+    EXPECT_EQ(line.value("port", ""), "caf\xc3\xa9 \xc3\xa9\t\"\\\x01");
 }
 
 TEST(IsisApply, ApplyTakesNoArguments) {
