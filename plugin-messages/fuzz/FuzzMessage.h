@@ -251,7 +251,7 @@ class Encoder : private Tm_visitor {
 
 // Printing and copying must cope with whatever a port sends, too.
 inline void Exercise(const Message& m) {
-  Message copy(m);
+  Message copy(m);  // NOLINT(performance-unnecessary-copy-initialization): the copy is under test
   if (!copy.equals(m)) __builtin_trap();
   (void)copy.to_json();
 }

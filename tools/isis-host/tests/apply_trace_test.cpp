@@ -39,7 +39,7 @@ HostRun Host(const std::string& args, const std::string& scriptPath) {
 }
 
 std::string Script(const std::string& text) {
-  const std::string path = ::testing::TempDir() + "isis_apply_" + std::to_string(::getpid()) + ".isis";
+  std::string path = ::testing::TempDir() + "isis_apply_" + std::to_string(::getpid()) + ".isis";
   std::ofstream(path) << text;
   return path;
 }
