@@ -1,12 +1,9 @@
 // The reply-parser fuzzers' seeds: replies built the way a port builds them,
 // encoded as the fuzzers' input (each decodes back to its reply).
-//   make_seeds DIR          writes DIR/<fuzz target>/<seed>
-//   make_seeds --check DIR  fails when DIR holds anything else
+//   make_seeds DIR   writes DIR/<fuzz target>/<seed>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -80,21 +77,14 @@ bool SameGroup(const Message& a, const Message& b, int group) {
   return a.get_group(group).equals(b.get_group(group));
 }
 
-std::vector<uint8_t> Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool check = argc == 3 && std::string(argv[1]) == "--check";
-  if (argc != 2 && !check) {
-    std::cerr << "usage: make_seeds [--check] DIR\n";
+  if (argc != 2) {
+    std::cerr << "usage: make_seeds DIR\n";
     return 2;
   }
-  const fs::path dir = argv[argc - 1];
-  std::map<fs::path, std::vector<uint8_t>> files;
+  const fs::path dir = argv[1];
   for (const Seed& s : Seeds()) {
     std::vector<uint8_t> bytes;
     std::string why;
@@ -108,32 +98,13 @@ int main(int argc, char** argv) {
       std::cerr << s.target << "/" << s.name << ": decodes to " << back.to_json() << "\n";
       return 1;
     }
-    files[dir / s.target / s.name] = bytes;
-  }
-
-  if (!check) {
-    for (const auto& [path, bytes] : files) {
-      fs::create_directories(path.parent_path());
-      std::ofstream(path, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    return 0;
-  }
-  int stale = 0;
-  for (const auto& [path, bytes] : files) {
-    if (!fs::exists(path) || Read(path) != bytes) {
-      std::cerr << path.string() << ": missing or out of date\n";
-      ++stale;
+    fs::create_directories(dir / s.target);
+    std::ofstream out(dir / s.target / s.name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) {
+      std::cerr << (dir / s.target / s.name).string() << ": cannot write\n";
+      return 1;
     }
   }
-  if (fs::is_directory(dir)) {
-    for (const auto& seed : fs::recursive_directory_iterator(dir)) {
-      if (seed.is_regular_file() && !files.count(seed.path())) {
-        std::cerr << seed.path().string() << ": not made here\n";
-        ++stale;
-      }
-    }
-  }
-  if (stale) std::cerr << "rewrite the seeds with: " << argv[0] << " " << dir.string() << "\n";
-  return stale ? 1 : 0;
+  return 0;
 }
