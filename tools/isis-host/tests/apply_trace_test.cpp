@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -113,6 +114,20 @@ TEST(IsisApply, TheTraceIsJsonForAnyPortName) {
   ASSERT_EQ(lines.size(), 4u);  // the interfaces and the router, each with its reply
   for (const nlohmann::json& line : lines)
     EXPECT_EQ(line.value("port", ""), "caf\xc3\xa9 \xc3\xa9\t\"\\\x01");
+}
+
+// What the main job runs: every shipped scenario's trace is JSON, line by line.
+TEST(IsisApply, EveryScenarioWritesAJsonTrace) {
+  int scenarios = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(ISIS_HOST_SOURCE_DIR "/scenarios")) {
+    if (entry.path().extension() != ".isis") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++scenarios;
+    const HostRun r = Host("", entry.path().string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const nlohmann::json& line : ParseTrace(r.trace)) EXPECT_TRUE(line.contains("members")) << line;
+  }
+  EXPECT_GT(scenarios, 0);
 }
 
 TEST(IsisApply, ApplyTakesNoArguments) {
