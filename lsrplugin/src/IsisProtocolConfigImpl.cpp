@@ -168,10 +168,11 @@ bool IsisProtocolConfigImpl::WritePrtclCfg(OperationBuckets& buckets, Scriptable
   WRITER_ASSERT(te2, "Level 2 TE Params not found while writing ISIS config.", "teParamsLevel2");
 
   int state = router->GetObjectState();
-  if (state == qor::framework::STATE_CLEAN && (te1->GetObjectState() != qor::framework::STATE_CLEAN ||
-                                               te2->GetObjectState() != qor::framework::STATE_CLEAN))
-    state = qor::framework::STATE_MODIFIED;
-  else if (ifChange != 0 && state != qor::framework::STATE_NEW)
+  // A clean router whose TE parameters changed, or one (not new) whose
+  // interfaces changed, goes out as modified.
+  if ((state == qor::framework::STATE_CLEAN && (te1->GetObjectState() != qor::framework::STATE_CLEAN ||
+                                                te2->GetObjectState() != qor::framework::STATE_CLEAN)) ||
+      (ifChange != 0 && state != qor::framework::STATE_NEW))
     state = qor::framework::STATE_MODIFIED;
   else
     WRITER_ASSERT(state != qor::framework::STATE_DELETED,

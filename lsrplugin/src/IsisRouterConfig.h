@@ -159,12 +159,15 @@ class CIsisRouterConfig : public qor::travex::CRouterConfig {
   bool GetEnableEventLog() const { return GetBool(PROP_ENABLE_EVENT_LOG); }
   void SetEnableEventLog(bool v) { Set(PROP_ENABLE_EVENT_LOG, v); }
 
+  // The area setters take their text by value (their published signature).
+  // NOLINTBEGIN(performance-unnecessary-value-param)
   std::string GetArea1() const { return GetString(PROP_AREA1); }
   void SetArea1(std::string v) { Set(PROP_AREA1, v); }
   std::string GetArea2() const { return GetString(PROP_AREA2); }
   void SetArea2(std::string v) { Set(PROP_AREA2, v); }
   std::string GetArea3() const { return GetString(PROP_AREA3); }
   void SetArea3(std::string v) { Set(PROP_AREA3, v); }
+  // NOLINTEND(performance-unnecessary-value-param)
 
   qor::common::CMacAddress GetSystemId() const { return GetMac(PROP_SYSTEM_ID); }
   void SetSystemId(const qor::common::CMacAddress& v) { Set(PROP_SYSTEM_ID, v); }

@@ -239,7 +239,7 @@ class InterfaceReplyTest : public ConfigEngineTest {
     Engine().InterfaceReplyDone[port] = false;
     Engine().Ipv4IfHandles[port][cfg] = {ipv4, 7};
   }
-  static Message Reply(std::vector<uint32_t> handles, int type = 1) {
+  static Message Reply(const std::vector<uint32_t>& handles, int type = 1) {
     Message m;
     m.clear(1);
     m.set_msg_type(type);

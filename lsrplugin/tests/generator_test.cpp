@@ -100,7 +100,7 @@ class Generator : public ::testing::Test {
 
   // Parameters with their defaults, generating on the routers named, with
   // no routes unless a test asks for them.
-  CIsisLspGenParams* Params(std::vector<std::string> selected) {
+  CIsisLspGenParams* Params(const std::vector<std::string>& selected) {
     auto* p = Make<CIsisLspGenParams>(CIsisLspGenParams::CLASS_ID, isis_test::Project());
     p->SetDefaults();
     for (qor::travex::CRouteGenParams* c : RouteChildren(p)) c->SetCount(0);

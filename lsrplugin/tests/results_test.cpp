@@ -144,7 +144,7 @@ class ResultsTest : public ::testing::Test {
     }
   };
 
-  static ProtocolResultVecStruct Delivery(std::vector<std::vector<ngc_1_bll::IsisResult>> entries) {
+  static ProtocolResultVecStruct Delivery(const std::vector<std::vector<ngc_1_bll::IsisResult>>& entries) {
     ProtocolResultVecStruct v;
     for (auto& records : entries) {
       ngc_1_bll::StatsNotificationEntry e;

@@ -171,6 +171,8 @@ class ProtocolResultImpl {
   ProtocolResultImpl(const ProtocolResultImpl&) = delete;
   ProtocolResultImpl& operator=(const ProtocolResultImpl&) = delete;
 
+  // By value: the collector gets its own copy of the subscription.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
   virtual bool IsSubscriptionAccepted(qor::core::ResultSubscription) { return true; }
   virtual bool SkipRelationChangeDelegate() { return true; }
   virtual uint32_t GetProtocolFlag(qor::core::CPort*) const { return protocolFlag_; }
@@ -322,7 +324,9 @@ void ProtocolResultHandler<T, R, C>::CollectPortConfigs(const ScriptableVec& por
   }
 }
 
+// Works on its own copy of the port set.
 template <typename T, typename R, typename C>
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void ProtocolResultHandler<T, R, C>::RegisterStatsResults(PortSet ports, bool release) {
   for (qor::core::CPort* port : ports) {
     if (!port->GetOnline() && !qor::framework::CQorSystem::GetInSimulationMode()) continue;

@@ -104,12 +104,13 @@ class Builder {
         return new Tm_string(name());
       case 11: {
         auto a = std::make_unique<Tm_array>();
-        for (int i = in_.byte() % 9; i > 0 && !in_.empty(); --i) a->add_member_and_own(value(depth + 1));
+        for (int i = in_.byte() % (kMaxArrayMembers + 1); i > 0 && !in_.empty(); --i)
+          a->add_member_and_own(value(depth + 1));
         return a.release();
       }
       default: {
         auto s = std::make_unique<Tm_struct>();
-        for (int i = in_.byte() % 24; i > 0 && !in_.empty(); --i) {
+        for (int i = in_.byte() % (kMaxStructMembers + 1); i > 0 && !in_.empty(); --i) {
           const std::string n = name();
           try {
             s->add_member_and_own(n, value(depth + 1));
@@ -135,16 +136,122 @@ class Builder {
     return m;
   }
 
- private:
   static constexpr int kMaxDepth = 10;
   static constexpr int kMaxNodes = 5000;
+  static constexpr int kMaxArrayMembers = 8;
+  // Room for the largest reply structure (RsvpResult, 32 members).
+  static constexpr int kMaxStructMembers = 40;
+
+ private:
   Input& in_;
+  int nodes_ = 0;
+};
+
+// The input that Builder turns into a given reply, so that seeds made from
+// real replies (make_seeds.cpp) start the fuzzer past the parsers' first
+// checks. Refuses what Builder cannot make: groups other than 1 and 2,
+// values other than simple ones, strings, arrays and structures, names
+// outside Words() longer than 7 bytes, containers with more members than
+// Builder reads or nested deeper, too many values.
+class Encoder : private Tm_visitor {
+ public:
+  bool reply(const Message& m, std::vector<uint8_t>& out, std::string& why) {
+    bytes_.clear();
+    why_.clear();
+    depth_ = nodes_ = 0;
+    for (int g : m.get_groups()) {
+      if (g != TMG_DEFAULT && g != 2) return fail("group " + std::to_string(g));
+      const Tm_struct& s = m.get_group(g);
+      for (int i = 0; i < s.get_member_count() && why_.empty(); ++i) {
+        bytes_.push_back(g == TMG_DEFAULT ? 1 : 0);  // Builder: a byte % 8 == 0 picks group 2
+        if (visit_member_name(s.get_member_name(i))) s.get_member(i).accept(*this);
+      }
+    }
+    why = why_;
+    if (!why_.empty()) return false;
+    out = bytes_;
+    return true;
+  }
+
+ private:
+  bool fail(const std::string& why) {
+    if (why_.empty()) why_ = why;
+    return false;
+  }
+  // Each value starts with its kind; containers count as one deeper.
+  bool kind(int k) {
+    if (++nodes_ > Builder::kMaxNodes)
+      return fail("more than " + std::to_string(Builder::kMaxNodes) + " values");
+    if (k >= TMV_ARRAY && depth_ >= Builder::kMaxDepth) return fail("containers nested too deep");
+    bytes_.push_back(uint8_t(k));
+    return true;
+  }
+  template <class T>
+  bool number(int k, T v) {
+    if (!kind(k)) return false;
+    uint8_t raw[sizeof(T)];
+    std::memcpy(raw, &v, sizeof(T));
+    bytes_.insert(bytes_.end(), raw, raw + sizeof(T));
+    return true;
+  }
+  bool open(int k, int count, int max) {
+    if (count > max) return fail("a container of " + std::to_string(count) + " members");
+    if (!kind(k)) return false;
+    bytes_.push_back(uint8_t(count));
+    ++depth_;
+    return true;
+  }
+  bool close() {
+    --depth_;
+    return why_.empty();
+  }
+
+  bool visit_array_begin(const Tm_array& a) override {
+    return open(TMV_ARRAY, a.get_member_count(), Builder::kMaxArrayMembers);
+  }
+  bool visit_array_end(const Tm_array&) override { return close(); }
+  bool visit_struct_begin(const Tm_struct& s) override {
+    return open(TMV_STRUCT, s.get_member_count(), Builder::kMaxStructMembers);
+  }
+  bool visit_struct_end(const Tm_struct&) override { return close(); }
+  bool visit_member_name(const std::string& n) override {
+    const std::vector<std::string>& words = Words();
+    for (std::size_t i = 0; i < words.size() && i < 240; ++i) {
+      if (words[i] != n) continue;
+      bytes_.push_back(uint8_t(i));
+      return true;
+    }
+    if (n.size() > 7) return fail("the text \"" + n + "\"");
+    bytes_.push_back(240);
+    bytes_.push_back(uint8_t(n.size()));
+    bytes_.insert(bytes_.end(), n.begin(), n.end());
+    return true;
+  }
+  bool visit_bool(bool v) override { return number(TMV_BOOL, uint8_t(v)); }
+  bool visit_int8(int8_t v) override { return number(TMV_INT8, v); }
+  bool visit_uint8(uint8_t v) override { return number(TMV_UINT8, v); }
+  bool visit_int16(int16_t v) override { return number(TMV_INT16, v); }
+  bool visit_uint16(uint16_t v) override { return number(TMV_UINT16, v); }
+  bool visit_int32(int32_t v) override { return number(TMV_INT32, v); }
+  bool visit_uint32(uint32_t v) override { return number(TMV_UINT32, v); }
+  bool visit_int64(int64_t v) override { return number(TMV_INT64, v); }
+  bool visit_uint64(uint64_t v) override { return number(TMV_UINT64, v); }
+  bool visit_double(double v) override { return number(TMV_DOUBLE, v); }
+  bool visit_string(const std::string& v) override { return kind(TMV_STRING) && visit_member_name(v); }
+  bool visit_date(const Tm_date&) override { return fail("a date"); }
+  bool visit_binary(const Tm_binary&) override { return fail("a binary"); }
+  bool visit_file(const Tm_file&) override { return fail("a file"); }
+  bool visit_message(const Message&) override { return fail("a message"); }
+
+  std::vector<uint8_t> bytes_;
+  std::string why_;
+  int depth_ = 0;
   int nodes_ = 0;
 };
 
 // Printing and copying must cope with whatever a port sends, too.
 inline void Exercise(const Message& m) {
-  Message copy(m);
+  Message copy(m);  // NOLINT(performance-unnecessary-copy-initialization): the copy is under test
   if (!copy.equals(m)) __builtin_trap();
   (void)copy.to_json();
 }

@@ -3,6 +3,8 @@
 // The member-name table of every ngc_1 structure, in the structure's order,
 // ended by a null entry. Records keep their members in the same order.
 
+#include <iterator>
+
 #include "ngc1/Records.h"
 
 namespace ngc_1_bll {
@@ -160,7 +162,7 @@ NGC1_NAMES(StatsNotificationEntry, "bgpResults", "isisResults", "rsvpResults", "
 // The table and the record agree member for member.
 template <class R>
 constexpr int name_count() {
-  return int(sizeof(Names<R>::table) / sizeof(Names<R>::table[0])) - 1;
+  return int(std::size(Names<R>::table)) - 1;
 }
 
 }  // namespace ngc_1_bll

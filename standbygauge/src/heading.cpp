@@ -113,7 +113,7 @@ void IsisDisplay::DrawHeadingTape(PointF lubber, double ap_heading) {
   GpPen* index_pen = nullptr;
   if (SelectApHeadingIndexPaint(&index_pen)) {
     double t = ap_heading;
-    const double half = static_cast<double>(range / 2);
+    const std::int32_t half = range / 2;  // whole degrees, as the ticks' span
     if (h <= half && t >= 360.0 - half) t -= 360.0;
     if (t <= half && h >= 360.0 - half) t += 360.0;
     if (ap_index.heading_shape == kIndexTriangle) {

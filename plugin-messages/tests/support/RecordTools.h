@@ -46,7 +46,7 @@ struct Filler {
   }
   template <class R>
   void fill(R& r) {
-    std::apply([this](auto&... m) { (fill(m), ...); }, r.tie());
+    std::apply([&](auto&... m) { (fill(m), ...); }, r.tie());  // [&]: an empty record uses nothing
   }
 };
 

@@ -88,7 +88,7 @@ std::string TakeWord(const std::string& text, std::string& rest) {
     return "";
   }
   const std::size_t end = text.find_first_of(" \t", begin);
-  const std::string word = text.substr(begin, end == std::string::npos ? end : end - begin);
+  std::string word = text.substr(begin, end == std::string::npos ? end : end - begin);
   rest = end == std::string::npos ? "" : Trim(text.substr(end));
   return word;
 }

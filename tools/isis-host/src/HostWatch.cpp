@@ -5,6 +5,7 @@
 #include "qor/core/Port.h"
 #include "qor/core/testing/TestPortTestInterface.h"
 #include "qor/travex/testing/ProtocolHandlerTestInterface.h"
+#include "zimlink/Tm_value.h"
 
 namespace isishost {
 
@@ -12,23 +13,9 @@ using qor::travex::ProtocolHandlerCall;
 
 namespace {
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      static const char* const kHex = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[(c >> 4) & 0xF];
-      out += kHex[c & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
+// As the message library quotes texts, so the whole trace is valid JSON
+// whatever bytes a name holds.
+std::string JsonString(const std::string& s) { return tm_to_json(Tm_string(s)); }
 
 std::string PortName(const ProtocolHandlerCall& call) { return call.port ? call.port->GetName() : ""; }
 

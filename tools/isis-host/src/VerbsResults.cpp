@@ -64,7 +64,7 @@ void Subscribe(ScriptRunner& s, const Args& a) {
   if (it == queries.end()) it = queries.emplace(a[1], ++lastHandle).first;
   const uint32_t handle = it->second;
   std::ostream* out = &s.Out();
-  const std::string name = a[1];
+  const std::string& name = a[1];  // the callbacks keep their own copy
   using Added = qor::core::ResultSubscription::AddedDelegate::Callback;
   using Removed = qor::core::ResultSubscription::RemovedDelegate::Callback;
   sub.onResultsAdded.Add(Added(

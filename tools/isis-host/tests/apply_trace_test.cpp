@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "TraceJson.h"
 
 namespace {
 
@@ -32,11 +35,12 @@ HostRun Host(const std::string& args, const std::string& scriptPath) {
   HostRun r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out, {}};
   std::ifstream in(trace);
   for (std::string line; std::getline(in, line);) r.trace.push_back(line);
+  ParseTrace(r.trace);
   return r;
 }
 
 std::string Script(const std::string& text) {
-  const std::string path = ::testing::TempDir() + "isis_apply_" + std::to_string(::getpid()) + ".isis";
+  std::string path = ::testing::TempDir() + "isis_apply_" + std::to_string(::getpid()) + ".isis";
   std::ofstream(path) << text;
   return path;
 }
@@ -89,6 +93,49 @@ TEST(IsisApply, AnApplyWithNothingToSendLeavesTheTraceEmpty) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("applied\napplied\n"), std::string::npos) << r.out;
   EXPECT_TRUE(r.trace.empty());
+}
+
+// Names are whatever bytes the script holds; the trace, messages and
+// routing-core calls alike, stays JSON, with bytes that are not UTF-8 read as
+// the code points of their numbers.
+TEST(IsisApply, TheTraceIsJsonForAnyPortName) {
+  // The port's name as a quoted script word: a Latin-1 byte, UTF-8, a tab,
+  // an escaped quote and backslash, a control byte.
+  const std::string port = "\"caf\xe9 \xc3\xa9\t\\\"\\\\\x01\"";
+  const HostRun r = Host(
+      "--trace-calls", Script("create Port " + port + "\ncreate Router r1 RouterId=10.0.0.1\n" +
+                              "relate r1 AffiliatedPort " + port + "\n" +
+                              "create EthIIIf eth1 under r1\n"
+                              "create Ipv4If ip4 under r1 Address=10.0.0.1 Gateway=10.0.0.2 PrefixLength=24\n"
+                              "relate ip4 StackedOn eth1\nrelate r1 TopLevelIf ip4\n"
+                              "create IsisRouterConfig rc1 under r1 SystemId=00:00:00:00:10:01 Area1=490001\n"
+                              "relate rc1 UsesIf ip4\napply\nstart rc1\n"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  int messages = 0, calls = 0;
+  for (const nlohmann::json& line : ParseTrace(r.trace)) {
+    (line.contains("call") ? calls : messages)++;
+    EXPECT_EQ(line.value("port", ""), "caf\xc3\xa9 \xc3\xa9\t\"\\\x01") << line;
+  }
+  EXPECT_GE(messages, 4);  // the interfaces and the router, each with its reply
+  EXPECT_GE(calls, 1);     // the start
+}
+
+// What the main job runs: every shipped scenario's trace, the routing-core
+// calls included, is JSON line by line.
+TEST(IsisApply, EveryScenarioWritesAJsonTrace) {
+  const std::string out = ::testing::TempDir() + "isis_apply_out_" + std::to_string(::getpid());
+  int scenarios = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(ISIS_HOST_SOURCE_DIR "/scenarios")) {
+    if (entry.path().extension() != ".isis") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++scenarios;
+    const HostRun r = Host("--trace-calls --out " + out, entry.path().string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const nlohmann::json& line : ParseTrace(r.trace))
+      EXPECT_TRUE(line.contains("members") || line.contains("call")) << line;
+  }
+  EXPECT_GT(scenarios, 0);
+  std::filesystem::remove_all(out);
 }
 
 TEST(IsisApply, ApplyTakesNoArguments) {

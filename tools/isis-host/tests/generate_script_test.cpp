@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "TraceJson.h"
+
 namespace {
 
 struct HostRun {
@@ -83,6 +85,7 @@ TEST(GenerateScript, TheScenarioGeneratesAppliesAndDeletesAGridWithALan) {
   // its 3 members), and the route blocks (an IPv4 internal block and a
   // loopback for each, a primary and a secondary external block, one IPv6 block).
   const std::string trace = Read(out + "/trace.jsonl");
+  ParseTrace(trace);
   const std::string add = Request(trace, "ngc_1.ConfigureIsisObjects");
   EXPECT_EQ(Count(add, "\"lspInfo\":"), 13u);
   EXPECT_EQ(Count(add, "\"neighborInfo\":"), 2u * 12 + 2 + 3 + 3);

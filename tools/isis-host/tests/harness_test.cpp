@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "TraceJson.h"
+
 namespace {
 
 struct HostRun {
@@ -68,7 +70,11 @@ TEST(IsisHost, DefaultScenarioShowsTheRegistration) {
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("Project \"Project 1\""), std::string::npos);
-  EXPECT_TRUE(std::ifstream(trace).good());  // the trace file exists
+  std::ifstream traceIn(trace);
+  EXPECT_TRUE(traceIn.good());  // the trace file exists
+  std::stringstream text;
+  text << traceIn.rdbuf();
+  EXPECT_FALSE(ParseTrace(text.str()).empty());
 }
 
 TEST(IsisHost, CreateSetShow) {

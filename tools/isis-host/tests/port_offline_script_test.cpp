@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "TraceJson.h"
+
 namespace {
 
 struct HostRun {
@@ -28,6 +30,7 @@ HostRun Host(const std::string& script) {
   const int rc = pclose(p);
   std::stringstream trace;
   trace << std::ifstream(base + ".jsonl").rdbuf();
+  ParseTrace(trace.str());
   return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out, trace.str()};
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TraceJson.h"
 #include "qor/framework/Resource.h"
 #include "qor/travex/UserMessages.h"
 
@@ -105,6 +106,7 @@ TEST(SessionScript, TheSessionScenarioRunsEndToEnd) {
   std::ifstream in(trace);
   std::stringstream lines;
   lines << in.rdbuf();
+  ParseTrace(lines.str());
   for (const char* line :
        {"{\"call\":\"SetRegisterStateResult\",\"port\":\"p1\",\"daemon\":0,\"protocolFlags\":8,\"on\":true}"
         "\n",

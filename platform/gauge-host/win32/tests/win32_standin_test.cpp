@@ -26,7 +26,7 @@ class TempDir : public ::testing::Test {
     EXPECT_EQ(std::system(cmd.c_str()), 0);
   }
   std::string Write(const std::string& name, const std::string& content) {
-    const std::string path = dir_ + "/" + name;
+    std::string path = dir_ + "/" + name;
     std::ofstream(path, std::ios::binary) << content;
     return path;
   }

@@ -61,7 +61,7 @@ CApplyDriver& CApplyDriver::Instance() {
 
 namespace {
 
-std::string TextOf(std::exception_ptr e) {
+std::string TextOf(const std::exception_ptr& e) {
   try {
     std::rethrow_exception(e);
   } catch (const std::exception& ex) {
@@ -95,11 +95,11 @@ class ViewScope {
 
 }  // namespace
 
-void CApplyDriver::ReportReplyError(const std::string& where, std::exception_ptr error) {
+void CApplyDriver::ReportReplyError(const std::string& where, const std::exception_ptr& error) {
   ReportPortError(nullptr, where, error);
 }
 
-void CApplyDriver::ReportPortError(CPort* port, const std::string& where, std::exception_ptr error) {
+void CApplyDriver::ReportPortError(CPort* port, const std::string& where, const std::exception_ptr& error) {
   ApplyError e{where, TextOf(error), error, port ? port->GetName() : std::string()};
   if (restarting_) {
     // A port being restarted is emptied whatever its clean-up could not do.

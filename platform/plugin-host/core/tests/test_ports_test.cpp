@@ -3,6 +3,8 @@
 // against the project.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -331,6 +333,8 @@ TEST_F(TestPorts, TrafficIsKeptInSendOrderAsJsonLines) {
                 "\",\"direction\":\"reply\",\"name\":\"ngc_1.DeleteInterfaces\",\"mode\":\"sync\","
                 "\"type\":1,\"members\":{\"status\":\"Failure\"}}");
   EXPECT_EQ(TestPortTestInterface::TrafficAsJsonLines(), t[0].ToJson() + "\n" + t[1].ToJson() + "\n");
+  std::istringstream lines(TestPortTestInterface::TrafficAsJsonLines());
+  for (std::string line; std::getline(lines, line);) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
   EXPECT_EQ(heard.size(), 2u);
 }
 

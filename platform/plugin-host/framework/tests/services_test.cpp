@@ -137,7 +137,8 @@ TEST(TaskManager, GuardEndsAWaitThatCannotFinish) {
   bool reply = false;
   EXPECT_THROW(
       {
-        while (!reply) CTaskManager::CtmYield(0, nullptr, false);
+        // The guard's throw ends the loop; nothing ever sets reply.
+        while (!reply) CTaskManager::CtmYield(0, nullptr, false);  // NOLINT(bugprone-infinite-loop)
       },
       CQorRunTimeError);
   // Work arriving resets the count.

@@ -187,6 +187,7 @@ void ProtocolHandlerTestInterface::SetCallListener(std::function<void(const Prot
 namespace {
 // Hands records to the delegates of the flags; `delegates` is a copy, as a
 // delegate may register another.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void DeliverTo(std::map<uint32_t, AsyncResultDelegate> delegates, uint32_t flags,
                const ProtocolResultVecStruct& records) {
   for (const auto& [flag, delegate] : delegates) {

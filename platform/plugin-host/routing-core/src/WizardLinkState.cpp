@@ -108,7 +108,7 @@ class TopologyBuilder {
   uint32_t NextLink(size_t members) {
     if (topology_.GetLinkCount() >= kMaxLinks)
       throw CQorInvalidArgument("The topology would have more than " + std::to_string(kMaxLinks) + " links");
-    if (members + 2 > V4Size() || addr::U128(members + 2) > V6Size()) {
+    if (members + 2 > V4Size() || addr::U128(members) + 2 > V6Size()) {
       throw CQorInvalidArgument("A LAN of " + std::to_string(members) +
                                 " routers does not fit an interface subnet /" + std::to_string(v4Length_) +
                                 " (IPv6 /" + std::to_string(v6Length_) + ")");
@@ -119,7 +119,7 @@ class TopologyBuilder {
                                 addr::FromU32(static_cast<uint32_t>(v4Base_)).ToString() + "/" +
                                 std::to_string(v4Length_) + " run out after " + std::to_string(n) + " links");
     }
-    if (addr::U128(n + 1) > (~v6Base_) / V6Size()) {
+    if (addr::U128(n) + 1 > (~v6Base_) / V6Size()) {
       throw CQorInvalidArgument("The interface addresses from " + addr::FromU128(v6Base_).ToString() + "/" +
                                 std::to_string(v6Length_) + " run out after " + std::to_string(n) + " links");
     }

@@ -315,7 +315,7 @@ struct Generation {
   std::vector<std::string> log;
   std::vector<Recorder*> routers;
   // Ports with the given numbers of routers (named a, b, c...).
-  explicit Generation(std::vector<int> ports) {
+  explicit Generation(const std::vector<int>& ports) {
     char name = 'a';
     for (int n : ports) {
       auto port = std::make_unique<CWizRouteGenPortDataRouterList>();

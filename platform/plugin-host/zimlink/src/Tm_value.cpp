@@ -2,6 +2,7 @@
 
 #include "zimlink/Message.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -38,7 +39,12 @@ const char* tmv_name(int type) {
 // Doubles compare by their bits, so a copy of NaN equals its source.
 bool Tm_simple::equals(const Tm_value& other) const {
   const Tm_simple* o = same_kind<Tm_simple>(*this, other);
-  return o && i_ == o->i_ && u_ == o->u_ && std::memcmp(&d_, &o->d_, sizeof d_) == 0;
+  if (!o || i_ != o->i_ || u_ != o->u_) return false;
+  std::uint64_t a, b;
+  static_assert(sizeof a == sizeof d_, "a double is 64 bits");
+  std::memcpy(&a, &d_, sizeof a);
+  std::memcpy(&b, &o->d_, sizeof b);
+  return a == b;
 }
 
 bool Tm_simple::accept(Tm_visitor& visitor) const {

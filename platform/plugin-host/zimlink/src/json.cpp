@@ -1,6 +1,7 @@
 // One-line JSON for traces and tests, written by a visitor so that arrays which
 // keep their elements outside the library print the same way.
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,9 +10,53 @@
 
 namespace {
 
+// Length of the well-formed UTF-8 sequence at text[i], or 0 when the byte
+// there does not start one (a stray continuation byte, an overlong form, a
+// surrogate, past U+10FFFF, or cut short).
+std::size_t utf8_length(const std::string& text, std::size_t i) {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const auto in = [&](std::size_t k, unsigned lo, unsigned hi) {
+    return k < text.size() && at(k) >= lo && at(k) <= hi;
+  };
+  const unsigned c = at(i);
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) return in(i + 1, 0x80, 0xBF) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) {
+    const unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+    return in(i + 1, lo, hi) && in(i + 2, 0x80, 0xBF) ? 3 : 0;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    const unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+    return in(i + 1, lo, hi) && in(i + 2, 0x80, 0xBF) && in(i + 3, 0x80, 0xBF) ? 4 : 0;
+  }
+  return 0;
+}
+
+void append_escaped_byte(std::string& out, unsigned char c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "\\u%04x", c);
+  out += buf;
+}
+
+// Texts are bytes, not always UTF-8 (a port or object name is whatever the
+// user typed). Well-formed UTF-8 is kept as it is; every other byte becomes
+// the code point of the same number (\u0080 to \u00ff), as a Latin-1 reading
+// of it would show. The result is valid JSON for any text.
 void append_quoted(std::string& out, const std::string& text) {
   out += '"';
-  for (unsigned char c : text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t n = utf8_length(text, i);
+    if (n == 0) {
+      append_escaped_byte(out, c);
+      ++i;
+      continue;
+    }
+    if (n > 1) {
+      out.append(text, i, n);
+      i += n;
+      continue;
+    }
     switch (c) {
       case '"':
         out += "\\\"";
@@ -29,14 +74,12 @@ void append_quoted(std::string& out, const std::string& text) {
         out += "\\t";
         break;
       default:
-        if (c < 0x20 || c == 0x7F) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
+        if (c < 0x20 || c == 0x7F)
+          append_escaped_byte(out, c);
+        else
           out += char(c);
-        }
     }
+    ++i;
   }
   out += '"';
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,47 @@ TEST(Message, JsonIsOneLineWithMembersInOrder) {
       "{\"request\":\"ngc_1.Test\",\"type\":0,\"members\":{\"zeta\":1,\"alpha\":\"Fail\\\"ure\\n\","
       "\"big\":18446744073709551615,\"neg\":-2,\"ratio\":0.5,\"nested\":{\"empty\":[]},\"bin\":\"00ab\","
       "\"msg\":{\"request\":\"a.b\",\"type\":0,\"members\":{}}},\"group4\":{\"late\":false}}");
+}
+
+// Any bytes make valid JSON: well-formed UTF-8 stays, every other byte reads
+// as the code point of its number.
+TEST(Message, JsonTextsAreValidForAnyBytes) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string json;     // the quoted text as written
+    std::string decoded;  // what a JSON reader gets back, in UTF-8
+  } cases[] = {
+      {"plain", "p1", R"("p1")", "p1"},
+      {"escapes", "q\"b\\ \n\r\t", R"("q\"b\\ \n\r\t")", "q\"b\\ \n\r\t"},
+      {"controls", std::string("\x00\x01\x1f\x7f", 4), R"("\u0000\u0001\u001f\u007f")",
+       std::string("\x00\x01\x1f\x7f", 4)},
+      {"two-byte UTF-8", "\xc3\xa9", "\"\xc3\xa9\"", "\xc3\xa9"},
+      {"three-byte UTF-8", "\xe2\x82\xac", "\"\xe2\x82\xac\"", "\xe2\x82\xac"},
+      {"four-byte UTF-8", "\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\"", "\xf0\x9f\x98\x80"},
+      {"Latin-1 byte", "caf\xe9", R"("caf\u00e9")", "caf\xc3\xa9"},
+      {"stray continuation", "\x80", R"("\u0080")", "\xc2\x80"},
+      {"cut at the end", "a\xc3", R"("a\u00c3")", "a\xc3\x83"},
+      {"cut by ASCII", "\xe2\x82!", R"("\u00e2\u0082!")", "\xc3\xa2\xc2\x82!"},
+      {"overlong", "\xc0\xaf", R"("\u00c0\u00af")", "\xc3\x80\xc2\xaf"},
+      {"overlong three bytes", "\xe0\x80\xaf", R"("\u00e0\u0080\u00af")", "\xc3\xa0\xc2\x80\xc2\xaf"},
+      {"surrogate", "\xed\xa0\x80", R"("\u00ed\u00a0\u0080")", "\xc3\xad\xc2\xa0\xc2\x80"},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", R"("\u00f4\u0090\u0080\u0080")",
+       "\xc3\xb4\xc2\x90\xc2\x80\xc2\x80"},
+      {"never in UTF-8", "\xfe\xff", R"("\u00fe\u00ff")", "\xc3\xbe\xc3\xbf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(tm_to_json(Tm_string(c.text)), c.json);
+    // As a member name and as a value, inside a whole message.
+    Message m;
+    m.add_member(1, c.text, c.text);
+    m.add_member(1, "all", c.text);
+    nlohmann::json parsed;
+    ASSERT_NO_THROW(parsed = nlohmann::json::parse(m.to_json())) << m.to_json();
+    EXPECT_EQ(parsed["members"]["all"], c.decoded);
+    EXPECT_EQ(parsed["members"].value(c.decoded, std::string("(no such member)")), c.decoded);
+  }
 }
 
 // ---- Tm_prenamed_struct ----

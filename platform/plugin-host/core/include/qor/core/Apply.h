@@ -134,10 +134,10 @@ class CApplyDriver {
   // Whether an apply is running; reply errors are recorded against it.
   bool IsApplying() const { return current_ != nullptr; }
   // Called by the message manager when a reply delegate threw.
-  void ReportReplyError(const std::string& where, std::exception_ptr error);
+  void ReportReplyError(const std::string& where, const std::exception_ptr& error);
   // The same for an error that concerns a port (a reply of it, its going
   // offline): during an apply the port is left out of step.
-  void ReportPortError(CPort* port, const std::string& where, std::exception_ptr error);
+  void ReportPortError(CPort* port, const std::string& where, const std::exception_ptr& error);
 
  private:
   ApplyResult* current_ = nullptr;

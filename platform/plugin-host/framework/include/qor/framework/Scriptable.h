@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "qor/framework/MetaClass.h"
@@ -144,7 +145,9 @@ class CScriptable {
   // setter (and the delegates after it do not run). An object whose changes
   // come from the host rather than from a user (a port's link state)
   // reports the error instead and lets the other delegates run.
-  virtual void OnPropertyDelegateFailed(PropId, std::exception_ptr error) { std::rethrow_exception(error); }
+  virtual void OnPropertyDelegateFailed(PropId, std::exception_ptr error) {
+    std::rethrow_exception(std::move(error));
+  }
   // After a link was made or undone, on both objects.
   virtual void OnRelationModified(RelationType, CScriptable&, bool) {}
 

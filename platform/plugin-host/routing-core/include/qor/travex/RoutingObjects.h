@@ -49,7 +49,10 @@ class CRouterConfig : public qor::core::CProtocolConfig {
   // 1 when the protocol is up, 2 otherwise.
   virtual uint8_t GetIsProtoStateUp() const { return 2; }
   virtual uint16_t GetProtoState() const { return 0; }
-  virtual void SetProtoState(std::vector<uint16_t> states) { (void)states; }
+  // By value, as the host declares it.
+  virtual void SetProtoState(std::vector<uint16_t> states) {  // NOLINT(performance-unnecessary-value-param)
+    (void)states;
+  }
   virtual uint32_t GetDaemon() const { return 0; }
   virtual std::string GetFecInfo(uint32_t fec) const {
     (void)fec;

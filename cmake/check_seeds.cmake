@@ -1,0 +1,25 @@
+# Fails when a committed fuzz seed directory is not what its generator
+# writes: run as cmake -DGENERATOR=prog -DSEEDS=dir -DWORK=scratch -P this.
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND ${GENERATOR} ${WORK} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${GENERATOR} ${WORK} failed (${rc})")
+endif()
+file(GLOB_RECURSE made RELATIVE ${WORK} ${WORK}/*)
+file(GLOB_RECURSE kept RELATIVE ${SEEDS} ${SEEDS}/*)
+list(SORT made)
+list(SORT kept)
+set(stale "")
+foreach(seed IN LISTS made kept)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/${seed} ${SEEDS}/${seed}
+                  RESULT_VARIABLE differs OUTPUT_QUIET ERROR_QUIET)
+  if(differs AND NOT seed IN_LIST stale)
+    list(APPEND stale ${seed})
+  endif()
+endforeach()
+if(stale)
+  list(JOIN stale "\n  " listed)
+  message(FATAL_ERROR "seeds missing, out of date or not made by the generator:\n  ${listed}\n"
+                      "rewrite them with: ${GENERATOR} ${SEEDS}")
+endif()
