@@ -13,8 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   e.HandlesToDelete[t.port] = {5};
   e.LastHandleLists[t.port] = {5, 6};
   e.Ipv4IfHandles[t.port][t.routers[0].cfg] = {t.routers[0].ipv4, 6};
-  void* context = fuzz::Context(in.byte(), t);
-  const Message reply = fuzz::Builder(in).reply();
+  // The first byte: bit 0 a request instead of a reply, the context above.
+  const uint8_t head = in.byte();
+  void* context = fuzz::Context(head >> 1, t);
+  Message reply = fuzz::Builder(in).reply();
+  if (head & 1) reply.set_msg_type(TMT_REQUEST);
 
   bool accepted = true;
   try {
