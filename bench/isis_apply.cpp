@@ -12,19 +12,25 @@
 // - BM_ApplyNoChange: an apply right after the first, with nothing changed.
 // - BM_FirstApplyHeap: a first apply with the heap counted, once per size.
 //
-// Each runs 5 times; the aggregates give the median and the minimum. Only
-// the bare pass or the apply is timed (manual time, the thread's CPU time);
-// building the project, the earlier applies and the reset are not. Traffic keeping and the routing
-// core's call list are off while timing. Heap figures come from a counting
-// operator new (usable bytes plus the allocator's 8-byte chunk header),
-// switched on only in BM_FirstApplyHeap; peak_rss counts from a reset of
-// the high-water mark just before the project is built. The table printed last holds the ratios of the goals,
-// each from the minimum of the repetitions in this run.
+// Each runs 5 times, every time in a process of its own forked from the
+// benchmark's, so each builds its project on the same clean heap; the
+// aggregates give the median and the minimum. Only the bare pass or the
+// apply is timed (manual time: the host thread's CPU time in that process);
+// building the project and the earlier applies are not. The CPU column is
+// the benchmark process's own and tells nothing. Traffic keeping and the
+// routing core's call list are off while timing. Heap figures come from a
+// counting operator new (usable bytes plus the allocator's 8-byte chunk
+// header), switched on only in BM_FirstApplyHeap; peak_rss counts from a
+// reset of the high-water mark just before the project is built. The table
+// printed last holds the ratios of the goals, each from the minimum of the
+// repetitions in this run.
 //
-// bench-links: lsrplugin lsrplugin_test_support qor_core qor_travex qor_framework qor_common
+// bench-links: lsrplugin qor_core qor_travex qor_framework qor_common
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -39,7 +45,6 @@
 #include "IsisConfigFill.h"
 #include "IsisProtocolConfigImpl.h"
 #include "IsisRouterConfig.h"
-#include "engine_state.h"
 #include "qor/core/Apply.h"
 #include "qor/core/NetworkBlock.h"
 #include "qor/core/NetworkInterface.h"
@@ -48,7 +53,6 @@
 #include "qor/core/Router.h"
 #include "qor/core/testing/TestPortTestInterface.h"
 #include "qor/framework/Logger.h"
-#include "qor/framework/testing/FrameworkTestInterface.h"
 #include "qor/travex/testing/ProtocolHandlerTestInterface.h"
 
 // ---- counting heap
@@ -168,13 +172,6 @@ void Quiet() {
   qor::travex::ProtocolHandlerTestInterface::SetKeepCalls(false);
 }
 
-void Reset() {
-  isis_test::ForgetAllPorts();
-  qor::core::TestPortTestInterface::Reset();
-  qor::travex::ProtocolHandlerTestInterface::ClearCalls();
-  ObjectTestInterface::DestroyAllObjects();
-}
-
 Project Build(int routers) {
   Project p;
   const size_t before = CHandleRegistry::Instance().GetCount();
@@ -288,120 +285,211 @@ void Keep(const std::string& name, int routers, double seconds, size_t sent, dou
   f.peakRssPerSent = std::max(f.peakRssPerSent, peakRssPerSent);
 }
 
-void Apply(benchmark::State& state) {
-  qor::core::ApplyResult result = qor::core::CApplyDriver::Instance().Apply();
-  if (!result.ok()) state.SkipWithError(result.errors.front().text.c_str());
+// What one repetition measured. Every repetition runs in a process of its
+// own, forked from the benchmark's: each builds its project on the same
+// clean heap, so no repetition walks a tree laid out by the frees of the
+// ones before it.
+struct Measured {
+  bool ok = true;
+  char error[240] = {};
+  double seconds = 0;
+  double peakRss = 0;
+  size_t sent = 0;
+  size_t tree = 0;
+  size_t portObjects = 0;
+  int64_t heapTree = 0;
+  int64_t heapAfter = 0;
+  int64_t heapPeak = 0;
+};
+
+template <typename Fn>
+Measured Isolated(Fn fn) {
+  Measured m;
+  int fds[2];
+  if (pipe(fds) != 0) {
+    m.ok = false;
+    std::snprintf(m.error, sizeof m.error, "pipe failed");
+    return m;
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    Measured child = fn();
+    const char* p = reinterpret_cast<const char*>(&child);
+    size_t left = sizeof child;
+    while (left > 0) {
+      const ssize_t n = write(fds[1], p, left);
+      if (n <= 0) break;
+      p += n;
+      left -= static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  char* p = reinterpret_cast<char*>(&m);
+  size_t got = 0;
+  while (pid > 0 && got < sizeof m) {
+    const ssize_t n = read(fds[0], p + got, sizeof m - got);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fds[0]);
+  int status = 0;
+  if (pid > 0) waitpid(pid, &status, 0);
+  if (pid <= 0 || got != sizeof m) {
+    m = Measured{};
+    m.ok = false;
+    std::snprintf(m.error, sizeof m.error, "the repetition's process failed");
+  }
+  return m;
 }
 
-double TimedApply(benchmark::State& state) {
+bool Apply(Measured& m) {
+  qor::core::ApplyResult result = qor::core::CApplyDriver::Instance().Apply();
+  if (result.ok()) return true;
+  m.ok = false;
+  std::snprintf(m.error, sizeof m.error, "%s", result.errors.front().text.c_str());
+  return false;
+}
+
+double TimedApply(Measured& m) {
   const double start = ThreadSeconds();
-  Apply(state);
+  Apply(m);
   return ThreadSeconds() - start;
 }
 
-void Counters(benchmark::State& state, const Project& p) {
-  state.counters["sent_objects"] = static_cast<double>(p.sent);
-  state.counters["tree_objects"] = static_cast<double>(p.tree);
+void Counters(benchmark::State& state, const Measured& m) {
+  state.counters["sent_objects"] = static_cast<double>(m.sent);
+  state.counters["tree_objects"] = static_cast<double>(m.tree);
   state.counters["time_per_sent_object"] =
-      benchmark::Counter(static_cast<double>(p.sent),
+      benchmark::Counter(static_cast<double>(m.sent),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_BareReadPass(benchmark::State& state) {
+// Runs one repetition in its own process and reports it.
+template <typename Fn>
+Measured Repetition(benchmark::State& state, const char* name, Fn fn) {
   Quiet();
-  const int routers = static_cast<int>(state.range(0));
-  Reset();
-  Project p = Build(routers);
-  for (auto _ : state) {
-    const double start = ThreadSeconds();
-    ReadPass(p);
-    const double s = ThreadSeconds() - start;
-    state.SetIterationTime(s);
-    Keep("BareReadPass", routers, s, p.sent);
+  Measured m = Isolated(fn);
+  if (!m.ok) {
+    state.SkipWithError(m.error);
+    return m;
   }
-  Counters(state, p);
-  Reset();
+  state.SetIterationTime(m.seconds);
+  Keep(name, static_cast<int>(state.range(0)), m.seconds, m.sent,
+       m.peakRss / static_cast<double>(std::max<size_t>(m.sent, 1)));
+  return m;
+}
+
+Measured Built(int routers, Project& p) {
+  Measured m;
+  p = Build(routers);
+  m.sent = p.sent;
+  m.tree = p.tree;
+  return m;
+}
+
+void BM_BareReadPass(benchmark::State& state) {
+  const int routers = static_cast<int>(state.range(0));
+  Measured m;
+  for (auto _ : state) {
+    m = Repetition(state, "BareReadPass", [routers] {
+      Project p;
+      Measured r = Built(routers, p);
+      const double start = ThreadSeconds();
+      ReadPass(p);
+      r.seconds = ThreadSeconds() - start;
+      return r;
+    });
+  }
+  Counters(state, m);
 }
 
 void BM_FirstApply(benchmark::State& state) {
-  Quiet();
   const int routers = static_cast<int>(state.range(0));
-  Project p;
+  Measured m;
   for (auto _ : state) {
-    Reset();
-    ResetPeakRss();
-    p = Build(routers);
-    const double s = TimedApply(state);
-    state.SetIterationTime(s);
-    const double rss = static_cast<double>(PeakRss());
-    Keep("FirstApply", routers, s, p.sent, rss / static_cast<double>(p.sent));
-    state.counters["peak_rss_bytes_per_sent_object"] = rss / static_cast<double>(p.sent);
+    m = Repetition(state, "FirstApply", [routers] {
+      ResetPeakRss();
+      Project p;
+      Measured r = Built(routers, p);
+      r.seconds = TimedApply(r);
+      r.peakRss = static_cast<double>(PeakRss());
+      return r;
+    });
+    state.counters["peak_rss_bytes_per_sent_object"] =
+        m.peakRss / static_cast<double>(std::max<size_t>(m.sent, 1));
   }
-  Counters(state, p);
-  Reset();
+  Counters(state, m);
 }
 
 // A first apply with the heap counted (its time includes the counting and
 // is no figure of this benchmark).
 void BM_FirstApplyHeap(benchmark::State& state) {
-  Quiet();
   const int routers = static_cast<int>(state.range(0));
-  Project p;
+  Measured m;
+  Quiet();
   for (auto _ : state) {
-    Reset();
-    StartCounting();
-    p = Build(routers);
-    const int64_t tree = gHeapLive.load();
-    gHeapPeak.store(tree);
-    state.SetIterationTime(TimedApply(state));
-    const int64_t after = gHeapLive.load();
-    const int64_t peak = gHeapPeak.load();
-    gCounting.store(false);
-    const size_t portObjects = PortObjects();
-    state.counters["heap_bytes_per_tree_object"] = static_cast<double>(tree) / static_cast<double>(p.tree);
+    m = Isolated([routers] {
+      StartCounting();
+      Project p;
+      Measured r = Built(routers, p);
+      r.heapTree = gHeapLive.load();
+      gHeapPeak.store(r.heapTree);
+      r.seconds = TimedApply(r);
+      r.heapAfter = gHeapLive.load();
+      r.heapPeak = gHeapPeak.load();
+      gCounting.store(false);
+      r.portObjects = PortObjects();
+      return r;
+    });
+    if (!m.ok) {
+      state.SkipWithError(m.error);
+      break;
+    }
+    state.SetIterationTime(m.seconds);
+    state.counters["heap_bytes_per_tree_object"] =
+        static_cast<double>(m.heapTree) / static_cast<double>(m.tree);
     state.counters["peak_heap_bytes_per_sent_object"] =
-        static_cast<double>(peak) / static_cast<double>(p.sent);
+        static_cast<double>(m.heapPeak) / static_cast<double>(m.sent);
     // What the apply leaves behind is the ports' databases (and the engine's
     // per-port handle lists, a small share).
     state.counters["heap_bytes_per_port_object"] =
-        static_cast<double>(after - tree) / static_cast<double>(portObjects);
-    state.counters["port_objects"] = static_cast<double>(portObjects);
+        static_cast<double>(m.heapAfter - m.heapTree) / static_cast<double>(m.portObjects);
+    state.counters["port_objects"] = static_cast<double>(m.portObjects);
   }
-  Counters(state, p);
-  Reset();
+  Counters(state, m);
 }
 
 void BM_ApplyAfterOnePercentChange(benchmark::State& state) {
-  Quiet();
   const int routers = static_cast<int>(state.range(0));
-  Project p;
+  Measured m;
   for (auto _ : state) {
-    Reset();
-    p = Build(routers);
-    Apply(state);
-    for (size_t i = 0; i < p.routes.size(); i += 100) p.routes[i]->Set(kIpv4RouteMetric, uint8_t(7));
-    const double s = TimedApply(state);
-    state.SetIterationTime(s);
-    Keep("ApplyAfterOnePercentChange", routers, s, p.sent);
+    m = Repetition(state, "ApplyAfterOnePercentChange", [routers] {
+      Project p;
+      Measured r = Built(routers, p);
+      if (!Apply(r)) return r;
+      for (size_t i = 0; i < p.routes.size(); i += 100) p.routes[i]->Set(kIpv4RouteMetric, uint8_t(7));
+      r.seconds = TimedApply(r);
+      return r;
+    });
   }
-  Counters(state, p);
-  Reset();
+  Counters(state, m);
 }
 
 void BM_ApplyNoChange(benchmark::State& state) {
-  Quiet();
   const int routers = static_cast<int>(state.range(0));
-  Project p;
+  Measured m;
   for (auto _ : state) {
-    Reset();
-    p = Build(routers);
-    Apply(state);
-    const double s = TimedApply(state);
-    state.SetIterationTime(s);
-    Keep("ApplyNoChange", routers, s, p.sent);
+    m = Repetition(state, "ApplyNoChange", [routers] {
+      Project p;
+      Measured r = Built(routers, p);
+      if (!Apply(r)) return r;
+      r.seconds = TimedApply(r);
+      return r;
+    });
   }
-  Counters(state, p);
-  Reset();
+  Counters(state, m);
 }
 
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
