@@ -48,14 +48,20 @@ namespace ids = qor::isis::ids;
 #define FILL_ASSERT(cond, message, expression) TRAVEX_ASSERT(cond, message, expression, __FILE__)
 
 // Brackets a writer operation with its start and end traces; an operation
-// left by a broken invariant did not end its work, so it logs no end.
+// left by a broken invariant did not end its work, so it logs no end. The
+// writer runs once per object: with debug logging off at the start, the
+// trace costs one level check.
 class Trace {
  public:
-  explicit Trace(const char* name) : name_(name), exceptions_(std::uncaught_exceptions()) {
+  explicit Trace(const char* name) : name_(name) {
+    ::qor::framework::BLLLogger* logger = DevLogger();
+    on_ = logger && logger->IsEnabledFor(::qor::framework::LOG_DEBUG);
+    if (!on_) return;
+    exceptions_ = std::uncaught_exceptions();
     WRITER_DEBUG("***************START ISIS " << name_ << "()***************");
   }
   ~Trace() {
-    if (std::uncaught_exceptions() == exceptions_)
+    if (on_ && std::uncaught_exceptions() == exceptions_)
       WRITER_DEBUG("***************END ISIS " << name_ << "()***************");
   }
   Trace(const Trace&) = delete;
@@ -63,7 +69,8 @@ class Trace {
 
  private:
   const char* name_;
-  int exceptions_;
+  bool on_ = false;
+  int exceptions_ = 0;
 };
 
 void SetStatus(const CScriptable* obj, uint32_t command, bool enabled) {
@@ -79,7 +86,8 @@ void PutInto(qor::travex::OperationBuckets& buckets, qor::travex::OperationType 
 // The router configuration above an object (the object itself when it is one).
 qor::isis::CIsisRouterConfig* RouterConfigOf(CScriptable* obj) {
   for (CScriptable* p = obj; p; p = p->GetParent())
-    if (auto* r = dynamic_cast<qor::isis::CIsisRouterConfig*>(p)) return r;
+    if (p->IsTypeOf(ClassId(qor::isis::CIsisRouterConfig::CLASS_ID)))
+      if (auto* r = dynamic_cast<qor::isis::CIsisRouterConfig*>(p)) return r;
   return nullptr;
 }
 }  // namespace
@@ -324,12 +332,20 @@ bool IsisProtocolConfigImpl::WriteIsisLspNeighborCfg(OperationBuckets& buckets, 
 // ---------------------------------------------------------------- filling and sending
 
 namespace {
+// The handles of the objects above, the topmost first.
 std::vector<uint32_t> HandlesAbove(CScriptable* obj, int levels) {
-  std::vector<uint32_t> handles;
+  int found = 0;
+  for (CScriptable* p = obj->GetParent(); found < levels && p; p = p->GetParent()) ++found;
+  std::vector<uint32_t> handles(static_cast<size_t>(found));
   CScriptable* p = obj->GetParent();
-  for (int i = 0; i < levels && p; ++i, p = p->GetParent())
-    handles.insert(handles.begin(), p->GetObjectHandle());
+  for (int i = found - 1; i >= 0; --i, p = p->GetParent())
+    handles[static_cast<size_t>(i)] = p->GetObjectHandle();
   return handles;
+}
+
+size_t CountOf(const qor::travex::OperationBucket& bucket, uint32_t cls) {
+  auto it = bucket.find(static_cast<int32_t>(cls));
+  return it == bucket.end() ? 0 : it->second.size();
 }
 }  // namespace
 
@@ -341,6 +357,12 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
   std::vector<ngc_1_bll::IsisIpv4RouteObject> ipv4Routes;
   std::vector<ngc_1_bll::IsisIpv6RouteObject> ipv6Routes;
   std::set<CIsisRouterConfig*> sentRouters;
+  routers.reserve(CountOf(bucket, ids::isis_router_config::CLASS_ID));
+  lsps.reserve(CountOf(bucket, ids::isis_lsp_config::CLASS_ID));
+  neighbors.reserve(CountOf(bucket, ids::isis_lsp_neighbor_config::CLASS_ID));
+  ipv4Routes.reserve(CountOf(bucket, ids::ipv4_isis_routes_config::CLASS_ID));
+  ipv6Routes.reserve(CountOf(bucket, ids::ipv6_isis_routes_config::CLASS_ID));
+  CIsisRouterConfig* lastOwner = nullptr;  // a router's objects mostly come together
 
   for (ClassId c : GetConfigClassOrder()) {
     auto setIt = bucket.find(static_cast<int32_t>(c.GetAsInt()));
@@ -410,7 +432,9 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
         default:
           continue;
       }
-      if (CIsisRouterConfig* owner = RouterConfigOf(obj)) sentRouters.insert(owner);
+      CIsisRouterConfig* owner = RouterConfigOf(obj);
+      if (owner && owner != lastOwner) sentRouters.insert(owner);
+      lastOwner = owner;
     }
   }
 

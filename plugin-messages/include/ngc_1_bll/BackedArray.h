@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "zimlink/Tm_exception.h"
+#include "zimlink/Tm_pool.h"
 #include "zimlink/Tm_value.h"
 
 namespace ngc_1_bll {
@@ -215,7 +216,7 @@ class Tm_copy_backed_array : public detail::Tm_simple_array<Tm_copy_backed_array
  private:
   Tm_copy_backed_array(const Tm_copy_backed_array&) = default;
 
-  std::vector<E> elements_;
+  std::vector<E, tm_pool::Allocator<E>> elements_;  // beside the message's other values
   int value_type_;
 };
 

@@ -133,11 +133,21 @@ void ShowTestPort(ScriptRunner& s, CPort& port) {
       << " routers, " << db.Of(kTestPortLspType).size() << " LSPs, " << db.Of(kTestPortNeighborType).size()
       << " neighbours, " << db.Of(kTestPortIpv4RouteType).size() + db.Of(kTestPortIpv6RouteType).size()
       << " route blocks, " << db.events.size() << " event requests taken\n";
+  // Each list in handle order.
   auto childrenOf = [&db](uint32_t parent) {
+    std::map<uint32_t, uint32_t> out;
     auto it = db.children.find(parent);
-    return it == db.children.end() ? std::map<uint32_t, uint32_t>{} : it->second;
+    if (it != db.children.end())
+      for (const TestPortChild& c : it->second) out.emplace(c.handle, c.type);
+    return out;
   };
-  for (const auto& [h, router] : db.Of(kTestPortRouterType)) {
+  const std::map<uint32_t, const TestPortObject*> routers = [&db] {
+    std::map<uint32_t, const TestPortObject*> out;
+    for (const auto& [h, router] : db.Of(kTestPortRouterType)) out.emplace(h, &router);
+    return out;
+  }();
+  for (const auto& [h, routerPtr] : routers) {
+    const TestPortObject& router = *routerPtr;
     const TestPortObjectEvents& e = router.events;
     out << "    router " << NameOfHandle(h) << ": hellos " << (e.hellosStopped ? "stopped" : "sent")
         << ", overload bit " << (e.overloadBitSet ? "set" : "clear") << ", LSPs readvertised "

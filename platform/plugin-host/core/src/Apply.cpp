@@ -154,7 +154,7 @@ ApplyResult CApplyDriver::Apply(CProject& project) {
     // that comes while its handlers run: a restart must tell them again.
     if (port) PortSync::NoteApplying(*port);
     try {
-      ViewScope scope(view != views.end() ? &view->second : nullptr);
+      ViewScope scope(view != views.end() && !view->second.IsEmpty() ? &view->second : nullptr);
       RunHandlers(handlers, obj, ctx, where);
       if (port) PortSync::NoteApplying(*port);
     } catch (...) {

@@ -79,10 +79,14 @@ std::map<CPort*, ApplyView> PortSync::Prepare(const ScriptableVec& ports) {
     auto* port = dynamic_cast<CPort*>(obj);
     if (!port || !port->GetOnline()) continue;
     port->markedInThisApply_ = false;
+    // An object made since the last apply reads as new anyway: the views
+    // name only the older ones (a new router of a large configuration
+    // costs no view entries).
+    auto fresh = [&views, port](CScriptable& o) {
+      if (o.GetObjectState() != STATE_NEW) views[port].AddFresh(o);
+    };
     if (!port->inStep_) {
       Restart(*port);
-      ApplyView& view = views[port];
-      auto fresh = [&view](CScriptable& o) { view.AddFresh(o); };
       AddSubtree(*port, fresh);
       for (CScriptable* device : port->GetObjects(ClassId(CEmulatedDevice::CLASS_ID), kDevicesOfPort))
         AddSubtree(*device, fresh);
@@ -97,7 +101,7 @@ std::map<CPort*, ApplyView> PortSync::Prepare(const ScriptableVec& ports) {
     for (CScriptable* device : left)
       if (!device->IsDeleted()) AddSubtree(*device, [&](CScriptable& o) { views[port].AddGone(o); });
     for (CScriptable* device : came)
-      if (!device->IsDeleted()) AddSubtree(*device, [&](CScriptable& o) { views[port].AddFresh(o); });
+      if (!device->IsDeleted()) AddSubtree(*device, fresh);
   }
   return views;
 }

@@ -226,8 +226,8 @@ const TestPortDatabase& TestPortTestInterface::GetDatabase(CPort* port) {
   return st ? st->db : empty;
 }
 
-const std::map<uint32_t, TestPortObject>& TestPortDatabase::Of(uint32_t type) const {
-  static const std::map<uint32_t, TestPortObject> empty;
+const TestPortObjects& TestPortDatabase::Of(uint32_t type) const {
+  static const TestPortObjects empty;
   auto it = objects.find(type);
   return it == objects.end() ? empty : it->second;
 }

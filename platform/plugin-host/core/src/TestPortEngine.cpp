@@ -6,6 +6,7 @@
 #include <set>
 
 #include "TestPortHub.h"
+#include "TestPortRecord.h"
 #include "qor/core/Port.h"
 #include "qor/core/Relations.h"
 #include "qor/framework/Scriptable.h"
@@ -64,78 +65,87 @@ class DbEditor {
   explicit DbEditor(TestPortDatabase& db) : db_(db) {}
   TestPortDatabase& db() { return db_; }
 
-  void PutInterface(const TestPortInterface& iface) {
+  TestPortObjects& Objects(uint32_t type) { return db_.objects[type]; }
+  // Room in the journal for n more changes.
+  void Expect(size_t n) { undo_.reserve(undo_.size() + n); }
+
+  void PutInterface(TestPortInterface iface) {
     auto it = db_.interfaces.find(iface.handle);
-    undo_.push_back(
-        {true,
-         0,
-         iface.handle,
-         {},
-         it == db_.interfaces.end() ? std::nullopt : std::optional<TestPortInterface>(it->second)});
-    if (it != db_.interfaces.end()) db_.interfaceByBll.erase(it->second.bllHandle);
-    db_.interfaces[iface.handle] = iface;
+    Undo u{Undo::INTERFACE, 0, iface.handle, nullptr, nullptr};
+    if (it != db_.interfaces.end()) {
+      db_.interfaceByBll.erase(it->second.bllHandle);
+      u.oldInterface = std::make_unique<TestPortInterface>(std::move(it->second));
+    }
+    undo_.push_back(std::move(u));
     db_.interfaceByBll[iface.bllHandle] = iface.handle;
+    const uint32_t handle = iface.handle;
+    db_.interfaces[handle] = std::move(iface);
   }
   bool EraseInterface(uint32_t handle) {
     auto it = db_.interfaces.find(handle);
     if (it == db_.interfaces.end()) return false;
-    undo_.push_back({true, 0, handle, {}, it->second});
     db_.interfaceByBll.erase(it->second.bllHandle);
+    undo_.push_back(
+        {Undo::INTERFACE, 0, handle, nullptr, std::make_unique<TestPortInterface>(std::move(it->second))});
     db_.interfaces.erase(it);
     return true;
   }
-  void PutObject(uint32_t type, const TestPortObject& obj) {
-    auto& objs = db_.objects[type];
+  // Adds the object, or replaces the one of its handle (same parents).
+  void PutObject(uint32_t type, TestPortObjects& objs, TestPortObject obj) {
     auto it = objs.find(obj.handle);
-    undo_.push_back({false,
-                     type,
-                     obj.handle,
-                     it == objs.end() ? std::nullopt : std::optional<TestPortObject>(it->second),
-                     {}});
-    TestPortObject stored = obj;
+    Undo u{Undo::OBJECT, type, obj.handle, nullptr, nullptr};
     if (it != objs.end()) {
-      stored.events = it->second.events;  // a modification does not undo what events did
-      Unindex(it->second);
+      obj.events = it->second.events;  // a modification does not undo what events did
+      u.oldObject = std::make_unique<TestPortObject>(std::move(it->second));
+      it->second = std::move(obj);
+    } else {
+      Index(type, obj);
+      objs.emplace(obj.handle, std::move(obj));
     }
-    objs[obj.handle] = std::move(stored);
-    Index(type, obj);
+    undo_.push_back(std::move(u));
   }
   // The object and everything configured under it.
   void EraseObject(uint32_t type, uint32_t handle) {
     auto cit = db_.children.find(handle);
     if (cit != db_.children.end()) {
-      const std::map<uint32_t, uint32_t> kids = cit->second;
-      for (const auto& [child, childType] : kids) EraseObject(childType, child);
+      const std::vector<TestPortChild> kids = cit->second;
+      for (const TestPortChild& child : kids) EraseObject(child.type, child.handle);
     }
-    auto& objs = db_.objects[type];
+    TestPortObjects& objs = Objects(type);
     auto it = objs.find(handle);
     if (it == objs.end()) return;
-    undo_.push_back({false, type, handle, it->second, {}});
     Unindex(it->second);
+    undo_.push_back(
+        {Undo::OBJECT, type, handle, std::make_unique<TestPortObject>(std::move(it->second)), nullptr});
     objs.erase(it);
   }
   void Rollback() {
     for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
-      if (it->isInterface) {
+      if (it->kind == Undo::INTERFACE) {
         auto cur = db_.interfaces.find(it->handle);
         if (cur != db_.interfaces.end()) {
           db_.interfaceByBll.erase(cur->second.bllHandle);
           db_.interfaces.erase(cur);
         }
         if (it->oldInterface) {
-          db_.interfaces[it->handle] = *it->oldInterface;
           db_.interfaceByBll[it->oldInterface->bllHandle] = it->handle;
+          db_.interfaces[it->handle] = std::move(*it->oldInterface);
         }
       } else {
-        auto& objs = db_.objects[it->type];
+        TestPortObjects& objs = Objects(it->type);
         auto cur = objs.find(it->handle);
+        // A replaced object keeps its place under its parent (same parents).
+        if (it->oldObject && cur != objs.end()) {
+          cur->second = std::move(*it->oldObject);
+          continue;
+        }
         if (cur != objs.end()) {
           Unindex(cur->second);
           objs.erase(cur);
         }
         if (it->oldObject) {
-          objs[it->handle] = *it->oldObject;
           Index(it->type, *it->oldObject);
+          objs.emplace(it->handle, std::move(*it->oldObject));
         }
       }
     }
@@ -144,27 +154,34 @@ class DbEditor {
 
  private:
   struct Undo {
-    bool isInterface;
+    enum Kind : uint8_t { OBJECT, INTERFACE };
+    Kind kind;
     uint32_t type;
     uint32_t handle;
-    std::optional<TestPortObject> oldObject;
-    std::optional<TestPortInterface> oldInterface;
+    std::unique_ptr<TestPortObject> oldObject;        // null: there was none
+    std::unique_ptr<TestPortInterface> oldInterface;  // null: there was none
   };
   void Index(uint32_t type, const TestPortObject& obj) {
-    if (!obj.parents.empty()) db_.children[obj.parents.back()][obj.handle] = type;
+    if (!obj.parents.empty()) db_.children[obj.parents.back()].push_back({obj.handle, type});
   }
   void Unindex(const TestPortObject& obj) {
     if (obj.parents.empty()) return;
     auto it = db_.children.find(obj.parents.back());
     if (it == db_.children.end()) return;
-    it->second.erase(obj.handle);
-    if (it->second.empty()) db_.children.erase(it);
+    std::vector<TestPortChild>& kids = it->second;
+    for (auto k = kids.begin(); k != kids.end(); ++k) {
+      if (k->handle != obj.handle) continue;
+      kids.erase(k);
+      break;
+    }
+    if (kids.empty()) db_.children.erase(it);
   }
   TestPortDatabase& db_;
   std::vector<Undo> undo_;
 };
 
-void ConfigInterfaces(TestPortState& st, DbEditor& ed, const Message& req, Message& reply, bool shortList) {
+void ConfigInterfaces(TestPortState& st, DbEditor& ed, TestPortRecordPacker& packer, const Message& req,
+                      Message& reply, bool shortList) {
   const Tm_array& stacks = req.get_member_array(TMG_DEFAULT, "ifStackList");
   int count = stacks.get_member_count();
   if (shortList && count > 0) --count;  // the port drops the last stack
@@ -178,7 +195,7 @@ void ConfigInterfaces(TestPortState& st, DbEditor& ed, const Message& req, Messa
     // again in place and keeps its handle.
     auto known = ed.db().interfaceByBll.find(bll);
     uint32_t handle = known != ed.db().interfaceByBll.end() ? known->second : st.nextInterfaceHandle++;
-    ed.PutInterface({handle, bll, std::shared_ptr<const Tm_struct>(stack.clone())});
+    ed.PutInterface({handle, bll, packer.Pack(stack)});
     handles->add_member(handle);
   }
 }
@@ -214,31 +231,44 @@ void DeleteObjects(const TestPortState& st, DbEditor& ed, const Message& req) {
   }
 }
 
-// Where each kind of record keeps its handle and parents.
+// Where each kind of record keeps its handle and parents. A list of more
+// than two parents is kept as its length only: no object takes it.
 struct RecordIds {
-  uint32_t handle;
-  std::vector<uint32_t> parents;
+  uint32_t handle = 0;
+  size_t parentCount = 0;
+  TestPortParents parents;
 };
+
+RecordIds IdsWithParents(uint32_t handle, const Tm_array& list) {
+  RecordIds ids;
+  ids.handle = handle;
+  ids.parentCount = static_cast<size_t>(list.get_member_count());
+  if (ids.parentCount <= 2)
+    for (int i = 0; i < list.get_member_count(); ++i) ids.parents.push_back(list.get_member_uint32(i));
+  return ids;
+}
 
 RecordIds IdsOf(uint32_t type, const Tm_struct& rec) {
   switch (type) {
     case kTestPortRouterType: {
       const Tm_struct& rc = rec.get_member_struct("routerInfo").get_member_struct("RouterConfig");
-      return {rc.get_member_uint32("BlockId"), {}};
+      RecordIds ids;
+      ids.handle = rc.get_member_uint32("BlockId");
+      return ids;
     }
     case kTestPortLspType: {
       const Tm_struct& c = rec.get_member_struct("lspInfo").get_member_struct("ChildObjectConfig");
-      return {c.get_member_uint32("BlockId"), U32List(c.get_member_array("ParentIdList"))};
+      return IdsWithParents(c.get_member_uint32("BlockId"), c.get_member_array("ParentIdList"));
     }
     case kTestPortNeighborType: {
       const Tm_struct& c = rec.get_member_struct("neighborInfo").get_member_struct("ChildObjectConfig");
-      return {c.get_member_uint32("BlockId"), U32List(c.get_member_array("ParentIdList"))};
+      return IdsWithParents(c.get_member_uint32("BlockId"), c.get_member_array("ParentIdList"));
     }
     default: {
       const Tm_struct& rp = rec.get_member_struct("routeInfo")
                                 .get_member_struct("IsisRouteParams")
                                 .get_member_struct("RouteParams");
-      return {rp.get_member_uint32("BlockId"), U32List(rp.get_member_array("ParentIdList"))};
+      return IdsWithParents(rp.get_member_uint32("BlockId"), rp.get_member_array("ParentIdList"));
     }
   }
 }
@@ -247,16 +277,16 @@ RecordIds IdsOf(uint32_t type, const Tm_struct& rec) {
 void CheckParents(const TestPortDatabase& db, uint32_t type, const RecordIds& ids) {
   if (type == kTestPortRouterType) return;
   size_t want = type == kTestPortLspType ? 1 : 2;
-  if (ids.parents.size() != want) throw Refusal{"wrong parent list of " + std::to_string(ids.handle)};
+  if (ids.parentCount != want) throw Refusal{"wrong parent list of " + std::to_string(ids.handle)};
   if (!db.Of(kTestPortRouterType).count(ids.parents[0])) throw Refusal{"no parent router"};
   if (want == 2) {
     auto lsp = db.Of(kTestPortLspType).find(ids.parents[1]);
-    if (lsp == db.Of(kTestPortLspType).end() || lsp->second.parents != std::vector<uint32_t>{ids.parents[0]})
+    if (lsp == db.Of(kTestPortLspType).end() || lsp->second.parents != TestPortParents{ids.parents[0]})
       throw Refusal{"no parent LSP"};
   }
 }
 
-void ConfigureIsis(DbEditor& ed, const Message& req) {
+void ConfigureIsis(DbEditor& ed, TestPortRecordPacker& packer, const Message& req) {
   const TestPortDatabase& db = ed.db();
   bool isAdd = req.get_member_bool(TMG_DEFAULT, "isAdd");
   const std::pair<const char*, uint32_t> lists[] = {{"routers", kTestPortRouterType},
@@ -264,19 +294,25 @@ void ConfigureIsis(DbEditor& ed, const Message& req) {
                                                     {"lspNeighbors", kTestPortNeighborType},
                                                     {"lspV4Routes", kTestPortIpv4RouteType},
                                                     {"lspV6Routes", kTestPortIpv6RouteType}};
+  size_t records = 0;
+  for (const auto& list : lists)
+    records += static_cast<size_t>(req.get_member_array(TMG_DEFAULT, list.first).get_member_count());
+  ed.Expect(records);
   // Parents before children, whatever the order of the members.
   for (const auto& [name, type] : lists) {
     const Tm_array& recs = req.get_member_array(TMG_DEFAULT, name);
+    TestPortObjects& objs = ed.Objects(type);
+    if (isAdd) objs.reserve(objs.size() + static_cast<size_t>(recs.get_member_count()));
     for (int i = 0; i < recs.get_member_count(); ++i) {
       const Tm_struct& rec = recs.get_member_struct(i);
       RecordIds ids = IdsOf(type, rec);
-      const auto& objs = db.Of(type);
       auto it = objs.find(ids.handle);
       if (isAdd && it != objs.end()) throw Refusal{"adding existing " + std::to_string(ids.handle)};
       if (!isAdd && it == objs.end()) throw Refusal{"modifying unknown " + std::to_string(ids.handle)};
-      if (!isAdd && it->second.parents != ids.parents) throw Refusal{"modifying under other parents"};
+      if (!isAdd && (ids.parentCount > 2 || it->second.parents != ids.parents))
+        throw Refusal{"modifying under other parents"};
       CheckParents(db, type, ids);
-      ed.PutObject(type, {ids.handle, ids.parents, std::shared_ptr<const Tm_struct>(rec.clone()), {}});
+      ed.PutObject(type, objs, {ids.handle, ids.parents, packer.Pack(rec), {}});
     }
   }
 }
@@ -296,14 +332,17 @@ void EndOfTestResults(const TestPortDatabase& db, Message& reply) {
     entry->add_member_and_own(list, arr);
     if (std::string(list) != "isisResults") continue;
     static const TestPortRouterResult zero;
-    for (const auto& router : db.Of(kTestPortRouterType)) {
-      auto set = db.routerResults.find(router.first);
+    std::vector<uint32_t> routers;
+    for (const auto& router : db.Of(kTestPortRouterType)) routers.push_back(router.first);
+    std::sort(routers.begin(), routers.end());
+    for (uint32_t router : routers) {
+      auto set = db.routerResults.find(router);
       const TestPortRouterResult& res = set == db.routerResults.end() ? zero : set->second;
       auto* rec = new Tm_struct;
       arr->add_member_and_own(rec);
       auto* rr = new Tm_struct;
       rec->add_member_and_own("RoutingResult", rr);
-      rr->add_member("BllHandle", router.first);
+      rr->add_member("BllHandle", router);
       rr->add_member("SecondaryHandle", res.secondaryHandle);
       auto* states = new Tm_array;
       for (uint16_t st : res.states) states->add_member(st);
@@ -322,6 +361,7 @@ void EndOfTestResults(const TestPortDatabase& db, Message& reply) {
 bool ApplyToDatabase(TestPortState& st, const Message& req, Message& reply, bool shortHandleList) {
   const std::string& name = req.get_request_name();
   DbEditor ed(st.db);
+  TestPortRecordPacker packer;
   uint32_t nextHandle = st.nextInterfaceHandle;
   Message out;
   out.clear(TMG_DEFAULT);
@@ -329,7 +369,7 @@ bool ApplyToDatabase(TestPortState& st, const Message& req, Message& reply, bool
   try {
     if (req.get_msg_type() != TMT_REQUEST) throw Refusal{"not a request"};
     if (name == "ngc_1.ConfigInterfaces") {
-      ConfigInterfaces(st, ed, req, out, shortHandleList);
+      ConfigInterfaces(st, ed, packer, req, out, shortHandleList);
     } else if (name == "ngc_1.DeleteInterfaces") {
       DeleteInterfaces(st, ed, req);
       SetStatus(out, true);
@@ -337,7 +377,7 @@ bool ApplyToDatabase(TestPortState& st, const Message& req, Message& reply, bool
       DeleteObjects(st, ed, req);
       SetStatus(out, true);
     } else if (name == "ngc_1.ConfigureIsisObjects") {
-      ConfigureIsis(ed, req);
+      ConfigureIsis(ed, packer, req);
       SetStatus(out, true);
     } else if (name == "ngc_1.PerformEvent") {
       const std::string why = PerformEvents(st.db, req);
@@ -423,15 +463,22 @@ std::vector<std::string> TestPortTestInterface::CompareWithProject(CPort* port) 
       else if (it->second.parents != parents)
         diffs.push_back(std::string(name) + " " + std::to_string(h) + " under other parents");
     }
+    std::vector<uint32_t> extra;
     for (const auto& entry : have)
-      if (!expect.count(entry.first))
-        diffs.push_back(std::string("extra ") + name + " " + std::to_string(entry.first));
+      if (!expect.count(entry.first)) extra.push_back(entry.first);
+    std::sort(extra.begin(), extra.end());
+    for (uint32_t h : extra) diffs.push_back(std::string("extra ") + name + " " + std::to_string(h));
   }
-  for (const auto& [h, obj] : db.Of(kTestPortRouterType)) {
+  std::vector<uint32_t> heldRouters;
+  for (const auto& entry : db.Of(kTestPortRouterType)) heldRouters.push_back(entry.first);
+  std::sort(heldRouters.begin(), heldRouters.end());
+  for (uint32_t h : heldRouters) {
+    const TestPortObject& obj = db.Of(kTestPortRouterType).at(h);
     auto it = routerParent.find(h);
-    if (it == routerParent.end() || !obj.record) continue;
+    if (it == routerParent.end() || obj.record.empty()) continue;
     try {
-      uint32_t parent = obj.record->get_member_struct("routerInfo")
+      uint32_t parent = obj.record.Unpack()
+                            ->get_member_struct("routerInfo")
                             .get_member_struct("RouterConfig")
                             .get_member_uint32("ParentId");
       if (parent != it->second)

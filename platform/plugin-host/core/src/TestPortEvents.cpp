@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TestPortHub.h"
+#include "TestPortRecord.h"
 
 namespace qor::core {
 
@@ -75,7 +76,7 @@ void Readvertise(TestPortDatabase& db, TestPortObject& router) {
 }
 
 void CheckControlEvent(Checker& c, const Tm_struct& event) {
-  const std::string type = event.get_member_string("eventType");
+  const std::string& type = event.get_member_string("eventType");
   if (!(event.get_member_uint32("protocolBits") & kIsisProtocolBit)) {
     c.Refuse("control event " + type + " is not for IS-IS");
     return;
@@ -161,7 +162,8 @@ std::string PerformEvents(TestPortDatabase& db, const Message& request) {
   }
   if (!c.refusal.empty()) return c.refusal;
   for (const Change& change : c.changes) change();
-  db.events.push_back(std::shared_ptr<const Tm_struct>(request.get_group(TMG_DEFAULT).clone()));
+  TestPortRecordPacker packer;
+  db.events.push_back(packer.Pack(request.get_group(TMG_DEFAULT)));
   return {};
 }
 

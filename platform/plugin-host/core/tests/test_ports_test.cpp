@@ -3,6 +3,8 @@
 // against the project.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -399,6 +401,98 @@ TEST_F(TestPorts, ContradictionsAreRefusedAndChangeNothing) {
     EXPECT_EQ(Db().interfaces.size(), 1u) << c.what;
     EXPECT_EQ(Db().children.size(), 2u) << c.what;
   }
+}
+
+// A list of simple values that keeps its elements outside the library, as
+// the plug-in's lists do.
+class OutsideList : public Tm_array {
+ public:
+  explicit OutsideList(std::vector<uint16_t> v)
+      : Tm_array(static_cast<Tm_value_container*>(nullptr)), v_(std::move(v)) {}
+  OutsideList* clone() const override { return new OutsideList(v_); }
+  bool equals(const Tm_value&) const override { return false; }
+  bool accept(Tm_visitor& visitor) const override {
+    if (!visitor.visit_array_begin(*this)) return false;
+    for (uint16_t x : v_)
+      if (!visitor.visit_uint16(x)) return false;
+    return visitor.visit_array_end(*this);
+  }
+  int get_member_count() const override { return int(v_.size()); }
+  int get_member_value_type(int) const override { return TMV_UINT16; }
+  uint16_t get_member_uint16(int i) const override { return v_.at(std::size_t(i)); }
+
+ private:
+  std::vector<uint16_t> v_;
+};
+
+// A record with a member of every kind, under the ids a route block needs.
+Tm_struct* EveryKind(uint32_t block, const std::vector<uint32_t>& parents) {
+  Tm_struct* rec = Route(block, parents);
+  rec->add_member("i8", int8_t(-128));
+  rec->add_member("u16", uint16_t(65535));
+  rec->add_member("i64", std::numeric_limits<int64_t>::min());
+  rec->add_member("u64", std::numeric_limits<uint64_t>::max());
+  rec->add_member("d", -0.125);
+  rec->add_member("b", true);
+  rec->add_member("s", std::string("text with \"quotes\""));
+  rec->add_member("when", Tm_date(-86400));
+  rec->add_member("bytes", Tm_binary({0, 255, 7}));
+  rec->add_member("file", Tm_file("/tmp/x"));
+  rec->add_member(std::string("nul\0inside", 10), 5u);
+  Message inner;
+  inner.set_request_name("a.b");
+  inner.add_member(TMG_DEFAULT, "n", 3u);
+  inner.add_member(4, "late", false);
+  rec->add_member("msg", inner);
+  rec->add_member_and_own("outside", new OutsideList({1, 300, 65535}));
+  auto* mixed = new Tm_array;
+  mixed->add_member(uint8_t(1));
+  mixed->add_member("two");
+  auto* nested = new Tm_struct;
+  nested->add_member_and_own("empty", new Tm_array);
+  mixed->add_member_and_own(nested);
+  rec->add_member_and_own("mixed", mixed);
+  return rec;
+}
+
+TEST_F(TestPorts, APortKeepsEachRecordAsReceived) {
+  Message m = Configure({{{100, 9}}, {{101, {100}}}, {}, {}}, true);
+  Message add = Request("ngc_1.ConfigureIsisObjects");
+  std::unique_ptr<Tm_struct> sent(EveryKind(103, {100, 101}));
+  for (const char* list : {"routers", "lsps", "lspNeighbors", "lspV6Routes"})
+    add.add_member_and_own(TMG_DEFAULT, list, m.get_member_array(TMG_DEFAULT, list).clone());
+  auto* v4 = new Tm_array;
+  v4->add_member_and_own(sent->clone());
+  add.add_member_and_own(TMG_DEFAULT, "lspV4Routes", v4);
+  add.add_member(TMG_DEFAULT, "isAdd", true);
+  ASSERT_EQ(Sync(add), "Success");
+  Sync(ConfigInterfaces({77}));
+
+  std::unique_ptr<Tm_struct> kept = Db().Of(kTestPortIpv4RouteType).at(103).record.Unpack();
+  EXPECT_EQ(kept->to_json(), sent->to_json());
+  EXPECT_EQ(kept->get_member_array("outside").get_member_uint16(1), 300);
+  EXPECT_EQ(kept->get_member_uint32(std::string("nul\0inside", 10)), 5u);
+  // Every member equals what was sent, but the list of a class of the
+  // sender's own, which the port keeps as a plain list (the same JSON above).
+  for (int i = 0; i < sent->get_member_count(); ++i) {
+    if (sent->get_member_name(i) == "outside") continue;
+    EXPECT_TRUE(kept->get_member(i).equals(sent->get_member(i))) << sent->get_member_name(i);
+  }
+  EXPECT_TRUE(kept->get_member_message("msg").equals(sent->get_member_message("msg")));
+  std::unique_ptr<Tm_struct> stack = Db().interfaces.at(1).stack.Unpack();
+  EXPECT_EQ(stack->to_json(), std::unique_ptr<Tm_struct>(Stack(77))->to_json());
+
+  // A modification that is refused part way leaves the record as it was.
+  Message modify = Request("ngc_1.ConfigureIsisObjects");
+  for (const char* list : {"routers", "lsps", "lspNeighbors", "lspV6Routes"})
+    modify.add_member_and_own(TMG_DEFAULT, list, new Tm_array);
+  auto* both = new Tm_array;
+  both->add_member_and_own(Route(103, {100, 101}));
+  both->add_member_and_own(Route(999, {100, 101}));  // not there: the request is refused
+  modify.add_member_and_own(TMG_DEFAULT, "lspV4Routes", both);
+  modify.add_member(TMG_DEFAULT, "isAdd", false);
+  EXPECT_EQ(Sync(modify), "Failure");
+  EXPECT_EQ(Db().Of(kTestPortIpv4RouteType).at(103).record.Unpack()->to_json(), sent->to_json());
 }
 
 TEST_F(TestPorts, EndOfTestResultsNameEveryRouter) {

@@ -21,23 +21,6 @@ const char* LogLevelName(int level) {
   }
 }
 
-int LogSeverity(int level) {
-  switch (level) {
-    case LOG_DEBUG:
-      return 1;
-    case LOG_INFO:
-      return 2;
-    case LOG_WARN:
-      return 3;
-    case LOG_ERROR:
-      return 4;
-    case LOG_FATAL:
-      return 5;
-    default:
-      return 0;
-  }
-}
-
 void BLLLogger::Log(int level, const std::string& text, const char* file, int line) {
   LogEntry e{category_, level, text, file ? file : "", line};
   {

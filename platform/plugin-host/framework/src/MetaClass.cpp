@@ -105,17 +105,15 @@ void CMetaProperty::UnregisterOnModified(CScriptable* obj, const PropertyChangeD
 
 CMetaClass::CMetaClass(const MetaClassInfo& info, CMetaClass* parent, ScriptableFactory factory,
                        ScriptableDeleter deleter)
-    : info_(info), parent_(parent), factory_(factory), deleter_(deleter) {}
+    : info_(info), parent_(parent), factory_(factory), deleter_(deleter) {
+  ancestry_.push_back(info_.id.GetAsInt());
+  if (parent_) ancestry_.insert(ancestry_.end(), parent_->ancestry_.begin(), parent_->ancestry_.end());
+  for (uint32_t a : ancestry_) ancestrySignature_ |= SignatureBit(a);
+}
 
 std::string CMetaClass::GetDisplayName() const {
   const std::string* d = info_.FindTag("displayName");
   return d && !d->empty() ? *d : info_.name;
-}
-
-bool CMetaClass::IsTypeOf(ClassId id) const {
-  for (const CMetaClass* c = this; c; c = c->parent_)
-    if (c->info_.id == id) return true;
-  return false;
 }
 
 bool CMetaClass::CanCreate() const { return info_.GetTag("canCreate") != "false"; }

@@ -70,7 +70,9 @@ bool ValueTraits<bool>::FromText(const std::string& s, bool& v) {
   return false;
 }
 
-PropId Property::GetPropertyId() const { return meta_->GetPropertyId(); }
+Property::Property(const CMetaProperty& meta, ValueKind kind)
+    : meta_(&meta), id_(meta.GetPropertyId()), kind_(kind) {}
+
 PropType Property::GetType() const { return meta_->GetType(); }
 const std::string& Property::GetName() const { return meta_->GetName(); }
 bool Property::IsNullable() const { return meta_->GetMetaInfo().nullable; }

@@ -20,9 +20,6 @@ void EraseOne(V& v, CScriptable* obj) {
   auto it = std::find(v.begin(), v.end(), obj);
   if (it != v.end()) v.erase(it);
 }
-bool Contains(const ScriptableVec& v, const CScriptable* obj) {
-  return std::find(v.begin(), v.end(), obj) != v.end();
-}
 bool IsStatusProperty(const Property& p) {
   const std::string* cat = p.GetMetaProperty().GetMetaInfo().FindTag("category");
   return cat && (*cat == "state" || *cat == "result");
@@ -55,6 +52,8 @@ CScriptable::~CScriptable() {
 
 void CScriptable::Attach(CMetaClass& cls) {
   meta_ = &cls;
+  // A class of its own answers its own meta class; keep that one.
+  meta_ = &GetMetaClass();
   store_.SetBase(cls.GetArchetypeDataStore());
   handle_ = CHandleRegistry::Instance().Add(this);
 }
@@ -76,6 +75,12 @@ void CScriptable::RefuseIfDeleted(PropId id) const {
                             GetMetaClass().GetName() + " " + GetName());
 }
 
+const std::string& CScriptable::DefaultName() const {
+  name_ = std::make_unique<std::string>(
+      nameNumber_ ? Meta().GetDisplayName() + " " + std::to_string(nameNumber_) : std::string());
+  return *name_;
+}
+
 void CScriptable::Touch() {
   if (!tracked_) {
     tracked_ = true;
@@ -93,15 +98,16 @@ const Property& CScriptable::GetProp(PropId id, PropType, PropType, bool) const 
   return *p;
 }
 
+void CScriptable::ThrowWrongType(const Property& p) const {
+  throw CQorInvalidArgument("Property " + p.GetName() + " of " + GetMetaClass().GetName() + " is of type " +
+                            PropTypeName(p.GetType()));
+}
+
 template <typename T>
 const T& CScriptable::GetTyped(PropId id) const {
   const Property& p = GetProp(id, PropType::STRING);
-  auto* t = dynamic_cast<const PropertyT<T>*>(&p);
-  if (!t) {
-    throw CQorInvalidArgument("Property " + p.GetName() + " of " + GetMetaClass().GetName() + " is of type " +
-                              PropTypeName(p.GetType()));
-  }
-  return t->GetValue();
+  if (p.GetValueKind() != KindOf<T>()) ThrowWrongType(p);
+  return static_cast<const PropertyT<T>&>(p).GetValue();
 }
 
 uint8_t CScriptable::GetU8(PropId id) const { return GetTyped<uint8_t>(id); }
@@ -131,11 +137,8 @@ template <typename T>
 void CScriptable::SetTyped(PropId id, const T& v) {
   RefuseIfDeleted(id);
   const Property& p = GetProp(id, PropType::STRING);
-  auto* t = dynamic_cast<const PropertyT<T>*>(&p);
-  if (!t) {
-    throw CQorInvalidArgument("Property " + p.GetName() + " of " + GetMetaClass().GetName() + " is of type " +
-                              PropTypeName(p.GetType()));
-  }
+  if (p.GetValueKind() != KindOf<T>()) ThrowWrongType(p);
+  const auto* t = static_cast<const PropertyT<T>*>(&p);
   if (t->HasValue() && t->GetValue() == v) return;
   auto candidate = p.Clone();
   static_cast<PropertyT<T>&>(*candidate).SetValue(v);
@@ -218,8 +221,9 @@ void CScriptable::PropertyChanged(PropId id) {
     }
   }
   OnPropertyModified(id);
+  if (!delegates_) return;
   std::vector<PropertyChangeDelegate> todo;
-  for (const auto& pd : propDelegates_)
+  for (const auto& pd : delegates_->props)
     if (pd.id == id) todo.push_back(pd.d);
   for (const auto& d : todo) {
     try {
@@ -237,80 +241,157 @@ void CScriptable::ThrowNoCollection(PropId id) const {
 
 // ---- delegates --------------------------------------------------------------
 
+CScriptable::Delegates& CScriptable::GetDelegates() {
+  if (!delegates_) delegates_ = std::make_unique<Delegates>();
+  return *delegates_;
+}
+
 void CScriptable::RegisterPropertyChangeDelegate(PropId id, const PropertyChangeDelegate& d) {
-  propDelegates_.push_back({id, d});
+  GetDelegates().props.push_back({id, d});
 }
 
 void CScriptable::UnregisterPropertyChangeDelegate(PropId id, const PropertyChangeDelegate& d) {
-  auto it = std::find_if(propDelegates_.begin(), propDelegates_.end(),
+  if (!delegates_) return;
+  auto& props = delegates_->props;
+  auto it = std::find_if(props.begin(), props.end(),
                          [&](const PropDelegate& pd) { return pd.id == id && pd.d == d; });
-  if (it != propDelegates_.end()) propDelegates_.erase(it);
+  if (it != props.end()) props.erase(it);
 }
 
 void CScriptable::RegisterRelationChangeDelegate(const RelationChangeDelegate& d) {
-  relDelegates_.push_back(d);
+  GetDelegates().relations.push_back(d);
 }
 
 void CScriptable::UnregisterRelationChangeDelegate(const RelationChangeDelegate& d) {
-  auto it = std::find(relDelegates_.begin(), relDelegates_.end(), d);
-  if (it != relDelegates_.end()) relDelegates_.erase(it);
+  if (!delegates_) return;
+  auto& rels = delegates_->relations;
+  auto it = std::find(rels.begin(), rels.end(), d);
+  if (it != rels.end()) rels.erase(it);
 }
 
 // ---- relations --------------------------------------------------------------
 
-CScriptable::RelationSlot* CScriptable::FindSlot(RelationType type) {
-  for (auto& s : relations_)
-    if (s.type == type) return &s;
+CScriptable::LinkList& CScriptable::LinkList::operator=(LinkList&& o) noexcept {
+  if (this != &o) {
+    if (cap_ > 1) delete[] many_;
+    one_ = o.one_;
+    size_ = o.size_;
+    cap_ = o.cap_;
+    o.one_ = nullptr;
+    o.size_ = 0;
+    o.cap_ = 1;
+  }
+  return *this;
+}
+
+void CScriptable::LinkList::push_back(CScriptable* o) {
+  if (size_ == 0 && cap_ == 1) {
+    one_ = o;
+    size_ = 1;
+    return;
+  }
+  if (size_ == cap_) {
+    const uint32_t cap = cap_ < 4 ? 4 : 2 * cap_;
+    auto** bigger = new CScriptable*[cap];
+    std::copy(begin(), end(), bigger);
+    if (cap_ > 1) delete[] many_;
+    many_ = bigger;
+    cap_ = cap;
+  }
+  many_[size_++] = o;
+}
+
+bool CScriptable::LinkList::erase(const CScriptable* o) {
+  CScriptable** first = cap_ > 1 ? many_ : &one_;
+  CScriptable** last = first + size_;
+  CScriptable** it = std::find(first, last, o);
+  if (it == last) return false;
+  std::copy(it + 1, last, it);
+  --size_;
+  return true;
+}
+
+const CScriptable::LinkList* CScriptable::LinkedOther(RelationType type) const {
+  for (const auto& s : others_)
+    if (s.type == type) return &s.objects;
   return nullptr;
 }
 
-const CScriptable::RelationSlot* CScriptable::FindSlot(RelationType type) const {
-  for (const auto& s : relations_)
-    if (s.type == type) return &s;
-  return nullptr;
+CScriptable::LinkList& CScriptable::LinkedForWrite(RelationType type) {
+  if (type == RelationType::ParentChild()) return children_;
+  for (auto& s : others_)
+    if (s.type == type) return s.objects;
+  others_.push_back(RelationSlot{type, {}});
+  return others_.back().objects;
 }
 
-CScriptable::RelationSlot& CScriptable::Slot(RelationType type) {
-  if (RelationSlot* s = FindSlot(type)) return *s;
-  relations_.push_back(RelationSlot{type, {}, {}, {}});
-  return relations_.back();
+template <typename F>
+void CScriptable::ForEachLinked(RelationType type, F&& f) const {
+  if (type == RelationType::ChildParent()) {
+    if (parent_) f(parent_);
+    return;
+  }
+  if (const LinkList* v = Linked(type))
+    for (CScriptable* o : *v) f(o);
+}
+
+bool CScriptable::InChanges(const std::vector<LinkChange>& list, RelationType type,
+                            const CScriptable* other) const {
+  for (const LinkChange& c : list)
+    if (c.other == other && c.type == type) return true;
+  return false;
+}
+
+void CScriptable::RecordLink(CScriptable& other, RelationType type, bool made) {
+  if (fresh_ || other.fresh_) return;
+  if (!changes_) changes_ = std::make_unique<LinkChanges>();
+  std::vector<LinkChange>& undo = made ? changes_->removed : changes_->added;
+  for (auto it = undo.begin(); it != undo.end(); ++it) {
+    if (it->other == &other && it->type == type) {
+      undo.erase(it);  // undone again: no change
+      return;
+    }
+  }
+  (made ? changes_->added : changes_->removed).push_back({type, &other});
 }
 
 void CScriptable::Link(CScriptable& other, RelationType type) {
-  RelationSlot& s = Slot(type);
-  s.objects.push_back(&other);
-  if (Contains(s.removed, &other))
-    EraseOne(s.removed, &other);
+  if (type == RelationType::ChildParent())
+    parent_ = &other;
   else
-    s.added.push_back(&other);
+    LinkedForWrite(type).push_back(&other);
+  RecordLink(other, type, true);
   Touch();
 }
 
 void CScriptable::Unlink(CScriptable& other, RelationType type) {
-  RelationSlot* s = FindSlot(type);
-  if (!s) return;
-  EraseOne(s->objects, &other);
-  if (Contains(s->added, &other))
-    EraseOne(s->added, &other);
-  else
-    s->removed.push_back(&other);
+  if (type == RelationType::ChildParent()) {
+    if (parent_ != &other) return;
+    parent_ = nullptr;
+  } else {
+    if (!LinkedForWrite(type).erase(&other)) return;
+  }
+  RecordLink(other, type, false);
   Touch();
 }
 
 void CScriptable::NotifyRelation(CScriptable& other, RelationType type, bool added) {
   OnRelationModified(type, other, added);
-  const auto todo = relDelegates_;
+  if (!delegates_ || delegates_->relations.empty()) return;
+  const auto todo = delegates_->relations;
   for (const auto& d : todo) d(this, &other, type, added);
 }
 
 bool CScriptable::ContainsObject(const CScriptable& other, RelationType type) const {
-  const RelationSlot* mine = FindSlot(type);
-  const RelationSlot* theirs = other.FindSlot(type.ReverseDir());
+  if (type == RelationType::ParentChild()) return other.parent_ == this;
+  if (type == RelationType::ChildParent()) return parent_ == &other;
+  const LinkList* mine = Linked(type);
+  const LinkList* theirs = other.Linked(type.ReverseDir());
   if (!mine || !theirs) return false;
-  // Every link is kept at both ends: search the shorter list (a child's one
-  // parent rather than a parent's thousands of children).
-  return theirs->objects.size() < mine->objects.size() ? Contains(theirs->objects, this)
-                                                       : Contains(mine->objects, &other);
+  // Every link is kept at both ends: search the shorter list (a router's
+  // one port rather than the port's thousands of routers).
+  return theirs->size() < mine->size() ? std::find(theirs->begin(), theirs->end(), this) != theirs->end()
+                                       : std::find(mine->begin(), mine->end(), &other) != mine->end();
 }
 
 bool CScriptable::AddObject(CScriptable& other, RelationType type) {
@@ -373,49 +454,57 @@ bool CScriptable::RemoveObject(CScriptable& other, RelationType type) {
 }
 
 CScriptable* CScriptable::GetObject(ClassId cls, RelationType type) const {
-  if (const RelationSlot* s = FindSlot(type))
-    for (CScriptable* o : s->objects)
+  if (type == RelationType::ChildParent()) return parent_ && parent_->IsTypeOf(cls) ? parent_ : nullptr;
+  if (const LinkList* v = Linked(type))
+    for (CScriptable* o : *v)
       if (o->IsTypeOf(cls)) return o;
   return nullptr;
 }
 
 void CScriptable::GetObjects(ScriptableVec& out, ClassId cls, RelationType type) const {
-  if (const RelationSlot* s = FindSlot(type))
-    for (CScriptable* o : s->objects)
-      if (o->IsTypeOf(cls)) out.push_back(o);
+  if (type == RelationType::ChildParent()) {
+    if (parent_ && parent_->IsTypeOf(cls)) out.push_back(parent_);
+    return;
+  }
+  const LinkList* v = Linked(type);
+  if (!v || v->empty()) return;
+  // Room for all of them at once, growing geometrically for callers that
+  // gather from many objects.
+  if (out.capacity() < out.size() + v->size())
+    out.reserve(std::max(out.size() + v->size(), 2 * out.capacity()));
+  for (CScriptable* o : *v)
+    if (o->IsTypeOf(cls)) out.push_back(o);
 }
 
 void CScriptable::GetAddedObjects(ScriptableVec& out, ClassId cls, RelationType type) const {
-  const RelationSlot* s = FindSlot(type);
-  if (!s) return;
-  const ScriptableVec* added = &s->added;
-  if (const ApplyView* view = CurrentView()) {
-    if (view->IsGone(this)) return;
-    if (view->IsFresh(this)) added = &s->objects;
-  }
-  for (CScriptable* o : *added)
-    if (o->IsTypeOf(cls)) out.push_back(o);
+  const ApplyView* view = CurrentView();
+  if (view && view->IsGone(this)) return;
+  const bool all = fresh_ || (view && view->IsFresh(this));
+  ForEachLinked(type, [&](CScriptable* o) {
+    if ((all || o->fresh_ || (changes_ && InChanges(changes_->added, type, o))) && o->IsTypeOf(cls))
+      out.push_back(o);
+  });
 }
 
 void CScriptable::GetRemovedObjects(ScriptableVec& out, ClassId cls, RelationType type) const {
-  const RelationSlot* s = FindSlot(type);
-  if (!s) return;
   const ApplyView* view = CurrentView();
   if (view && view->IsFresh(this)) return;
-  for (CScriptable* o : s->removed)
-    if (o->IsTypeOf(cls)) out.push_back(o);
+  if (changes_)
+    for (const LinkChange& c : changes_->removed)
+      if (c.type == type && c.other->IsTypeOf(cls)) out.push_back(c.other);
   if (view && view->IsGone(this))
-    for (CScriptable* o : s->objects)
+    ForEachLinked(type, [&](CScriptable* o) {
       if (o->IsTypeOf(cls)) out.push_back(o);
+    });
 }
 
 CScriptable* CScriptable::GetParent() const {
-  const RelationSlot* s = FindSlot(RelationType::ChildParent());
-  if (!s) return nullptr;
-  if (!s->objects.empty()) return s->objects.front();
+  if (parent_) return parent_;
   // A deleted object still names the parent it was removed from until the
   // apply commits, so what it was under can be told to the ports.
-  if (IsDeleted() && !s->removed.empty()) return s->removed.back();
+  if (IsDeleted() && changes_)
+    for (auto it = changes_->removed.rbegin(); it != changes_->removed.rend(); ++it)
+      if (it->type == RelationType::ChildParent()) return it->other;
   return nullptr;
 }
 
@@ -432,13 +521,14 @@ void CScriptable::MarkDeleteImpl(bool callHook) {
       throw;
     }
   }
-  ScriptableVec children;
-  GetObjects(children, CLASS_ID, RelationType::ParentChild());
+  const ScriptableVec children(children_.begin(), children_.end());
   for (CScriptable* c : children) c->MarkDeleteImpl(callHook);
   state_ = STATE_DELETED;
   Touch();
   std::vector<std::pair<RelationType, CScriptable*>> links;
-  for (const auto& s : relations_)
+  if (parent_) links.emplace_back(RelationType::ChildParent(), parent_);
+  for (CScriptable* o : children_) links.emplace_back(RelationType::ParentChild(), o);
+  for (const auto& s : others_)
     for (CScriptable* o : s.objects) links.emplace_back(s.type, o);
   for (const auto& [type, other] : links) {
     if (!ContainsObject(*other, type)) continue;
@@ -459,17 +549,44 @@ CHandleRegistry& CHandleRegistry::Instance() {
 }
 
 CScriptable* CHandleRegistry::Find(Handle h) const {
-  auto it = objects_.find(h);
-  return it == objects_.end() ? nullptr : it->second;
+  const size_t page = h >> kPageBits;
+  if (page >= pages_.size() || !pages_[page].slots) return nullptr;
+  return pages_[page].slots[h & kPageMask];
 }
 
 Handle CHandleRegistry::Add(CScriptable* obj) {
   const Handle h = next_++;
-  objects_.emplace(h, obj);
+  const size_t page = h >> kPageBits;
+  if (page >= pages_.size()) pages_.resize(page + 1);
+  Page& p = pages_[page];
+  if (!p.slots) p.slots = std::make_unique<CScriptable*[]>(kPageSize);
+  p.slots[h & kPageMask] = obj;
+  ++p.used;
+  ++count_;
   return h;
 }
 
-void CHandleRegistry::Remove(Handle h) { objects_.erase(h); }
+void CHandleRegistry::Remove(Handle h) {
+  const size_t page = h >> kPageBits;
+  if (page >= pages_.size() || !pages_[page].slots) return;
+  Page& p = pages_[page];
+  CScriptable*& slot = p.slots[h & kPageMask];
+  if (!slot) return;
+  slot = nullptr;
+  --count_;
+  if (--p.used == 0) p.slots.reset();  // a page of handles all gone costs nothing
+}
+
+std::vector<CScriptable*> CHandleRegistry::AllNewestFirst() const {
+  std::vector<CScriptable*> out;
+  out.reserve(count_);
+  for (size_t page = pages_.size(); page-- > 0;) {
+    if (!pages_[page].slots) continue;
+    for (size_t i = kPageSize; i-- > 0;)
+      if (CScriptable* o = pages_[page].slots[i]) out.push_back(o);
+  }
+  return out;
+}
 
 // ---- creator -----------------------------------------------------------------
 
@@ -488,7 +605,7 @@ CScriptable* CScriptableCreator::Create(CMetaClass& cls, CScriptable* parent, bo
   CScriptable* obj = cls.GetFactory()();
   if (!obj) return nullptr;
   obj->Attach(cls);
-  obj->name_ = cls.GetDisplayName() + " " + std::to_string(++NameCounters()[cls.GetClassId().GetAsInt()]);
+  obj->nameNumber_ = ++NameCounters()[cls.GetClassId().GetAsInt()];
   obj->state_ = STATE_NEW;
   obj->Touch();
   try {
@@ -581,10 +698,8 @@ void CObjectChangeTracker::Commit() {
   ScriptableVec doomed;
   for (CScriptable* o : changed) {
     o->tracked_ = false;
-    for (auto& s : o->relations_) {
-      s.added.clear();
-      s.removed.clear();
-    }
+    o->fresh_ = false;
+    o->changes_.reset();
     if (o->IsDeleted())
       doomed.push_back(o);
     else

@@ -10,15 +10,12 @@ void ResetProjectPointer();
 }
 
 void ObjectTestInterface::DestroyAllObjects() {
-  auto& reg = CHandleRegistry::Instance();
-  std::vector<std::pair<Handle, CScriptable*>> all(reg.objects_.begin(), reg.objects_.end());
   // Newest first, so children go before their parents.
-  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  const std::vector<CScriptable*> all = CHandleRegistry::Instance().AllNewestFirst();
   detail::ResetProjectPointer();
   CObjectChangeTracker::Instance().changed_.clear();
-  for (auto& kv : all) kv.second->tracked_ = false;
-  for (auto& [h, obj] : all) {
-    (void)h;
+  for (CScriptable* obj : all) obj->tracked_ = false;
+  for (CScriptable* obj : all) {
     ScriptableDeleter del = obj->GetMetaClass().GetDeleter();
     if (del)
       del(obj);

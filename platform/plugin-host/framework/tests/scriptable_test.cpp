@@ -272,6 +272,81 @@ TEST_F(ObjectTest, AddedAndRemovedSinceTheLastApply) {
   EXPECT_EQ(v, (ScriptableVec{leaf, b}));
 }
 
+// Links with objects created since the last apply, mixed with links between
+// older ones: added in link order on both sides, and undoing them is no change.
+TEST_F(ObjectTest, LinksOfNewObjectsCountAsAddedOnBothSides) {
+  TNode* old1 = NewNode();
+  TNode* old2 = NewNode();
+  TNode* old3 = NewNode();
+  const RelationType link(0x7E0000AB);
+  Commit();
+  TNode* fresh = NewNode();
+  old1->AddObject(*old2, link);
+  old1->AddObject(*fresh, link);
+  old1->AddObject(*old3, link);
+  ScriptableVec v;
+  old1->GetAddedObjects(v, TNode::CLASS_ID, link);
+  EXPECT_EQ(v, (ScriptableVec{old2, fresh, old3}));
+  v.clear();
+  fresh->GetAddedObjects(v, TNode::CLASS_ID, link.ReverseDir());
+  EXPECT_EQ(v, ScriptableVec{old1});
+  old1->RemoveObject(*fresh, link);
+  old1->RemoveObject(*old2, link);
+  old1->AddObject(*old2, link);
+  v.clear();
+  old1->GetAddedObjects(v, TNode::CLASS_ID, link);
+  EXPECT_EQ(v, (ScriptableVec{old3, old2}));
+  v.clear();
+  old1->GetRemovedObjects(v, TNode::CLASS_ID, link);
+  fresh->GetRemovedObjects(v, TNode::CLASS_ID, link.ReverseDir());
+  EXPECT_TRUE(v.empty());
+
+  // An older child moved under a new parent and deleted names its first parent.
+  TNode* child = NewNode(old1);
+  Commit();
+  TNode* newParent = NewNode();
+  old1->RemoveObject(*child);
+  newParent->AddObject(*child);
+  EXPECT_EQ(child->GetParent(), newParent);
+  child->MarkDelete();
+  EXPECT_EQ(child->GetParent(), old1);
+  v.clear();
+  old1->GetRemovedObjects(v, TNode::CLASS_ID);
+  newParent->GetRemovedObjects(v, TNode::CLASS_ID);
+  EXPECT_EQ(v, ScriptableVec{child});
+  Commit();
+  v.clear();
+  old1->GetAddedObjects(v, TNode::CLASS_ID, link);
+  EXPECT_TRUE(v.empty());
+}
+
+// Link lists keep link order from one object to many and back.
+TEST_F(ObjectTest, LinkOrderThroughGrowthAndRemoval) {
+  TNode* hub = NewNode();
+  const RelationType link(0x7E0000AB);
+  std::vector<TNode*> nodes;
+  for (int i = 0; i < 6; ++i) nodes.push_back(NewNode());
+  auto linked = [&] {
+    ScriptableVec v;
+    hub->GetObjects(v, TNode::CLASS_ID, link);
+    return v;
+  };
+  hub->AddObject(*nodes[0], link);
+  EXPECT_EQ(linked(), ScriptableVec{nodes[0]});
+  EXPECT_TRUE(nodes[0]->ContainsObject(*hub, link.ReverseDir()));
+  for (int i = 1; i < 6; ++i) hub->AddObject(*nodes[i], link);
+  for (int i : {0, 3, 5}) hub->RemoveObject(*nodes[i], link);
+  EXPECT_EQ(linked(), (ScriptableVec{nodes[1], nodes[2], nodes[4]}));
+  EXPECT_FALSE(hub->ContainsObject(*nodes[3], link));
+  EXPECT_TRUE(hub->ContainsObject(*nodes[4], link));
+  hub->AddObject(*nodes[0], link);
+  EXPECT_EQ(linked(), (ScriptableVec{nodes[1], nodes[2], nodes[4], nodes[0]}));
+  EXPECT_EQ(hub->GetObject(TNode::CLASS_ID, link), nodes[1]);
+  for (TNode* n : {nodes[1], nodes[2], nodes[4], nodes[0]}) hub->RemoveObject(*n, link);
+  EXPECT_TRUE(linked().empty());
+  EXPECT_EQ(hub->GetObject(TNode::CLASS_ID, link), nullptr);
+}
+
 TEST_F(ObjectTest, PropertyAndRelationDelegates) {
   TNode* a = NewNode();
   TNode* b = NewNode();

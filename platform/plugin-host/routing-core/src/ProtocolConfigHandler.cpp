@@ -20,6 +20,11 @@ std::vector<ProtocolHandlerCall>& Calls() {
   return *calls;
 }
 
+bool& KeepCalls() {
+  static bool keep = true;
+  return keep;
+}
+
 // Test switch: a reconfiguration completes as soon as it starts.
 bool& ReconfigAtOnce() {
   static bool atOnce = false;
@@ -40,7 +45,7 @@ void Record(const char* name, CPort* port, int daemon, uint32_t flag, int64_t va
             const std::vector<uint32_t>& handles = {}) {
   ProtocolHandlerCall call{name, port, daemon, flag, value, handles};
   if (CallListener()) CallListener()(call);
-  Calls().push_back(std::move(call));
+  if (KeepCalls()) Calls().push_back(std::move(call));
 }
 
 Handle KeyOf(CPort* port) { return port ? port->GetObjectHandle() : NULL_HANDLE; }
@@ -183,6 +188,7 @@ void ProtocolHandlerTestInterface::ClearCalls() { Calls().clear(); }
 void ProtocolHandlerTestInterface::SetCallListener(std::function<void(const ProtocolHandlerCall&)> listener) {
   CallListener() = std::move(listener);
 }
+void ProtocolHandlerTestInterface::SetKeepCalls(bool keep) { KeepCalls() = keep; }
 
 namespace {
 // Hands records to the delegates of the flags; `delegates` is a copy, as a
@@ -223,6 +229,7 @@ void ProtocolHandlerTestInterface::SetControlStatus(int32_t status) { ControlSta
 
 void ProtocolHandlerTestInterface::Reset() {
   Calls().clear();
+  KeepCalls() = true;
   ControlStatus() = 0;
   ReconfigAtOnce() = false;
   CProtocolConfigHandler::Instance().ports_.clear();

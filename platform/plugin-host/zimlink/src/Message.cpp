@@ -28,11 +28,11 @@ void Message::set_msg_type(int type) {
   msg_type_ = type;
 }
 
-void Message::set_request_name(const std::string& name) {
+void Message::set_request_name(std::string_view name) {
   const std::size_t point = name.find('.');
   if (point == std::string::npos || point == 0 || point + 1 >= name.size() ||
       name.find('\0') != std::string::npos)
-    throw Tm_exception("invalid request name \"" + name + "\": expected module.method");
+    throw Tm_exception("invalid request name \"" + std::string(name) + "\": expected module.method");
   request_name_ = name;
 }
 
@@ -42,28 +42,26 @@ Tm_struct& Message::group_for_add(int group) {
   return *slot;
 }
 
-void Message::add_member(int g, const std::string& n, int8_t v) { group_for_add(g).add_member(n, v); }
-void Message::add_member(int g, const std::string& n, uint8_t v) { group_for_add(g).add_member(n, v); }
-void Message::add_member(int g, const std::string& n, int16_t v) { group_for_add(g).add_member(n, v); }
-void Message::add_member(int g, const std::string& n, uint16_t v) { group_for_add(g).add_member(n, v); }
-void Message::add_member(int g, const std::string& n, int32_t v) { group_for_add(g).add_member(n, v); }
-void Message::add_member(int g, const std::string& n, uint32_t v) { group_for_add(g).add_member(n, v); }
-void Message::add_member(int g, const std::string& n, int64_t v) { group_for_add(g).add_member(n, v); }
-void Message::add_member(int g, const std::string& n, uint64_t v) { group_for_add(g).add_member(n, v); }
-void Message::add_member(int g, const std::string& n, double v) { group_for_add(g).add_member(n, v); }
-void Message::add_member(int g, const std::string& n, bool v) { group_for_add(g).add_member(n, v); }
-void Message::add_member(int g, const std::string& n, const char* v) { group_for_add(g).add_member(n, v); }
-void Message::add_member(int g, const std::string& n, const std::string& v) {
+void Message::add_member(int g, std::string_view n, int8_t v) { group_for_add(g).add_member(n, v); }
+void Message::add_member(int g, std::string_view n, uint8_t v) { group_for_add(g).add_member(n, v); }
+void Message::add_member(int g, std::string_view n, int16_t v) { group_for_add(g).add_member(n, v); }
+void Message::add_member(int g, std::string_view n, uint16_t v) { group_for_add(g).add_member(n, v); }
+void Message::add_member(int g, std::string_view n, int32_t v) { group_for_add(g).add_member(n, v); }
+void Message::add_member(int g, std::string_view n, uint32_t v) { group_for_add(g).add_member(n, v); }
+void Message::add_member(int g, std::string_view n, int64_t v) { group_for_add(g).add_member(n, v); }
+void Message::add_member(int g, std::string_view n, uint64_t v) { group_for_add(g).add_member(n, v); }
+void Message::add_member(int g, std::string_view n, double v) { group_for_add(g).add_member(n, v); }
+void Message::add_member(int g, std::string_view n, bool v) { group_for_add(g).add_member(n, v); }
+void Message::add_member(int g, std::string_view n, const char* v) { group_for_add(g).add_member(n, v); }
+void Message::add_member(int g, std::string_view n, const std::string& v) {
   group_for_add(g).add_member(n, v);
 }
-void Message::add_member(int g, const std::string& n, const Tm_date& v) { group_for_add(g).add_member(n, v); }
-void Message::add_member(int g, const std::string& n, const Tm_binary& v) {
-  group_for_add(g).add_member(n, v);
-}
-void Message::add_member(int g, const std::string& n, const Tm_file& v) { group_for_add(g).add_member(n, v); }
-void Message::add_member(int g, const std::string& n, const Message& v) { group_for_add(g).add_member(n, v); }
+void Message::add_member(int g, std::string_view n, const Tm_date& v) { group_for_add(g).add_member(n, v); }
+void Message::add_member(int g, std::string_view n, const Tm_binary& v) { group_for_add(g).add_member(n, v); }
+void Message::add_member(int g, std::string_view n, const Tm_file& v) { group_for_add(g).add_member(n, v); }
+void Message::add_member(int g, std::string_view n, const Message& v) { group_for_add(g).add_member(n, v); }
 
-void Message::add_member_and_own(int group, const std::string& name, Tm_value* value) {
+void Message::add_member_and_own(int group, std::string_view name, Tm_value* value) {
   std::unique_ptr<Tm_value> owned(value);
   group_for_add(group).add_member_and_own(name, owned.release());
 }
@@ -82,51 +80,51 @@ const Tm_struct& Message::get_group(int group) const {
   return it == groups_.end() ? empty : *it->second;
 }
 
-int8_t Message::get_member_int8(int g, const std::string& n) const { return get_group(g).get_member_int8(n); }
-uint8_t Message::get_member_uint8(int g, const std::string& n) const {
+int8_t Message::get_member_int8(int g, std::string_view n) const { return get_group(g).get_member_int8(n); }
+uint8_t Message::get_member_uint8(int g, std::string_view n) const {
   return get_group(g).get_member_uint8(n);
 }
-int16_t Message::get_member_int16(int g, const std::string& n) const {
+int16_t Message::get_member_int16(int g, std::string_view n) const {
   return get_group(g).get_member_int16(n);
 }
-uint16_t Message::get_member_uint16(int g, const std::string& n) const {
+uint16_t Message::get_member_uint16(int g, std::string_view n) const {
   return get_group(g).get_member_uint16(n);
 }
-int32_t Message::get_member_int32(int g, const std::string& n) const {
+int32_t Message::get_member_int32(int g, std::string_view n) const {
   return get_group(g).get_member_int32(n);
 }
-uint32_t Message::get_member_uint32(int g, const std::string& n) const {
+uint32_t Message::get_member_uint32(int g, std::string_view n) const {
   return get_group(g).get_member_uint32(n);
 }
-int64_t Message::get_member_int64(int g, const std::string& n) const {
+int64_t Message::get_member_int64(int g, std::string_view n) const {
   return get_group(g).get_member_int64(n);
 }
-uint64_t Message::get_member_uint64(int g, const std::string& n) const {
+uint64_t Message::get_member_uint64(int g, std::string_view n) const {
   return get_group(g).get_member_uint64(n);
 }
-double Message::get_member_double(int g, const std::string& n) const {
+double Message::get_member_double(int g, std::string_view n) const {
   return get_group(g).get_member_double(n);
 }
-bool Message::get_member_bool(int g, const std::string& n) const { return get_group(g).get_member_bool(n); }
-const std::string& Message::get_member_string(int g, const std::string& n) const {
+bool Message::get_member_bool(int g, std::string_view n) const { return get_group(g).get_member_bool(n); }
+const std::string& Message::get_member_string(int g, std::string_view n) const {
   return get_group(g).get_member_string(n);
 }
-const Tm_array& Message::get_member_array(int g, const std::string& n) const {
+const Tm_array& Message::get_member_array(int g, std::string_view n) const {
   return get_group(g).get_member_array(n);
 }
-const Tm_struct& Message::get_member_struct(int g, const std::string& n) const {
+const Tm_struct& Message::get_member_struct(int g, std::string_view n) const {
   return get_group(g).get_member_struct(n);
 }
-const Tm_date& Message::get_member_date(int g, const std::string& n) const {
+const Tm_date& Message::get_member_date(int g, std::string_view n) const {
   return get_group(g).get_member_date(n);
 }
-const Tm_binary& Message::get_member_binary(int g, const std::string& n) const {
+const Tm_binary& Message::get_member_binary(int g, std::string_view n) const {
   return get_group(g).get_member_binary(n);
 }
-const Tm_file& Message::get_member_file(int g, const std::string& n) const {
+const Tm_file& Message::get_member_file(int g, std::string_view n) const {
   return get_group(g).get_member_file(n);
 }
-const Message& Message::get_member_message(int g, const std::string& n) const {
+const Message& Message::get_member_message(int g, std::string_view n) const {
   return get_group(g).get_member_message(n);
 }
 

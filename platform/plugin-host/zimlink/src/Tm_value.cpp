@@ -36,39 +36,41 @@ const char* tmv_name(int type) {
 
 // ---- simple values ----
 
+Tm_simple::Tm_simple(int type, uint64_t bits) : type_(type) { v_.u = bits; }
+
 // Doubles compare by their bits, so a copy of NaN equals its source.
 bool Tm_simple::equals(const Tm_value& other) const {
   const Tm_simple* o = same_kind<Tm_simple>(*this, other);
-  if (!o || i_ != o->i_ || u_ != o->u_) return false;
+  if (!o) return false;
   std::uint64_t a, b;
-  static_assert(sizeof a == sizeof d_, "a double is 64 bits");
-  std::memcpy(&a, &d_, sizeof a);
-  std::memcpy(&b, &o->d_, sizeof b);
+  static_assert(sizeof a == sizeof v_, "a simple value is 64 bits");
+  std::memcpy(&a, &v_, sizeof a);
+  std::memcpy(&b, &o->v_, sizeof b);
   return a == b;
 }
 
 bool Tm_simple::accept(Tm_visitor& visitor) const {
   switch (type_) {
     case TMV_INT8:
-      return visitor.visit_int8(int8_t(i_));
+      return visitor.visit_int8(int8_t(v_.i));
     case TMV_UINT8:
-      return visitor.visit_uint8(uint8_t(u_));
+      return visitor.visit_uint8(uint8_t(v_.u));
     case TMV_INT16:
-      return visitor.visit_int16(int16_t(i_));
+      return visitor.visit_int16(int16_t(v_.i));
     case TMV_UINT16:
-      return visitor.visit_uint16(uint16_t(u_));
+      return visitor.visit_uint16(uint16_t(v_.u));
     case TMV_INT32:
-      return visitor.visit_int32(int32_t(i_));
+      return visitor.visit_int32(int32_t(v_.i));
     case TMV_UINT32:
-      return visitor.visit_uint32(uint32_t(u_));
+      return visitor.visit_uint32(uint32_t(v_.u));
     case TMV_INT64:
-      return visitor.visit_int64(i_);
+      return visitor.visit_int64(v_.i);
     case TMV_UINT64:
-      return visitor.visit_uint64(u_);
+      return visitor.visit_uint64(v_.u);
     case TMV_DOUBLE:
-      return visitor.visit_double(d_);
+      return visitor.visit_double(v_.d);
     default:
-      return visitor.visit_bool(u_ != 0);
+      return visitor.visit_bool(v_.u != 0);
   }
 }
 
@@ -94,28 +96,102 @@ bool Tm_file::equals(const Tm_value& other) const {
 
 // ---- Tm_struct ----
 
+namespace {
+
+const Tm_simple& simple(const Tm_value& v) { return static_cast<const Tm_simple&>(v); }
+
+bool visit_simple(Tm_visitor& visitor, int type, uint64_t bits) {
+  switch (type) {
+    case TMV_INT8:
+      return visitor.visit_int8(int8_t(bits));
+    case TMV_UINT8:
+      return visitor.visit_uint8(uint8_t(bits));
+    case TMV_INT16:
+      return visitor.visit_int16(int16_t(bits));
+    case TMV_UINT16:
+      return visitor.visit_uint16(uint16_t(bits));
+    case TMV_INT32:
+      return visitor.visit_int32(int32_t(bits));
+    case TMV_UINT32:
+      return visitor.visit_uint32(uint32_t(bits));
+    case TMV_INT64:
+      return visitor.visit_int64(int64_t(bits));
+    case TMV_UINT64:
+      return visitor.visit_uint64(bits);
+    case TMV_DOUBLE: {
+      double d;
+      std::memcpy(&d, &bits, sizeof d);
+      return visitor.visit_double(d);
+    }
+    default:
+      return visitor.visit_bool(bits != 0);
+  }
+}
+
+}  // namespace
+
+void Tm_struct::grow(uint32_t capacity) {
+  auto* bigger = static_cast<Member*>(tm_pool::allocate(capacity * sizeof(Member)));
+  if (count_) std::memcpy(static_cast<void*>(bigger), members_, count_ * sizeof(Member));
+  if (members_) tm_pool::deallocate(members_, capacity_ * sizeof(Member));
+  members_ = bigger;
+  capacity_ = capacity;
+}
+
+void Tm_struct::copy_from(const Tm_struct& other) {
+  names_ = other.names_;
+  last_index_ = other.last_index_;
+  named_ = other.named_;
+  reserve(other.get_member_count());
+  for (const Member* o = other.members_; o != other.members_ + other.count_; ++o) {
+    std::unique_ptr<Tm_value> value(o->held ? o->v.value->clone() : nullptr);
+    uint32_t name = o->name;
+    if (o->own_name) name = copy_name(other.name_view(*o));
+    Member& m = push();
+    m = *o;
+    m.name = name;
+    if (o->held) m.v.value = value.release();
+  }
+}
+
 Tm_struct::Tm_struct(const Tm_struct& other) : Tm_value(other) {
-  members_.reserve(other.members_.size());
-  for (const auto& m : other.members_)
-    members_.emplace_back(m.first, std::unique_ptr<Tm_value>(m.second->clone()));
+  try {
+    copy_from(other);
+  } catch (...) {
+    clear();
+    if (members_) tm_pool::deallocate(members_, capacity_ * sizeof(Member));
+    throw;
+  }
 }
 
 Tm_struct& Tm_struct::operator=(const Tm_struct& other) {
   if (this != &other) {
     Tm_struct copy(other);
-    members_.swap(copy.members_);
+    std::swap(members_, copy.members_);
+    std::swap(count_, copy.count_);
+    std::swap(capacity_, copy.capacity_);
+    std::swap(names_, copy.names_);
+    std::swap(extras_, copy.extras_);
+    std::swap(last_index_, copy.last_index_);
+    std::swap(named_, copy.named_);
   }
   return *this;
 }
 
-Tm_struct::~Tm_struct() = default;
+Tm_struct::~Tm_struct() {
+  clear();
+  if (members_) tm_pool::deallocate(members_, capacity_ * sizeof(Member));
+}
 
 bool Tm_struct::equals(const Tm_value& other) const {
   const Tm_struct* o = same_kind<Tm_struct>(*this, other);
-  if (!o || o->members_.size() != members_.size()) return false;
-  for (std::size_t i = 0; i < members_.size(); ++i)
-    if (members_[i].first != o->members_[i].first || !members_[i].second->equals(*o->members_[i].second))
-      return false;
+  if (!o || o->count_ != count_) return false;
+  for (uint32_t i = 0; i < count_; ++i) {
+    const Member& a = members_[i];
+    const Member& b = o->members_[i];
+    if (name_view(a) != o->name_view(b) || a.type != b.type || a.held != b.held) return false;
+    if (a.held ? !a.v.value->equals(*b.v.value) : a.v.bits != b.v.bits) return false;
+  }
   return true;
 }
 
@@ -130,7 +206,9 @@ bool Tm_struct::accept(Tm_visitor& visitor) const {
   int start = p - 1 < count ? p - 1 : count;
   if (start < 0) start = 0;
   for (int i = start; i < count; ++i) {
-    if (!visitor.visit_member_name(members_[i].first) || !members_[i].second->accept(visitor)) {
+    const Member& m = members_[i];
+    if (!visitor.visit_member_name(std::string(name_view(m))) ||
+        !(m.held ? m.v.value->accept(visitor) : visit_simple(visitor, m.type, m.v.bits))) {
       visitor.set_stop_position(i + 1);
       return false;
     }
@@ -143,127 +221,204 @@ bool Tm_struct::accept(Tm_visitor& visitor) const {
   return true;
 }
 
-void Tm_struct::clear() { members_.clear(); }
-
-void Tm_struct::add_owned(const std::string& name, std::unique_ptr<Tm_value> value) {
-  if (find_member(name)) throw Tm_exception("duplicate member \"" + name + "\"");
-  members_.emplace_back(name, std::move(value));
+void Tm_struct::clear() {
+  for (Member* m = members_; m != members_ + count_; ++m)
+    if (m->held) delete m->v.value;
+  count_ = 0;
+  extras_.reset();
+  last_index_ = -1;
+  named_ = false;
 }
 
-void Tm_struct::add_member(const std::string& n, int8_t v) { add_owned(n, std::make_unique<Tm_simple>(v)); }
-void Tm_struct::add_member(const std::string& n, uint8_t v) { add_owned(n, std::make_unique<Tm_simple>(v)); }
-void Tm_struct::add_member(const std::string& n, int16_t v) { add_owned(n, std::make_unique<Tm_simple>(v)); }
-void Tm_struct::add_member(const std::string& n, uint16_t v) { add_owned(n, std::make_unique<Tm_simple>(v)); }
-void Tm_struct::add_member(const std::string& n, int32_t v) { add_owned(n, std::make_unique<Tm_simple>(v)); }
-void Tm_struct::add_member(const std::string& n, uint32_t v) { add_owned(n, std::make_unique<Tm_simple>(v)); }
-void Tm_struct::add_member(const std::string& n, int64_t v) { add_owned(n, std::make_unique<Tm_simple>(v)); }
-void Tm_struct::add_member(const std::string& n, uint64_t v) { add_owned(n, std::make_unique<Tm_simple>(v)); }
-void Tm_struct::add_member(const std::string& n, double v) { add_owned(n, std::make_unique<Tm_simple>(v)); }
-void Tm_struct::add_member(const std::string& n, bool v) { add_owned(n, std::make_unique<Tm_simple>(v)); }
-void Tm_struct::add_member(const std::string& n, const char* v) { add_owned(n, string_value(v)); }
-void Tm_struct::add_member(const std::string& n, const std::string& v) {
-  add_owned(n, std::make_unique<Tm_string>(v));
-}
-void Tm_struct::add_member(const std::string& n, const Tm_date& v) {
-  add_owned(n, std::make_unique<Tm_date>(v));
-}
-void Tm_struct::add_member(const std::string& n, const Tm_binary& v) {
-  add_owned(n, std::make_unique<Tm_binary>(v));
-}
-void Tm_struct::add_member(const std::string& n, const Tm_file& v) {
-  add_owned(n, std::make_unique<Tm_file>(v));
-}
-void Tm_struct::add_member(const std::string& n, const Message& v) {
-  add_owned(n, std::make_unique<Tm_message>(v));
+void Tm_struct::reserve(int count) {
+  if (count > 0 && uint32_t(count) > capacity_) grow(uint32_t(count));
 }
 
-void Tm_struct::add_member_and_own(const std::string& name, Tm_value* value) { add_owned(name, own(value)); }
+uint32_t Tm_struct::copy_name(std::string_view name) {
+  std::unique_ptr<char[]> copy(new char[name.size() + 1]);
+  std::memcpy(copy.get(), name.data(), name.size());
+  copy[name.size()] = '\0';
+  if (!extras_) extras_ = std::make_unique<Extras>();
+  extras_->names.push_back(OwnName{std::move(copy), uint32_t(name.size())});
+  return uint32_t(extras_->names.size() - 1);
+}
 
-const std::string& Tm_struct::get_member_name(int index) const {
+void Tm_struct::add_named(std::string_view name, const Tm_simple& value) {
+  if (find(name)) throw Tm_exception("duplicate member \"" + std::string(name) + "\"");
+  const uint32_t copy = copy_name(name);
+  Member& m = push();
+  m.type = uint8_t(value.type_);
+  m.own_name = 1;
+  m.name = copy;
+  m.v.bits = value.bits();
+  named_ = true;
+}
+
+void Tm_struct::add_named(std::string_view name, std::unique_ptr<Tm_value> value) {
+  if (tmv_is_simple(value->get_value_type())) return add_named(name, static_cast<const Tm_simple&>(*value));
+  if (find(name)) throw Tm_exception("duplicate member \"" + std::string(name) + "\"");
+  const uint32_t copy = copy_name(name);
+  Member& m = push();
+  m.type = uint8_t(value->get_value_type());
+  m.held = 1;
+  m.own_name = 1;
+  m.name = copy;
+  m.v.value = value.release();
+  named_ = true;
+}
+
+bool Tm_struct::has_table_member(int index) const {
+  const char* name = names_[index];
+  for (const Member* m = members_; m != members_ + count_; ++m)
+    if ((!m->own_name && m->name == uint32_t(index)) || name_view(*m) == name) return true;
+  return false;
+}
+
+void Tm_struct::add_member(std::string_view n, int8_t v) { add_named(n, Tm_simple(v)); }
+void Tm_struct::add_member(std::string_view n, uint8_t v) { add_named(n, Tm_simple(v)); }
+void Tm_struct::add_member(std::string_view n, int16_t v) { add_named(n, Tm_simple(v)); }
+void Tm_struct::add_member(std::string_view n, uint16_t v) { add_named(n, Tm_simple(v)); }
+void Tm_struct::add_member(std::string_view n, int32_t v) { add_named(n, Tm_simple(v)); }
+void Tm_struct::add_member(std::string_view n, uint32_t v) { add_named(n, Tm_simple(v)); }
+void Tm_struct::add_member(std::string_view n, int64_t v) { add_named(n, Tm_simple(v)); }
+void Tm_struct::add_member(std::string_view n, uint64_t v) { add_named(n, Tm_simple(v)); }
+void Tm_struct::add_member(std::string_view n, double v) { add_named(n, Tm_simple(v)); }
+void Tm_struct::add_member(std::string_view n, bool v) { add_named(n, Tm_simple(v)); }
+void Tm_struct::add_member(std::string_view n, const char* v) { add_named(n, string_value(v)); }
+void Tm_struct::add_member(std::string_view n, const std::string& v) {
+  add_named(n, std::make_unique<Tm_string>(v));
+}
+void Tm_struct::add_member(std::string_view n, const Tm_date& v) {
+  add_named(n, std::make_unique<Tm_date>(v));
+}
+void Tm_struct::add_member(std::string_view n, const Tm_binary& v) {
+  add_named(n, std::make_unique<Tm_binary>(v));
+}
+void Tm_struct::add_member(std::string_view n, const Tm_file& v) {
+  add_named(n, std::make_unique<Tm_file>(v));
+}
+void Tm_struct::add_member(std::string_view n, const Message& v) {
+  add_named(n, std::make_unique<Tm_message>(v));
+}
+
+void Tm_struct::add_member_and_own(std::string_view name, Tm_value* value) {
+  std::unique_ptr<Tm_value> owned = own(value);
+  add_named(name, std::move(owned));
+}
+
+std::string_view Tm_struct::member_name(int index) const {
   if (index < 0 || index >= get_member_count())
     throw Tm_out_of_range_exception(index, 0, get_member_count() - 1);
-  return members_[index].first;
+  return name_view(members_[index]);
+}
+
+std::string Tm_struct::get_member_name(int index) const { return std::string(member_name(index)); }
+
+// A simple value is made into a Tm_simple the first time it is asked for.
+const Tm_value& Tm_struct::value_of(uint32_t index) const {
+  const Member& m = members_[index];
+  if (m.held) return *m.v.value;
+  if (!extras_) extras_ = std::make_unique<Extras>();
+  if (!extras_->simples) {
+    extras_->simples.reset(new Tm_simple[count_]);
+    extras_->simpleCount = count_;
+  }
+  Tm_simple& s = extras_->simples[index];
+  s = Tm_simple(m.type, m.v.bits);
+  return s;
 }
 
 const Tm_value& Tm_struct::get_member(int index) const {
   if (index < 0 || index >= get_member_count())
     throw Tm_out_of_range_exception(index, 0, get_member_count() - 1);
-  return *members_[index].second;
+  return value_of(uint32_t(index));
 }
 
-const Tm_value* Tm_struct::find_member(const std::string& name) const {
-  for (const auto& m : members_)
-    if (m.first == name) return m.second.get();
+const Tm_struct::Member* Tm_struct::find(std::string_view name) const {
+  const std::size_t n = name.size();
+  if (n == 0 || std::memchr(name.data(), '\0', n)) {
+    for (const Member* m = members_; m != members_ + count_; ++m)
+      if (name_view(*m) == name) return m;
+    return nullptr;
+  }
+  // A table name ends at its NUL, so the comparison reads no further than its
+  // end; a name of the structure's own (which may hold NULs) is compared whole.
+  for (const Member* m = members_; m != members_ + count_; ++m) {
+    if (m->own_name) {
+      if (name_view(*m) == name) return m;
+      continue;
+    }
+    const char* text = names_[m->name];
+    if (text[0] == name[0] && std::strncmp(text, name.data(), n) == 0 && text[n] == '\0') return m;
+  }
   return nullptr;
 }
 
-int Tm_struct::get_member_value_type(const std::string& name) const {
-  const Tm_value* v = find_member(name);
-  if (!v) throw Tm_exception("no member \"" + name + "\"");
-  return v->get_value_type();
+const Tm_value* Tm_struct::find_member(std::string_view name) const {
+  const Member* m = find(name);
+  return m ? &value_of(uint32_t(m - members_)) : nullptr;
 }
 
-const Tm_value& Tm_struct::require(const std::string& name, int type) const {
-  const Tm_value* v = find_member(name);
-  if (!v) throw Tm_exception("no member \"" + name + "\"");
-  if (v->get_value_type() != type) throw Tm_type_mismatch_exception(v->get_value_type(), type);
-  return *v;
+int Tm_struct::get_member_value_type(std::string_view name) const {
+  const Member* m = find(name);
+  if (!m) throw Tm_exception("no member \"" + std::string(name) + "\"");
+  return m->type;
 }
 
-namespace {
-const Tm_simple& simple(const Tm_value& v) { return static_cast<const Tm_simple&>(v); }
-}  // namespace
+const Tm_struct::Member& Tm_struct::require(std::string_view name, int type) const {
+  const Member* m = find(name);
+  if (!m) throw Tm_exception("no member \"" + std::string(name) + "\"");
+  if (m->type != type) throw Tm_type_mismatch_exception(m->type, type);
+  return *m;
+}
 
-int8_t Tm_struct::get_member_int8(const std::string& n) const {
-  return int8_t(simple(require(n, TMV_INT8)).signed_value());
+int8_t Tm_struct::get_member_int8(std::string_view n) const { return int8_t(require(n, TMV_INT8).v.bits); }
+uint8_t Tm_struct::get_member_uint8(std::string_view n) const {
+  return uint8_t(require(n, TMV_UINT8).v.bits);
 }
-uint8_t Tm_struct::get_member_uint8(const std::string& n) const {
-  return uint8_t(simple(require(n, TMV_UINT8)).unsigned_value());
+int16_t Tm_struct::get_member_int16(std::string_view n) const {
+  return int16_t(require(n, TMV_INT16).v.bits);
 }
-int16_t Tm_struct::get_member_int16(const std::string& n) const {
-  return int16_t(simple(require(n, TMV_INT16)).signed_value());
+uint16_t Tm_struct::get_member_uint16(std::string_view n) const {
+  return uint16_t(require(n, TMV_UINT16).v.bits);
 }
-uint16_t Tm_struct::get_member_uint16(const std::string& n) const {
-  return uint16_t(simple(require(n, TMV_UINT16)).unsigned_value());
+int32_t Tm_struct::get_member_int32(std::string_view n) const {
+  return int32_t(require(n, TMV_INT32).v.bits);
 }
-int32_t Tm_struct::get_member_int32(const std::string& n) const {
-  return int32_t(simple(require(n, TMV_INT32)).signed_value());
+uint32_t Tm_struct::get_member_uint32(std::string_view n) const {
+  return uint32_t(require(n, TMV_UINT32).v.bits);
 }
-uint32_t Tm_struct::get_member_uint32(const std::string& n) const {
-  return uint32_t(simple(require(n, TMV_UINT32)).unsigned_value());
+int64_t Tm_struct::get_member_int64(std::string_view n) const {
+  return int64_t(require(n, TMV_INT64).v.bits);
 }
-int64_t Tm_struct::get_member_int64(const std::string& n) const {
-  return simple(require(n, TMV_INT64)).signed_value();
+uint64_t Tm_struct::get_member_uint64(std::string_view n) const { return require(n, TMV_UINT64).v.bits; }
+double Tm_struct::get_member_double(std::string_view n) const {
+  const uint64_t bits = require(n, TMV_DOUBLE).v.bits;
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
 }
-uint64_t Tm_struct::get_member_uint64(const std::string& n) const {
-  return simple(require(n, TMV_UINT64)).unsigned_value();
+bool Tm_struct::get_member_bool(std::string_view n) const { return require(n, TMV_BOOL).v.bits != 0; }
+const std::string& Tm_struct::get_member_string(std::string_view n) const {
+  return static_cast<const Tm_string&>(*require(n, TMV_STRING).v.value).get();
 }
-double Tm_struct::get_member_double(const std::string& n) const {
-  return simple(require(n, TMV_DOUBLE)).double_value();
+const Tm_array& Tm_struct::get_member_array(std::string_view n) const {
+  return static_cast<const Tm_array&>(*require(n, TMV_ARRAY).v.value);
 }
-bool Tm_struct::get_member_bool(const std::string& n) const {
-  return simple(require(n, TMV_BOOL)).unsigned_value() != 0;
+const Tm_struct& Tm_struct::get_member_struct(std::string_view n) const {
+  return static_cast<const Tm_struct&>(*require(n, TMV_STRUCT).v.value);
 }
-const std::string& Tm_struct::get_member_string(const std::string& n) const {
-  return static_cast<const Tm_string&>(require(n, TMV_STRING)).get();
+const Tm_date& Tm_struct::get_member_date(std::string_view n) const {
+  return static_cast<const Tm_date&>(*require(n, TMV_DATE).v.value);
 }
-const Tm_array& Tm_struct::get_member_array(const std::string& n) const {
-  return static_cast<const Tm_array&>(require(n, TMV_ARRAY));
+const Tm_binary& Tm_struct::get_member_binary(std::string_view n) const {
+  return static_cast<const Tm_binary&>(*require(n, TMV_BINARY).v.value);
 }
-const Tm_struct& Tm_struct::get_member_struct(const std::string& n) const {
-  return static_cast<const Tm_struct&>(require(n, TMV_STRUCT));
+const Tm_file& Tm_struct::get_member_file(std::string_view n) const {
+  return static_cast<const Tm_file&>(*require(n, TMV_FILE).v.value);
 }
-const Tm_date& Tm_struct::get_member_date(const std::string& n) const {
-  return static_cast<const Tm_date&>(require(n, TMV_DATE));
-}
-const Tm_binary& Tm_struct::get_member_binary(const std::string& n) const {
-  return static_cast<const Tm_binary&>(require(n, TMV_BINARY));
-}
-const Tm_file& Tm_struct::get_member_file(const std::string& n) const {
-  return static_cast<const Tm_file&>(require(n, TMV_FILE));
-}
-const Message& Tm_struct::get_member_message(const std::string& n) const {
-  return static_cast<const Tm_message&>(require(n, TMV_MESSAGE)).get();
+const Message& Tm_struct::get_member_message(std::string_view n) const {
+  return static_cast<const Tm_message&>(*require(n, TMV_MESSAGE).v.value).get();
 }
 
 std::string Tm_struct::to_json() const { return tm_to_json(*this); }
@@ -272,39 +427,46 @@ std::string Tm_struct::to_json() const { return tm_to_json(*this); }
 
 void Tm_prenamed_struct::clear(const char* const* names) {
   Tm_struct::clear();
-  names_ = names;
+  set_name_table(names);
   name_count_ = 0;
   if (names)
     while (names[name_count_]) ++name_count_;
+  reserve(name_count_);
 }
 
-const std::string Tm_prenamed_struct::name_at(int index) const {
-  if (!names_) throw Tm_exception("prenamed structure has no name table");
+int Tm_prenamed_struct::checked_slowly(int index) const {
+  if (!name_table()) throw Tm_exception("prenamed structure has no name table");
   if (index < 0 || index >= name_count_) throw Tm_out_of_range_exception(index, 0, name_count_ - 1);
-  return names_[index];
+  if (has_table_member(index))
+    throw Tm_exception("duplicate member \"" + std::string(name_table()[index]) + "\"");
+  return index;
 }
 
-void Tm_prenamed_struct::add_member(int i, int8_t v) { Tm_struct::add_member(name_at(i), v); }
-void Tm_prenamed_struct::add_member(int i, uint8_t v) { Tm_struct::add_member(name_at(i), v); }
-void Tm_prenamed_struct::add_member(int i, int16_t v) { Tm_struct::add_member(name_at(i), v); }
-void Tm_prenamed_struct::add_member(int i, uint16_t v) { Tm_struct::add_member(name_at(i), v); }
-void Tm_prenamed_struct::add_member(int i, int32_t v) { Tm_struct::add_member(name_at(i), v); }
-void Tm_prenamed_struct::add_member(int i, uint32_t v) { Tm_struct::add_member(name_at(i), v); }
-void Tm_prenamed_struct::add_member(int i, int64_t v) { Tm_struct::add_member(name_at(i), v); }
-void Tm_prenamed_struct::add_member(int i, uint64_t v) { Tm_struct::add_member(name_at(i), v); }
-void Tm_prenamed_struct::add_member(int i, double v) { Tm_struct::add_member(name_at(i), v); }
-void Tm_prenamed_struct::add_member(int i, bool v) { Tm_struct::add_member(name_at(i), v); }
-void Tm_prenamed_struct::add_member(int i, const char* v) { Tm_struct::add_member(name_at(i), v); }
-void Tm_prenamed_struct::add_member(int i, const std::string& v) { Tm_struct::add_member(name_at(i), v); }
-void Tm_prenamed_struct::add_member(int i, const Tm_date& v) { Tm_struct::add_member(name_at(i), v); }
-void Tm_prenamed_struct::add_member(int i, const Tm_binary& v) { Tm_struct::add_member(name_at(i), v); }
-void Tm_prenamed_struct::add_member(int i, const Tm_file& v) { Tm_struct::add_member(name_at(i), v); }
-void Tm_prenamed_struct::add_member(int i, const Message& v) { Tm_struct::add_member(name_at(i), v); }
+void Tm_prenamed_struct::throw_null_value() { throw Tm_exception("null value added"); }
 
-void Tm_prenamed_struct::add_member_and_own(int index, Tm_value* value) {
-  std::unique_ptr<Tm_value> owned(value);
-  const std::string name = name_at(index);
-  Tm_struct::add_member_and_own(name, owned.release());
+void Tm_prenamed_struct::add_member(int i, const char* v) {
+  checked(i);
+  add_table_member(i, string_value(v));
+}
+void Tm_prenamed_struct::add_member(int i, const std::string& v) {
+  checked(i);
+  add_table_member(i, std::make_unique<Tm_string>(v));
+}
+void Tm_prenamed_struct::add_member(int i, const Tm_date& v) {
+  checked(i);
+  add_table_member(i, std::make_unique<Tm_date>(v));
+}
+void Tm_prenamed_struct::add_member(int i, const Tm_binary& v) {
+  checked(i);
+  add_table_member(i, std::make_unique<Tm_binary>(v));
+}
+void Tm_prenamed_struct::add_member(int i, const Tm_file& v) {
+  checked(i);
+  add_table_member(i, std::make_unique<Tm_file>(v));
+}
+void Tm_prenamed_struct::add_member(int i, const Message& v) {
+  checked(i);
+  add_table_member(i, std::make_unique<Tm_message>(v));
 }
 
 // ---- Tm_array ----

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -208,6 +209,149 @@ TEST(PrenamedStruct, NamesComeFromTheTableByIndex) {
 
   s.clear(kNames);
   EXPECT_EQ(s.get_member_count(), 0);
+}
+
+TEST(PrenamedStruct, MembersNameTheTableEntryItself) {
+  Tm_prenamed_struct s;
+  s.clear(kNames);
+  s.add_member(0, 1u);
+  s.add_member(2, 3u);
+  EXPECT_EQ(s.member_name(0), kNames[0]);
+  EXPECT_EQ(s.member_name(1), kNames[2]);
+  std::unique_ptr<Tm_prenamed_struct> copy(s.clone());
+  EXPECT_EQ(copy->member_name(1), kNames[2]);
+  std::vector<std::string> seen;
+  copy->for_each_member([&](const Tm_member_view& m) {
+    EXPECT_EQ(m.type, TMV_UINT32);
+    EXPECT_EQ(m.value, nullptr);
+    seen.push_back(std::string(m.name) + "=" + std::to_string(m.bits));
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"first=1", "third=3"}));
+  for (std::string_view other : {std::string_view("firs"), std::string_view("firstx"),
+                                 std::string_view("first\0", 6), std::string_view()})
+    EXPECT_EQ(s.find_member(other), nullptr) << other;
+  EXPECT_NE(s.find_member("third"), nullptr);
+}
+
+// Members in table order are taken without a search; every other order is
+// checked, and an entry or a name appears once, however it was added.
+TEST(PrenamedStruct, EachEntryOnceInAnyOrder) {
+  struct Case {
+    const char* what;
+    std::vector<int> indexes;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"in order", {0, 1, 2}, false},   {"out of order", {2, 0, 1}, false}, {"again at once", {0, 0}, true},
+      {"again later", {1, 2, 1}, true}, {"again first", {2, 1, 2}, true},
+  };
+  for (const Case& c : cases) {
+    Tm_prenamed_struct s;
+    s.clear(kNames);
+    bool refused = false;
+    for (int index : c.indexes) {
+      try {
+        s.add_member_and_own(index, new Tm_array);
+      } catch (const Tm_exception&) {
+        refused = true;
+      }
+    }
+    EXPECT_EQ(refused, c.refused) << c.what;
+  }
+  Tm_prenamed_struct named;
+  named.clear(kNames);
+  static_cast<Tm_struct&>(named).add_member("second", 1u);
+  EXPECT_THROW(named.add_member(1, 2u), Tm_exception);
+  named.add_member(2, 3u);
+  EXPECT_EQ(named.get_member_uint32("third"), 3u);
+}
+
+TEST(Struct, OwnNamesAreCopiesThatCopiesKeep) {
+  std::string name = "a name longer than the short-string buffer";
+  auto original = std::make_unique<Tm_struct>();
+  original->add_member(name, int8_t(-5));
+  original->add_member("d", 2.5);
+  name.assign(name.size(), 'x');
+  std::unique_ptr<Tm_struct> copy(original->clone());
+  original.reset();
+  EXPECT_EQ(copy->get_member_int8("a name longer than the short-string buffer"), -5);
+  EXPECT_EQ(copy->get_member_double("d"), 2.5);
+  EXPECT_EQ(copy->get_member_name(0), "a name longer than the short-string buffer");
+
+  // A name of its own may hold NUL characters; it is not its prefix.
+  const std::string withNul("a\0b", 3);
+  copy->add_member(withNul, 1u);
+  copy->add_member("a", 2u);
+  EXPECT_THROW(copy->add_member(withNul, 3u), Tm_exception);
+  std::unique_ptr<Tm_struct> again(copy->clone());
+  EXPECT_EQ(again->get_member_uint32(withNul), 1u);
+  EXPECT_EQ(again->get_member_uint32("a"), 2u);
+  EXPECT_EQ(again->get_member_name(2), withNul);
+  EXPECT_EQ(again->member_name(2), withNul);
+  EXPECT_EQ(again->find_member(std::string_view("a\0", 2)), nullptr);
+  std::vector<std::string> names;
+  again->for_each_member([&](const Tm_member_view& m) { names.emplace_back(m.name_view()); });
+  EXPECT_EQ(names.at(2), withNul);
+  EXPECT_TRUE(again->equals(*copy));
+}
+
+// Simple members live in their slots; asked for as values they come as
+// Tm_simple objects of the same type and value, whichever way they came in.
+TEST(Struct, SimpleMembersReadBackAsValues) {
+  Tm_struct s;
+  s.add_member("a", int32_t(-7));
+  s.add_member_and_own("b", new Tm_simple(uint64_t(1) << 40));
+  s.add_member("c", 0.25);
+  const auto& a = static_cast<const Tm_simple&>(s.get_member(0));
+  EXPECT_EQ(a.get_value_type(), TMV_INT32);
+  EXPECT_EQ(a.signed_value(), -7);
+  EXPECT_EQ(s.get_member_uint64("b"), uint64_t(1) << 40);
+  ASSERT_NE(s.find_member("c"), nullptr);
+  EXPECT_EQ(static_cast<const Tm_simple*>(s.find_member("c"))->double_value(), 0.25);
+  EXPECT_THROW(s.get_member_int64("a"), Tm_type_mismatch_exception);
+  std::unique_ptr<Tm_value> copy(s.get_member(1).clone());
+  EXPECT_TRUE(copy->equals(Tm_simple(uint64_t(1) << 40)));
+  Tm_struct same;
+  same.add_member("a", int32_t(-7));
+  same.add_member("b", uint64_t(1) << 40);
+  same.add_member("c", 0.25);
+  EXPECT_TRUE(same.equals(s));
+  EXPECT_EQ(same.to_json(), "{\"a\":-7,\"b\":1099511627776,\"c\":0.25}");
+}
+
+TEST(Simple, ValuesOfOneTypeOnly) {
+  EXPECT_EQ(Tm_simple(int16_t(-3)).signed_value(), -3);
+  EXPECT_EQ(Tm_simple(int16_t(-3)).unsigned_value(), 0u);
+  EXPECT_EQ(Tm_simple(uint64_t(9)).unsigned_value(), 9u);
+  EXPECT_EQ(Tm_simple(uint64_t(9)).signed_value(), 0);
+  EXPECT_EQ(Tm_simple(true).unsigned_value(), 1u);
+  EXPECT_EQ(Tm_simple(1.5).double_value(), 1.5);
+  EXPECT_EQ(Tm_simple(uint8_t(1)).double_value(), 0.0);
+  EXPECT_FALSE(Tm_simple(uint32_t(1)).equals(Tm_simple(int32_t(1))));
+  EXPECT_TRUE(Tm_simple(std::numeric_limits<double>::quiet_NaN())
+                  .equals(Tm_simple(std::numeric_limits<double>::quiet_NaN())));
+}
+
+// Values of many messages, built and freed one after another, and values
+// that outlive the message they came with.
+TEST(Store, ValuesOutliveTheirNeighbours) {
+  std::vector<std::unique_ptr<Tm_value>> kept;
+  for (int round = 0; round < 3; ++round) {
+    Message m;
+    auto* list = new Tm_array;
+    for (uint32_t i = 0; i < 20000; ++i) {
+      auto* s = new Tm_prenamed_struct;
+      s->clear(kNames);
+      s->add_member(0, i);
+      s->add_member(1, "x");
+      list->add_member_and_own(s);
+    }
+    m.add_member_and_own(TMG_DEFAULT, "list", list);
+    kept.emplace_back(m.get_member_array(TMG_DEFAULT, "list").get_member_struct(7 + round).clone());
+  }
+  for (int round = 0; round < 3; ++round)
+    EXPECT_EQ(static_cast<const Tm_struct&>(*kept[std::size_t(round)]).get_member_uint32("first"),
+              uint32_t(7 + round));
 }
 
 TEST(PrenamedStruct, IndexOutsideTableOrNoTableRefused) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zimlink/Tm_exception.h"
@@ -36,27 +37,27 @@ class Message {
   int get_msg_type() const { return msg_type_; }
 
   // "module.method" with both parts non-empty; anything else throws Tm_exception.
-  void set_request_name(const std::string& name);
+  void set_request_name(std::string_view name);
   const std::string& get_request_name() const { return request_name_; }
 
-  void add_member(int group, const std::string& name, int8_t value);
-  void add_member(int group, const std::string& name, uint8_t value);
-  void add_member(int group, const std::string& name, int16_t value);
-  void add_member(int group, const std::string& name, uint16_t value);
-  void add_member(int group, const std::string& name, int32_t value);
-  void add_member(int group, const std::string& name, uint32_t value);
-  void add_member(int group, const std::string& name, int64_t value);
-  void add_member(int group, const std::string& name, uint64_t value);
-  void add_member(int group, const std::string& name, double value);
-  void add_member(int group, const std::string& name, bool value);
-  void add_member(int group, const std::string& name, const char* value);
-  void add_member(int group, const std::string& name, const std::string& value);
-  void add_member(int group, const std::string& name, const Tm_date& value);
-  void add_member(int group, const std::string& name, const Tm_binary& value);
-  void add_member(int group, const std::string& name, const Tm_file& value);
-  void add_member(int group, const std::string& name, const Message& value);
+  void add_member(int group, std::string_view name, int8_t value);
+  void add_member(int group, std::string_view name, uint8_t value);
+  void add_member(int group, std::string_view name, int16_t value);
+  void add_member(int group, std::string_view name, uint16_t value);
+  void add_member(int group, std::string_view name, int32_t value);
+  void add_member(int group, std::string_view name, uint32_t value);
+  void add_member(int group, std::string_view name, int64_t value);
+  void add_member(int group, std::string_view name, uint64_t value);
+  void add_member(int group, std::string_view name, double value);
+  void add_member(int group, std::string_view name, bool value);
+  void add_member(int group, std::string_view name, const char* value);
+  void add_member(int group, std::string_view name, const std::string& value);
+  void add_member(int group, std::string_view name, const Tm_date& value);
+  void add_member(int group, std::string_view name, const Tm_binary& value);
+  void add_member(int group, std::string_view name, const Tm_file& value);
+  void add_member(int group, std::string_view name, const Message& value);
   // The message owns and frees the value, also when it throws.
-  void add_member_and_own(int group, const std::string& name, Tm_value* value);
+  void add_member_and_own(int group, std::string_view name, Tm_value* value);
 
   // Groups that hold members (or were added to), in ascending order.
   std::vector<int> get_groups() const;
@@ -65,23 +66,23 @@ class Message {
   const Tm_struct& get_group(int group) const;
 
   // By-name getters of a group; the same strict rules as Tm_struct's.
-  int8_t get_member_int8(int group, const std::string& name) const;
-  uint8_t get_member_uint8(int group, const std::string& name) const;
-  int16_t get_member_int16(int group, const std::string& name) const;
-  uint16_t get_member_uint16(int group, const std::string& name) const;
-  int32_t get_member_int32(int group, const std::string& name) const;
-  uint32_t get_member_uint32(int group, const std::string& name) const;
-  int64_t get_member_int64(int group, const std::string& name) const;
-  uint64_t get_member_uint64(int group, const std::string& name) const;
-  double get_member_double(int group, const std::string& name) const;
-  bool get_member_bool(int group, const std::string& name) const;
-  const std::string& get_member_string(int group, const std::string& name) const;
-  const Tm_array& get_member_array(int group, const std::string& name) const;
-  const Tm_struct& get_member_struct(int group, const std::string& name) const;
-  const Tm_date& get_member_date(int group, const std::string& name) const;
-  const Tm_binary& get_member_binary(int group, const std::string& name) const;
-  const Tm_file& get_member_file(int group, const std::string& name) const;
-  const Message& get_member_message(int group, const std::string& name) const;
+  int8_t get_member_int8(int group, std::string_view name) const;
+  uint8_t get_member_uint8(int group, std::string_view name) const;
+  int16_t get_member_int16(int group, std::string_view name) const;
+  uint16_t get_member_uint16(int group, std::string_view name) const;
+  int32_t get_member_int32(int group, std::string_view name) const;
+  uint32_t get_member_uint32(int group, std::string_view name) const;
+  int64_t get_member_int64(int group, std::string_view name) const;
+  uint64_t get_member_uint64(int group, std::string_view name) const;
+  double get_member_double(int group, std::string_view name) const;
+  bool get_member_bool(int group, std::string_view name) const;
+  const std::string& get_member_string(int group, std::string_view name) const;
+  const Tm_array& get_member_array(int group, std::string_view name) const;
+  const Tm_struct& get_member_struct(int group, std::string_view name) const;
+  const Tm_date& get_member_date(int group, std::string_view name) const;
+  const Tm_binary& get_member_binary(int group, std::string_view name) const;
+  const Tm_file& get_member_file(int group, std::string_view name) const;
+  const Message& get_member_message(int group, std::string_view name) const;
 
   // Same name, type and groups with equal members.
   bool equals(const Message& other) const;

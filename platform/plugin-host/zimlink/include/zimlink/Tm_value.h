@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "zimlink/Tm_exception.h"
+#include "zimlink/Tm_pool.h"
 
 // Value types (TMV). 0 to 9 are the simple types.
 enum Tm_value_type : int {
@@ -81,6 +83,10 @@ class Tm_visitor {
 // Base of every value in a message.
 class Tm_value {
  public:
+  // Values come from the library's store (Tm_pool.h).
+  static void* operator new(std::size_t size) { return tm_pool::allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { tm_pool::deallocate(p, size); }
+
   virtual ~Tm_value() = default;
   virtual Tm_value* clone() const = 0;
   virtual bool equals(const Tm_value& other) const = 0;
@@ -96,33 +102,65 @@ class Tm_value {
 // One simple value (types 0 to 9).
 class Tm_simple : public Tm_value {
  public:
-  explicit Tm_simple(int8_t v) : type_(TMV_INT8), i_(v) {}
-  explicit Tm_simple(uint8_t v) : type_(TMV_UINT8), u_(v) {}
-  explicit Tm_simple(int16_t v) : type_(TMV_INT16), i_(v) {}
-  explicit Tm_simple(uint16_t v) : type_(TMV_UINT16), u_(v) {}
-  explicit Tm_simple(int32_t v) : type_(TMV_INT32), i_(v) {}
-  explicit Tm_simple(uint32_t v) : type_(TMV_UINT32), u_(v) {}
-  explicit Tm_simple(int64_t v) : type_(TMV_INT64), i_(v) {}
-  explicit Tm_simple(uint64_t v) : type_(TMV_UINT64), u_(v) {}
-  explicit Tm_simple(double v) : type_(TMV_DOUBLE), d_(v) {}
-  explicit Tm_simple(bool v) : type_(TMV_BOOL), u_(v ? 1 : 0) {}
+  explicit Tm_simple(int8_t v) : type_(TMV_INT8), v_{v} {}  // widened with its sign
+  explicit Tm_simple(uint8_t v) : type_(TMV_UINT8) { v_.u = v; }
+  explicit Tm_simple(int16_t v) : type_(TMV_INT16) { v_.i = v; }
+  explicit Tm_simple(uint16_t v) : type_(TMV_UINT16) { v_.u = v; }
+  explicit Tm_simple(int32_t v) : type_(TMV_INT32) { v_.i = v; }
+  explicit Tm_simple(uint32_t v) : type_(TMV_UINT32) { v_.u = v; }
+  explicit Tm_simple(int64_t v) : type_(TMV_INT64) { v_.i = v; }
+  explicit Tm_simple(uint64_t v) : type_(TMV_UINT64) { v_.u = v; }
+  explicit Tm_simple(double v) : type_(TMV_DOUBLE) { v_.d = v; }
+  explicit Tm_simple(bool v) : type_(TMV_BOOL) { v_.u = v ? 1 : 0; }
 
   Tm_simple* clone() const override { return new Tm_simple(*this); }
   bool equals(const Tm_value& other) const override;
   int get_value_type() const override { return type_; }
   bool accept(Tm_visitor& visitor) const override;
 
-  // The value of a signed type (int8 to int64).
-  int64_t signed_value() const { return i_; }
-  // The value of an unsigned type (uint8 to uint64, bool as 0 or 1).
-  uint64_t unsigned_value() const { return u_; }
-  double double_value() const { return d_; }
+  // The value of a signed type (int8 to int64); 0 for the other types.
+  int64_t signed_value() const { return is_signed() ? v_.i : 0; }
+  // The value of an unsigned type (uint8 to uint64, bool as 0 or 1); 0 for the other types.
+  uint64_t unsigned_value() const { return is_unsigned() ? v_.u : 0; }
+  // The value of a double; 0 for the other types.
+  double double_value() const { return type_ == TMV_DOUBLE ? v_.d : 0.0; }
 
  private:
+  friend class Tm_struct;
+  // A value of a simple type from its bits (see Tm_member_view).
+  Tm_simple(int type, uint64_t bits);
+  Tm_simple() : Tm_simple(TMV_BOOL, 0) {}
+  bool is_signed() const {
+    return type_ == TMV_INT8 || type_ == TMV_INT16 || type_ == TMV_INT32 || type_ == TMV_INT64;
+  }
+  bool is_unsigned() const {
+    return type_ == TMV_UINT8 || type_ == TMV_UINT16 || type_ == TMV_UINT32 || type_ == TMV_UINT64 ||
+           type_ == TMV_BOOL;
+  }
+  uint64_t bits() const { return v_.u; }
+
   int type_;
-  int64_t i_ = 0;
-  uint64_t u_ = 0;
-  double d_ = 0.0;
+  union {
+    int64_t i;
+    uint64_t u;
+    double d;
+  } v_;
+};
+
+// One member as a walk over a structure hands it over. A simple value comes
+// as its bits: integers widened to 64 bits (signed ones with their sign),
+// bool as 0 or 1, a double as its bit pattern; any other value as itself.
+struct Tm_member_view {
+  static constexpr uint32_t kEndsAtNul = UINT32_MAX;
+  const char* name;       // NUL-ended; lasts as long as the member
+  uint32_t name_size;     // its length, or kEndsAtNul for a name that ends at its NUL
+  int type;               // TMV_*
+  uint64_t bits;          // simple values
+  const Tm_value* value;  // other values (null for simple ones)
+  // The whole name (a name of the structure's own may hold NUL characters).
+  std::string_view name_view() const {
+    return name_size == kEndsAtNul ? std::string_view(name) : std::string_view(name, name_size);
+  }
 };
 
 class Tm_string : public Tm_value {
@@ -183,6 +221,13 @@ class Tm_file : public Tm_value {
 // Named members in the order they were added. Getters are strict: a missing
 // member throws Tm_exception, a member of another type (also another width)
 // throws Tm_type_mismatch_exception (actual, requested).
+//
+// A member costs one 16-byte slot: where its name is (an entry of the
+// structure's name table, or a copy the structure owns) and its value,
+// simple values in the slot itself. get_member and find_member hand out a
+// simple value as a Tm_simple made when first asked for; such a reference
+// lasts until the structure changes. Other values stay where they are until
+// the structure is cleared.
 class Tm_struct : public Tm_value {
  public:
   Tm_struct() = default;
@@ -196,107 +241,222 @@ class Tm_struct : public Tm_value {
   bool accept(Tm_visitor& visitor) const override;
 
   void clear();
+  void reserve(int count);
 
   // A name may appear once; adding it again throws Tm_exception.
-  void add_member(const std::string& name, int8_t value);
-  void add_member(const std::string& name, uint8_t value);
-  void add_member(const std::string& name, int16_t value);
-  void add_member(const std::string& name, uint16_t value);
-  void add_member(const std::string& name, int32_t value);
-  void add_member(const std::string& name, uint32_t value);
-  void add_member(const std::string& name, int64_t value);
-  void add_member(const std::string& name, uint64_t value);
-  void add_member(const std::string& name, double value);
-  void add_member(const std::string& name, bool value);
-  void add_member(const std::string& name, const char* value);  // null throws
-  void add_member(const std::string& name, const std::string& value);
-  void add_member(const std::string& name, const Tm_date& value);
-  void add_member(const std::string& name, const Tm_binary& value);
-  void add_member(const std::string& name, const Tm_file& value);
-  void add_member(const std::string& name, const Message& value);
+  void add_member(std::string_view name, int8_t value);
+  void add_member(std::string_view name, uint8_t value);
+  void add_member(std::string_view name, int16_t value);
+  void add_member(std::string_view name, uint16_t value);
+  void add_member(std::string_view name, int32_t value);
+  void add_member(std::string_view name, uint32_t value);
+  void add_member(std::string_view name, int64_t value);
+  void add_member(std::string_view name, uint64_t value);
+  void add_member(std::string_view name, double value);
+  void add_member(std::string_view name, bool value);
+  void add_member(std::string_view name, const char* value);  // null throws
+  void add_member(std::string_view name, const std::string& value);
+  void add_member(std::string_view name, const Tm_date& value);
+  void add_member(std::string_view name, const Tm_binary& value);
+  void add_member(std::string_view name, const Tm_file& value);
+  void add_member(std::string_view name, const Message& value);
   // Takes ownership, also when it throws.
-  void add_member_and_own(const std::string& name, Tm_value* value);
+  void add_member_and_own(std::string_view name, Tm_value* value);
 
-  int get_member_count() const { return int(members_.size()); }
-  const std::string& get_member_name(int index) const;
+  int get_member_count() const { return int(count_); }
+  std::string get_member_name(int index) const;
+  // The same name without a copy (its text is NUL-ended); it lasts as long as
+  // the member.
+  std::string_view member_name(int index) const;
   const Tm_value& get_member(int index) const;
-  const Tm_value* find_member(const std::string& name) const;  // null when missing
-  bool has_member(const std::string& name) const { return find_member(name) != nullptr; }
-  int get_member_value_type(const std::string& name) const;
+  // Calls f(const Tm_member_view&) for every member in order.
+  template <class F>
+  void for_each_member(F&& f) const {
+    for (const Member* m = members_; m != members_ + count_; ++m)
+      f(Tm_member_view{name_of(*m), m->own_name ? extras_->names[m->name].size : Tm_member_view::kEndsAtNul,
+                       m->type, m->held ? 0 : m->v.bits, m->held ? m->v.value : nullptr});
+  }
+  const Tm_value* find_member(std::string_view name) const;  // null when missing
+  bool has_member(std::string_view name) const { return find(name) != nullptr; }
+  int get_member_value_type(std::string_view name) const;
 
-  int8_t get_member_int8(const std::string& name) const;
-  uint8_t get_member_uint8(const std::string& name) const;
-  int16_t get_member_int16(const std::string& name) const;
-  uint16_t get_member_uint16(const std::string& name) const;
-  int32_t get_member_int32(const std::string& name) const;
-  uint32_t get_member_uint32(const std::string& name) const;
-  int64_t get_member_int64(const std::string& name) const;
-  uint64_t get_member_uint64(const std::string& name) const;
-  double get_member_double(const std::string& name) const;
-  bool get_member_bool(const std::string& name) const;
-  const std::string& get_member_string(const std::string& name) const;
-  const Tm_array& get_member_array(const std::string& name) const;
-  const Tm_struct& get_member_struct(const std::string& name) const;
-  const Tm_date& get_member_date(const std::string& name) const;
-  const Tm_binary& get_member_binary(const std::string& name) const;
-  const Tm_file& get_member_file(const std::string& name) const;
-  const Message& get_member_message(const std::string& name) const;
+  int8_t get_member_int8(std::string_view name) const;
+  uint8_t get_member_uint8(std::string_view name) const;
+  int16_t get_member_int16(std::string_view name) const;
+  uint16_t get_member_uint16(std::string_view name) const;
+  int32_t get_member_int32(std::string_view name) const;
+  uint32_t get_member_uint32(std::string_view name) const;
+  int64_t get_member_int64(std::string_view name) const;
+  uint64_t get_member_uint64(std::string_view name) const;
+  double get_member_double(std::string_view name) const;
+  bool get_member_bool(std::string_view name) const;
+  const std::string& get_member_string(std::string_view name) const;
+  const Tm_array& get_member_array(std::string_view name) const;
+  const Tm_struct& get_member_struct(std::string_view name) const;
+  const Tm_date& get_member_date(std::string_view name) const;
+  const Tm_binary& get_member_binary(std::string_view name) const;
+  const Tm_file& get_member_file(std::string_view name) const;
+  const Message& get_member_message(std::string_view name) const;
 
   // One line of JSON: an object with the members in order.
   std::string to_json() const;
 
  protected:
-  void add_owned(const std::string& name, std::unique_ptr<Tm_value> value);
+  // The table that names table members (it must outlive the structure).
+  void set_name_table(const char* const* names) { names_ = names; }
+  const char* const* name_table() const { return names_; }
+  // A member named by entry `index` of the name table; the caller has
+  // checked that it is not there yet.
+  void add_table_member(int index, const Tm_simple& value) {
+    Member& m = push();
+    m.type = uint8_t(value.type_);
+    m.name = uint32_t(index);
+    m.v.bits = value.bits();
+    noted(index);
+  }
+  void add_table_member(int index, std::unique_ptr<Tm_value> value) {
+    if (tmv_is_simple(value->get_value_type()))
+      return add_table_member(index, static_cast<Tm_simple&>(*value));
+    Member& m = push();
+    m.type = uint8_t(value->get_value_type());
+    m.held = 1;
+    m.name = uint32_t(index);
+    m.v.value = value.release();
+    noted(index);
+  }
+  // Whether a member of the table entry `index` (or of its name) is there.
+  bool has_table_member(int index) const;
+  // Whether every member so far came from the table, in ascending table order.
+  bool table_order() const { return !named_; }
+  int last_table_index() const { return last_index_; }
 
  private:
-  const Tm_value& require(const std::string& name, int type) const;
-  std::vector<std::pair<std::string, std::unique_ptr<Tm_value>>> members_;
+  struct Member {
+    uint8_t type;      // TMV_*
+    uint8_t held;      // v.value owns a value of another kind than simple
+    uint8_t own_name;  // the name is the structure's copy (else the table's)
+    uint8_t unused;
+    uint32_t name;  // the place of the name in the table or in the copies
+    union {
+      uint64_t bits;  // simple values, as in Tm_member_view
+      Tm_value* value;
+    } v;
+  };
+  // What only some structures need: copies of their own member names, and
+  // the simple values handed out by reference.
+  struct OwnName {
+    std::unique_ptr<char[]> text;  // NUL-ended (the name itself may hold NULs)
+    uint32_t size;
+  };
+  struct Extras {
+    std::vector<OwnName> names;
+    std::unique_ptr<Tm_simple[]> simples;
+    uint32_t simpleCount = 0;
+  };
+
+  const char* name_of(const Member& m) const {
+    return m.own_name ? extras_->names[m.name].text.get() : names_[m.name];
+  }
+  std::string_view name_view(const Member& m) const {
+    if (!m.own_name) return names_[m.name];
+    const OwnName& n = extras_->names[m.name];
+    return {n.text.get(), n.size};
+  }
+  Member& push() {
+    if (count_ == capacity_) grow(capacity_ ? 2 * capacity_ : 4);
+    forget_simples();
+    Member& m = members_[count_++];
+    m = Member{};
+    return m;
+  }
+  void noted(int index) {
+    if (index > last_index_) last_index_ = index;
+  }
+  void forget_simples() {
+    if (extras_ && extras_->simples) {
+      extras_->simples.reset();
+      extras_->simpleCount = 0;
+    }
+  }
+  void grow(uint32_t capacity);
+  void add_named(std::string_view name, const Tm_simple& value);
+  void add_named(std::string_view name, std::unique_ptr<Tm_value> value);
+  uint32_t copy_name(std::string_view name);
+  const Member* find(std::string_view name) const;
+  const Member& require(std::string_view name, int type) const;
+  const Tm_value& value_of(uint32_t index) const;
+  void copy_from(const Tm_struct& other);
+
+  Member* members_ = nullptr;  // from the library's store
+  uint32_t count_ = 0;
+  uint32_t capacity_ = 0;
+  const char* const* names_ = nullptr;
+  mutable std::unique_ptr<Extras> extras_;
+  int last_index_ = -1;  // the highest table index added
+  bool named_ = false;   // a member was added by a name of its own
 };
 
 // A structure whose member names come from a static NULL-ended name table;
-// members are added by their index in the table.
+// members are added by their index in the table, the names are the table's.
 class Tm_prenamed_struct : public Tm_struct {
  public:
   Tm_prenamed_struct() = default;
   Tm_prenamed_struct* clone() const override { return new Tm_prenamed_struct(*this); }
 
-  // Empties the structure and installs the table (which must outlive it).
+  // Empties the structure and installs the table (which must outlive it);
+  // room for one member per table entry is kept.
   void clear(const char* const* names);
   int get_name_count() const { return name_count_; }
+  const char* const* get_name_table() const { return name_table(); }
 
   // An index outside the table throws Tm_out_of_range_exception (index, 0, count - 1);
-  // adding before a table is installed throws Tm_exception.
-  void add_member(int index, int8_t value);
-  void add_member(int index, uint8_t value);
-  void add_member(int index, int16_t value);
-  void add_member(int index, uint16_t value);
-  void add_member(int index, int32_t value);
-  void add_member(int index, uint32_t value);
-  void add_member(int index, int64_t value);
-  void add_member(int index, uint64_t value);
-  void add_member(int index, double value);
-  void add_member(int index, bool value);
+  // adding before a table is installed throws Tm_exception, and so does an
+  // index that is there already.
+  void add_member(int index, int8_t value) { add_table_member(checked(index), Tm_simple(value)); }
+  void add_member(int index, uint8_t value) { add_table_member(checked(index), Tm_simple(value)); }
+  void add_member(int index, int16_t value) { add_table_member(checked(index), Tm_simple(value)); }
+  void add_member(int index, uint16_t value) { add_table_member(checked(index), Tm_simple(value)); }
+  void add_member(int index, int32_t value) { add_table_member(checked(index), Tm_simple(value)); }
+  void add_member(int index, uint32_t value) { add_table_member(checked(index), Tm_simple(value)); }
+  void add_member(int index, int64_t value) { add_table_member(checked(index), Tm_simple(value)); }
+  void add_member(int index, uint64_t value) { add_table_member(checked(index), Tm_simple(value)); }
+  void add_member(int index, double value) { add_table_member(checked(index), Tm_simple(value)); }
+  void add_member(int index, bool value) { add_table_member(checked(index), Tm_simple(value)); }
   void add_member(int index, const char* value);
   void add_member(int index, const std::string& value);
   void add_member(int index, const Tm_date& value);
   void add_member(int index, const Tm_binary& value);
   void add_member(int index, const Tm_file& value);
   void add_member(int index, const Message& value);
-  void add_member_and_own(int index, Tm_value* value);
+  void add_member_and_own(int index, Tm_value* value) {
+    std::unique_ptr<Tm_value> owned(value);
+    checked(index);
+    if (!owned) throw_null_value();
+    add_table_member(index, std::move(owned));
+  }
 
  private:
-  const std::string name_at(int index) const;
-  const char* const* names_ = nullptr;
+  // The index, checked to name a table entry not there yet. Writers add
+  // members in table order, so a new index above the last one needs no search.
+  int checked(int index) const {
+    if (name_table() && index >= 0 && index < name_count_ && table_order() && index > last_table_index())
+      return index;
+    return checked_slowly(index);
+  }
+  int checked_slowly(int index) const;
+  [[noreturn]] static void throw_null_value();
   int name_count_ = 0;
 };
 
 // The values of a generic array.
 class Tm_value_container {
  public:
+  static void* operator new(std::size_t size) { return tm_pool::allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { tm_pool::deallocate(p, size); }
   Tm_value_container() = default;
   Tm_value_container(const Tm_value_container& other);
   Tm_value_container& operator=(const Tm_value_container&) = delete;
-  std::vector<std::unique_ptr<Tm_value>> values;
+  std::vector<std::unique_ptr<Tm_value>, tm_pool::Allocator<std::unique_ptr<Tm_value>>> values;
 };
 
 // An ordered list of values. Typed getters check the index first

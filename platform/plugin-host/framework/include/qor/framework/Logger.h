@@ -14,8 +14,23 @@ namespace qor::framework {
 enum LogLevel : int { LOG_DEBUG = 1, LOG_INFO = 2, LOG_ERROR = 3, LOG_WARN = 4, LOG_FATAL = 5 };
 const char* LogLevelName(int level);
 // Rank by severity: debug < info < warn < error < fatal (the level codes
-// put error before warn).
-int LogSeverity(int level);
+// put error before warn); 0 for what is no level.
+constexpr int LogSeverity(int level) {
+  switch (level) {
+    case LOG_DEBUG:
+      return 1;
+    case LOG_INFO:
+      return 2;
+    case LOG_WARN:
+      return 3;
+    case LOG_ERROR:
+      return 4;
+    case LOG_FATAL:
+      return 5;
+    default:
+      return 0;
+  }
+}
 
 struct LogEntry {
   std::string category;
@@ -29,7 +44,9 @@ class BLLLogger {
  public:
   explicit BLLLogger(std::string category) : category_(std::move(category)) {}
   const std::string& GetCategory() const { return category_; }
-  bool IsEnabledFor(int level) const { return LogSeverity(level) >= LogSeverity(minLevel_.load()); }
+  bool IsEnabledFor(int level) const {
+    return LogSeverity(level) >= minSeverity_.load(std::memory_order_relaxed);
+  }
   void Debug(const std::string& text, const char* file, int line) { Log(LOG_DEBUG, text, file, line); }
   void Info(const std::string& text, const char* file, int line) { Log(LOG_INFO, text, file, line); }
   void Error(const std::string& text, const char* file, int line) { Log(LOG_ERROR, text, file, line); }
@@ -38,14 +55,14 @@ class BLLLogger {
   void Log(int level, const std::string& text, const char* file, int line);
 
   // Levels at and above this one in severity are enabled (all by default).
-  void SetMinLevel(int level) { minLevel_ = level; }
+  void SetMinLevel(int level) { minSeverity_ = LogSeverity(level); }
   // Entries logged so far.
   std::vector<LogEntry> GetEntries() const;
   void ClearEntries();
 
  private:
   std::string category_;
-  std::atomic<int> minLevel_{LOG_DEBUG};
+  std::atomic<int> minSeverity_{LogSeverity(LOG_DEBUG)};
   mutable std::mutex mutex_;
   std::vector<LogEntry> entries_;
 };

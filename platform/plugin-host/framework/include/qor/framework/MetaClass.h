@@ -78,7 +78,15 @@ class CMetaClass {
   // "displayName" tag, else the name.
   std::string GetDisplayName() const;
   CMetaClass* GetParent() const { return parent_; }
-  bool IsTypeOf(ClassId id) const;
+  // This class or an ancestor has the id. Most answers come from one bit
+  // test of the class's ancestry signature; a possible yes is checked in the
+  // class's own list of its ids, no walk up the parents.
+  bool IsTypeOf(ClassId id) const {
+    if (!(ancestrySignature_ & SignatureBit(id.GetAsInt()))) return false;
+    for (uint32_t a : ancestry_)
+      if (a == id.GetAsInt()) return true;
+    return false;
+  }
   // "canCreate" is not "false".
   bool CanCreate() const;
 
@@ -106,6 +114,9 @@ class CMetaClass {
   CMetaClass* parent_;
   ScriptableFactory factory_;
   ScriptableDeleter deleter_;
+  static uint64_t SignatureBit(uint32_t id) { return uint64_t(1) << ((id * 0x9E3779B1u) >> 26); }
+  std::vector<uint32_t> ancestry_;  // this class's id, then its parent's, ...
+  uint64_t ancestrySignature_ = 0;  // one bit per id of ancestry_
   std::vector<CMetaProperty*> props_;
   std::vector<const CMetaAttribute*> attrs_;
   const CowDataStore* archetype_ = nullptr;

@@ -79,15 +79,44 @@ struct ValueTraits<qor::common::CIpv6Address> : AddressTraits<qor::common::CIpv6
 template <>
 struct ValueTraits<qor::common::CMacAddress> : AddressTraits<qor::common::CMacAddress> {};
 
+// What a property value holds, fixed by its C++ type, so a typed read
+// checks one tag instead of casting.
+enum class ValueKind : uint8_t { OTHER, U8, U16, U32, U64, BOOL, STRING, IP, IPV6, MAC, LIST };
+template <typename T>
+constexpr ValueKind KindOf() {
+  if constexpr (std::is_same_v<T, uint8_t>)
+    return ValueKind::U8;
+  else if constexpr (std::is_same_v<T, uint16_t>)
+    return ValueKind::U16;
+  else if constexpr (std::is_same_v<T, uint32_t>)
+    return ValueKind::U32;
+  else if constexpr (std::is_same_v<T, uint64_t>)
+    return ValueKind::U64;
+  else if constexpr (std::is_same_v<T, bool>)
+    return ValueKind::BOOL;
+  else if constexpr (std::is_same_v<T, std::string>)
+    return ValueKind::STRING;
+  else if constexpr (std::is_same_v<T, qor::common::CIpAddress>)
+    return ValueKind::IP;
+  else if constexpr (std::is_same_v<T, qor::common::CIpv6Address>)
+    return ValueKind::IPV6;
+  else if constexpr (std::is_same_v<T, qor::common::CMacAddress>)
+    return ValueKind::MAC;
+  else
+    return ValueKind::OTHER;
+}
+
 class Property {
  public:
-  explicit Property(const CMetaProperty& meta) : meta_(&meta) {}
+  explicit Property(const CMetaProperty& meta, ValueKind kind = ValueKind::OTHER);
   virtual ~Property() = default;
   Property(const Property&) = default;
   Property& operator=(const Property&) = default;
 
   const CMetaProperty& GetMetaProperty() const { return *meta_; }
-  PropId GetPropertyId() const;
+  PropId GetPropertyId() const { return id_; }
+  // PropertyT<T> of the kind's T (for every kind but OTHER and LIST).
+  ValueKind GetValueKind() const { return kind_; }
   PropType GetType() const;
   const std::string& GetName() const;
   bool IsNullable() const;
@@ -129,6 +158,8 @@ class Property {
 
  private:
   const CMetaProperty* meta_;
+  PropId id_;
+  ValueKind kind_;
   bool hasValue_ = true;
   CScriptable* owner_ = nullptr;
 };
@@ -136,7 +167,7 @@ class Property {
 template <typename T>
 class PropertyT : public Property {
  public:
-  PropertyT(const CMetaProperty& meta, T value) : Property(meta), value_(std::move(value)) {}
+  PropertyT(const CMetaProperty& meta, T value) : Property(meta, KindOf<T>()), value_(std::move(value)) {}
   const T& GetValue() const { return value_; }
   // Raw store without validation or notification: objects set values through
   // CScriptable::Set, which validates and notifies.
@@ -178,7 +209,7 @@ template <typename T>
 class VectorProperty : public Property {
  public:
   VectorProperty(const CMetaProperty& meta, T elementDefault)
-      : Property(meta), elementDefault_(std::move(elementDefault)) {}
+      : Property(meta, ValueKind::LIST), elementDefault_(std::move(elementDefault)) {}
 
   bool IsCollection() const override { return true; }
   size_t GetCount() const override { return values_.size(); }

@@ -29,10 +29,10 @@ class CScriptable {
   // ---- identity
   Handle GetObjectHandle() const { return handle_; }
   Handle GetHandle() const { return handle_; }
-  ClassId GetClassId() const { return GetMetaClass().GetClassId(); }
-  bool IsTypeOf(ClassId id) const { return GetMetaClass().IsTypeOf(id); }
-  const std::string& GetName() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  ClassId GetClassId() const { return Meta().GetClassId(); }
+  bool IsTypeOf(ClassId id) const { return Meta().IsTypeOf(id); }
+  const std::string& GetName() const { return name_ ? *name_ : DefaultName(); }
+  void SetName(std::string name) { name_ = std::make_unique<std::string>(std::move(name)); }
   virtual bool IsSingleton() const { return false; }
 
   // ---- state since the last apply (as the apply under way sees it: see ApplyView)
@@ -159,18 +159,67 @@ class CScriptable {
   friend class CObjectChangeTracker;
   friend class Property;
   friend class ObjectTestInterface;
+  // Objects of one relation seen from this object, in link order: a single
+  // object in place, more in an array of their own.
+  class LinkList {
+   public:
+    LinkList() : one_(nullptr) {}
+    LinkList(LinkList&& o) noexcept : one_(o.one_), size_(o.size_), cap_(o.cap_) {
+      o.one_ = nullptr;
+      o.size_ = 0;
+      o.cap_ = 1;
+    }
+    LinkList& operator=(LinkList&& o) noexcept;
+    LinkList(const LinkList&) = delete;
+    LinkList& operator=(const LinkList&) = delete;
+    ~LinkList() {
+      if (cap_ > 1) delete[] many_;
+    }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    CScriptable* const* begin() const { return cap_ > 1 ? many_ : &one_; }
+    CScriptable* const* end() const { return begin() + size_; }
+    void push_back(CScriptable* o);
+    bool erase(const CScriptable* o);  // its first place; false when not there
+
+   private:
+    union {
+      CScriptable* one_;
+      CScriptable** many_;
+    };
+    uint32_t size_ = 0;
+    uint32_t cap_ = 1;
+  };
+  // The objects of a relation type other than parent-child, seen from this
+  // object (each direction is a type of its own).
   struct RelationSlot {
     RelationType type;
-    ScriptableVec objects;
-    ScriptableVec added;
-    ScriptableVec removed;
+    LinkList objects;
+  };
+  // Links made and undone since the last commit. Only links between two
+  // objects that were there at the last commit are written down: every link
+  // of an object created since counts as made, and undoing such a link is
+  // no change at all.
+  struct LinkChange {
+    RelationType type;
+    CScriptable* other;
+  };
+  struct LinkChanges {
+    std::vector<LinkChange> added;
+    std::vector<LinkChange> removed;
   };
   struct PropDelegate {
     PropId id;
     PropertyChangeDelegate d;
   };
+  struct Delegates {
+    std::vector<PropDelegate> props;
+    std::vector<RelationChangeDelegate> relations;
+  };
 
   void Attach(CMetaClass& cls);  // called by the creator
+  // The class GetMetaClass answers, kept since creation.
+  const CMetaClass& Meta() const { return meta_ ? *meta_ : GetMetaClass(); }
   const Property& GetProp(PropId id, PropType t1, PropType t2 = PropType::STRING, bool any = false) const;
   template <typename T>
   const T& GetTyped(PropId id) const;
@@ -182,25 +231,41 @@ class CScriptable {
   // A deleted object is gone for its users: its values cannot be set.
   void RefuseIfDeleted(PropId id) const;
   [[noreturn]] void ThrowNoCollection(PropId id) const;
-  RelationSlot* FindSlot(RelationType type);
-  const RelationSlot* FindSlot(RelationType type) const;
-  RelationSlot& Slot(RelationType type);
+  [[noreturn]] void ThrowWrongType(const Property& p) const;
+  // The objects linked over a type other than child-to-parent (null when none).
+  const LinkList* Linked(RelationType type) const {
+    return type == RelationType::ParentChild() ? &children_ : LinkedOther(type);
+  }
+  const LinkList* LinkedOther(RelationType type) const;
+  LinkList& LinkedForWrite(RelationType type);
+  template <typename F>
+  void ForEachLinked(RelationType type, F&& f) const;
+  bool InChanges(const std::vector<LinkChange>& list, RelationType type, const CScriptable* other) const;
+  void RecordLink(CScriptable& other, RelationType type, bool made);
+  const std::string& DefaultName() const;
+  Delegates& GetDelegates();
   void Link(CScriptable& other, RelationType type);
   void Unlink(CScriptable& other, RelationType type);
   void NotifyRelation(CScriptable& other, RelationType type, bool added);
   void Touch();
   void MarkDeleteImpl(bool callHook);
 
-  Handle handle_ = NULL_HANDLE;
+  // What a walk over the tree reads (class, state, parent, children) comes
+  // first, in the object's first 64 bytes.
   CMetaClass* meta_ = nullptr;
-  std::string name_;
+  CScriptable* parent_ = nullptr;  // the parent-child relation, both ways
+  LinkList children_;
   int state_ = STATE_NEW;
+  Handle handle_ = NULL_HANDLE;
   bool tracked_ = false;
   bool deleting_ = false;
+  bool fresh_ = true;        // created since the last commit
+  uint32_t nameNumber_ = 0;  // of the default name, made when first asked for
   CowDataStore store_;
-  std::vector<RelationSlot> relations_;
-  std::vector<PropDelegate> propDelegates_;
-  std::vector<RelationChangeDelegate> relDelegates_;
+  mutable std::unique_ptr<std::string> name_;
+  std::vector<RelationSlot> others_;
+  std::unique_ptr<LinkChanges> changes_;  // null while there are none
+  std::unique_ptr<Delegates> delegates_;  // null while there are none
 };
 
 // Objects by handle. A deleted object stays findable until the apply commits.
@@ -209,7 +274,7 @@ class CHandleRegistry {
   static CHandleRegistry& Instance();
   CScriptable* Find(Handle h) const;
   CScriptable* Get(Handle h) const { return Find(h); }
-  size_t GetCount() const { return objects_.size(); }
+  size_t GetCount() const { return count_; }
 
  private:
   friend class CScriptable;
@@ -218,7 +283,18 @@ class CHandleRegistry {
   friend class ObjectTestInterface;
   Handle Add(CScriptable* obj);
   void Remove(Handle h);
-  std::unordered_map<Handle, CScriptable*> objects_;
+  std::vector<CScriptable*> AllNewestFirst() const;
+  // Handles are given in ascending order: a table per 4096 of them, dropped
+  // when none of its objects is left.
+  static constexpr unsigned kPageBits = 12;
+  static constexpr size_t kPageSize = size_t(1) << kPageBits;
+  static constexpr Handle kPageMask = kPageSize - 1;
+  struct Page {
+    std::unique_ptr<CScriptable*[]> slots;
+    uint32_t used = 0;
+  };
+  std::vector<Page> pages_;
+  size_t count_ = 0;
   Handle next_ = 1;
 };
 

@@ -4,9 +4,12 @@
 // faults, the kept traffic, reset. Deliverables never include this.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "qor/core/RpcManager.h"
@@ -23,6 +26,66 @@ inline constexpr uint32_t kTestPortNeighborType = 0x0E005000;
 inline constexpr uint32_t kTestPortIpv4RouteType = 0x0E007000;
 inline constexpr uint32_t kTestPortIpv6RouteType = 0x0E008000;
 
+// A record as a port keeps it: the structure as received, packed into
+// bytes (member names are shared by all ports). Unpack gives the structure
+// back: the same names, values and order (lists of simple values come back
+// as the library's own arrays).
+class TestPortRecord {
+ public:
+  // What `record->` reads: the structure, unpacked for the expression it is
+  // in (a reference into it lasts that long).
+  class Unpacked {
+   public:
+    explicit Unpacked(std::unique_ptr<Tm_struct> s) : s_(std::move(s)) {}
+    const Tm_struct* operator->() const { return s_.get(); }
+    const Tm_struct& operator*() const { return *s_; }
+
+   private:
+    std::unique_ptr<Tm_struct> s_;
+  };
+
+  TestPortRecord() = default;
+  bool empty() const { return size_ == 0; }
+  explicit operator bool() const { return !empty(); }
+  size_t size() const { return size_; }  // bytes
+  std::unique_ptr<Tm_struct> Unpack() const;
+  Unpacked operator->() const { return Unpacked(Unpack()); }
+
+ private:
+  friend class TestPortRecordPacker;
+  std::unique_ptr<uint8_t[]> bytes_;
+  uint32_t size_ = 0;
+};
+
+// The handles above an object: its router, then (for a neighbour or a route
+// block) its LSP. A port takes no object with a longer list.
+class TestPortParents {
+ public:
+  TestPortParents() = default;
+  TestPortParents(std::initializer_list<uint32_t> handles);
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  uint32_t operator[](size_t i) const { return ids_[i]; }
+  uint32_t back() const { return ids_[count_ - 1]; }
+  void push_back(uint32_t handle);  // at most two
+  std::vector<uint32_t> ToVector() const { return {ids_, ids_ + count_}; }
+
+  friend bool operator==(const TestPortParents& a, const TestPortParents& b) {
+    return a.count_ == b.count_ && (a.count_ < 1 || a.ids_[0] == b.ids_[0]) &&
+           (a.count_ < 2 || a.ids_[1] == b.ids_[1]);
+  }
+  friend bool operator!=(const TestPortParents& a, const TestPortParents& b) { return !(a == b); }
+  friend bool operator==(const TestPortParents& a, const std::vector<uint32_t>& b) {
+    return a.count_ == b.size() && (a.count_ < 1 || a.ids_[0] == b[0]) && (a.count_ < 2 || a.ids_[1] == b[1]);
+  }
+  friend bool operator!=(const TestPortParents& a, const std::vector<uint32_t>& b) { return !(a == b); }
+  friend std::ostream& operator<<(std::ostream& os, const TestPortParents& p);
+
+ private:
+  uint32_t count_ = 0;
+  uint32_t ids_[2] = {0, 0};
+};
+
 // What the port's events did to one object ("ngc_1.PerformEvent"). A
 // router's hellos and overload bit, and how often its LSPs were
 // readvertised and it restarted gracefully; an LSP's age, a neighbour's
@@ -38,12 +101,12 @@ struct TestPortObjectEvents {
   uint32_t withdrawnRoutes = 0;   // route block: routes withdrawn (0: advertised)
 };
 
-// One configured object: its handle, the handles above it (router first;
-// empty for a router), the record as last received and what events did to it.
+// One configured object: its handle, the handles above it (empty for a
+// router), its record as last received and what events did to it.
 struct TestPortObject {
   uint32_t handle = 0;
-  std::vector<uint32_t> parents;
-  std::shared_ptr<const Tm_struct> record;
+  TestPortParents parents;
+  TestPortRecord record;
   TestPortObjectEvents events;
 };
 
@@ -52,7 +115,7 @@ struct TestPortObject {
 struct TestPortInterface {
   uint32_t handle = 0;
   uint32_t bllHandle = 0;
-  std::shared_ptr<const Tm_struct> stack;
+  TestPortRecord stack;
 };
 
 // The IS-IS counters of a router record, in record order.
@@ -70,19 +133,35 @@ struct TestPortRouterResult {
   std::vector<uint64_t> counters;  // missing counters are 0
 };
 
-// What a port holds. Objects by handle, per object type.
+// An object configured under another: its handle and its object type.
+struct TestPortChild {
+  uint32_t handle = 0;
+  uint32_t type = 0;
+};
+
+using TestPortObjects = std::unordered_map<uint32_t, TestPortObject>;  // by handle
+
+// What a port holds: the configuration it took, request by request. A
+// request is taken whole or not at all, so this is always what the accepted
+// requests, in order, made of an empty port.
+// - interfaces: each stack by the handle the port gave it; interfaceByBll
+//   finds a stack by its top interface's host handle.
+// - objects: routers, LSPs, neighbours and route blocks, per object type, by
+//   handle. A router has no parents, an LSP names its router, a neighbour or
+//   route block its router and its LSP; a port holds an object only while it
+//   holds the objects it names. children lists what is configured directly
+//   under each object, so deleting an object deletes what is under it.
+//   What events did to an object is kept with it (a modification keeps it).
+// - events: group 1 of every accepted "ngc_1.PerformEvent", in order.
+// - routerResults: the end-of-test answers a test set, by router handle.
 struct TestPortDatabase {
   std::map<uint32_t, TestPortInterface> interfaces;
-  std::map<uint32_t, std::map<uint32_t, TestPortObject>> objects;  // type -> handle -> object
-  // Group 1 of every accepted "ngc_1.PerformEvent", in order.
-  std::vector<std::shared_ptr<const Tm_struct>> events;
-  // End-of-test answers set by a test, by router handle (zeroed otherwise).
+  std::map<uint32_t, TestPortObjects> objects;  // object type -> its objects
+  std::vector<TestPortRecord> events;
   std::map<uint32_t, TestPortRouterResult> routerResults;
-  // Indexes kept by the engine: the handle of each configured interface's
-  // stack by its top interface, the children of each object.
-  std::map<uint32_t, uint32_t> interfaceByBll;
-  std::map<uint32_t, std::map<uint32_t, uint32_t>> children;  // parent -> child handle -> type
-  const std::map<uint32_t, TestPortObject>& Of(uint32_t type) const;
+  std::unordered_map<uint32_t, uint32_t> interfaceByBll;
+  std::unordered_map<uint32_t, std::vector<TestPortChild>> children;  // by parent handle
+  const TestPortObjects& Of(uint32_t type) const;
 };
 
 // Faults a port can be switched to, each for the next `times` requests of

@@ -31,6 +31,8 @@ class ProtocolHandlerTestInterface {
   static void ClearCalls();
   // Called with every call as it is made, kept or not (null to stop).
   static void SetCallListener(std::function<void(const ProtocolHandlerCall&)> listener);
+  // Whether calls are kept (a benchmark turns it off); on by default and after Reset.
+  static void SetKeepCalls(bool keep);
   // Keeps the port's reconfiguration unfinished (true) until released.
   static void SetReconfigHeld(qor::core::CPort* port, bool held);
   // Makes every reconfiguration complete as soon as it starts (true), as a

@@ -1,0 +1,129 @@
+#pragma once
+// Packing what a test port takes into the bytes it keeps (TestPortRecord).
+//
+// A packed value is its value type (one byte) and then:
+//   integers   LEB128 (signed ones zigzagged first), doubles their 8 bytes
+//   strings    length and bytes; binaries and files the same
+//   dates      the seconds, zigzagged
+//   arrays     element count, then each element as a packed value
+//   structures member count, then per member its name's number in the
+//              shared name pool and the packed value
+//   messages   request name, message type, group count, then per group its
+//              number and its structure
+// A record is a packed structure without the leading type byte.
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "qor/core/testing/TestPortTestInterface.h"
+
+namespace qor::core {
+
+// One per request: the request's member names are told apart by their
+// address while the request lives, so a name costs one lookup per request.
+class TestPortRecordPacker {
+ public:
+  TestPortRecordPacker();
+  TestPortRecord Pack(const Tm_struct& s);
+
+ private:
+  friend class SimpleElements;
+  struct CachedName {
+    const char* text = nullptr;
+    uint32_t id = 0;
+  };
+  static constexpr size_t kNameCacheSize = 1024;  // a power of two
+
+  // Names are cached by where their text is: a packer serves one request,
+  // whose structures stay as they are while it packs them.
+  uint32_t NameId(const Tm_member_view& m) {
+    const char* name = m.name;
+    const auto slot = static_cast<size_t>((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 54) &
+                      (kNameCacheSize - 1);
+    CachedName& c = names_[slot];
+    if (c.text != name) {
+      c.text = name;
+      c.id = PoolId(m.name_view());
+    }
+    return c.id;
+  }
+  static uint32_t PoolId(std::string_view name);
+
+  // Room for n more bytes at out_.
+  uint8_t* Room(size_t n) {
+    if (static_cast<size_t>(end_ - out_) < n) Grow(n);
+    return out_;
+  }
+  void Grow(size_t n);
+  void Byte(uint8_t b) {
+    *Room(1) = b;
+    ++out_;
+  }
+  void Unsigned(uint64_t v) {
+    uint8_t* p = Room(10);
+    while (v >= 0x80) {
+      *p++ = static_cast<uint8_t>(v | 0x80);
+      v >>= 7;
+    }
+    *p++ = static_cast<uint8_t>(v);
+    out_ = p;
+  }
+  static uint64_t Zigzag(int64_t v) {
+    return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
+  }
+  void Signed(int64_t v) { Unsigned(Zigzag(v)); }
+  void Text(std::string_view text);
+  void Raw(const void* bytes, size_t n);
+
+  static uint8_t* PutUnsigned(uint8_t* p, uint64_t v) {
+    while (v >= 0x80) {
+      *p++ = static_cast<uint8_t>(v | 0x80);
+      v >>= 7;
+    }
+    *p++ = static_cast<uint8_t>(v);
+    return p;
+  }
+  // A simple value's bits (see Tm_member_view) as the record keeps them.
+  static uint8_t* PutSimple(uint8_t* p, int type, uint64_t bits) {
+    if (type == TMV_DOUBLE) {
+      std::memcpy(p, &bits, sizeof bits);
+      return p + sizeof bits;
+    }
+    if (type == TMV_INT8 || type == TMV_INT16 || type == TMV_INT32 || type == TMV_INT64)
+      return PutUnsigned(p, Zigzag(static_cast<int64_t>(bits)));
+    return PutUnsigned(p, bits);
+  }
+  // Room for a member's name number, its value type and a simple value.
+  static constexpr size_t kMemberRoom = 5 + 1 + 10;
+
+  void Struct(const Tm_struct& s) {
+    Unsigned(static_cast<uint64_t>(s.get_member_count()));
+    s.for_each_member([this](const Tm_member_view& m) {
+      uint8_t* p = PutUnsigned(Room(kMemberRoom), NameId(m));
+      *p++ = static_cast<uint8_t>(m.type);
+      if (!m.value) {
+        out_ = PutSimple(p, m.type, m.bits);
+        return;
+      }
+      out_ = p;
+      if (m.type == TMV_STRUCT)
+        Struct(static_cast<const Tm_struct&>(*m.value));
+      else
+        Other(*m.value, m.type);
+    });
+  }
+  void Double(double d) { Raw(&d, sizeof d); }
+  void Other(const Tm_value& v, int type);
+  void Array(const Tm_array& a);
+  bool Element(int type, uint64_t v);  // an array's simple element
+  void ArrayElement(const Tm_array& a, int index, int type);
+  void Message(const ::Message& m);
+
+  std::vector<uint8_t> buffer_;
+  uint8_t* out_ = nullptr;  // next byte to write in buffer_
+  uint8_t* end_ = nullptr;
+  std::vector<CachedName> names_;
+};
+
+}  // namespace qor::core

@@ -1,0 +1,40 @@
+#pragma once
+// The library's store for the many small blocks a message is made of (its
+// values and the member slots of its structures). A request of a large
+// configuration holds hundreds of thousands of them; they come from blocks
+// kept per thread and per size, so building and freeing a message costs a
+// few instructions per value. Memory freed here is used again for the next
+// message of this thread; it is not handed back to the system. Builds with
+// a sanitizer use the system allocator directly, so every block is checked.
+#include <cstddef>
+#include <new>
+
+namespace tm_pool {
+
+// At most kLargest bytes come from the store; larger requests from the system.
+constexpr std::size_t kLargest = 512;
+
+void* allocate(std::size_t size);
+// The size must be the one given to allocate.
+void deallocate(void* p, std::size_t size) noexcept;
+
+// For containers whose blocks the library keeps.
+template <class T>
+struct Allocator {
+  using value_type = T;
+  Allocator() = default;
+  template <class U>
+  Allocator(const Allocator<U>&) noexcept {}  // NOLINT: rebinding
+  T* allocate(std::size_t n) { return static_cast<T*>(tm_pool::allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { tm_pool::deallocate(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const Allocator<U>&) const noexcept {
+    return true;
+  }
+  template <class U>
+  bool operator!=(const Allocator<U>&) const noexcept {
+    return false;
+  }
+};
+
+}  // namespace tm_pool
