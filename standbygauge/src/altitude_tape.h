@@ -68,8 +68,9 @@ struct AltitudeTick {
 
 // The ticks that surround the altitude shown: from base - ha to base + ha in
 // steps of the tape's step, base the shown altitude cut to a whole step and
-// ha half the visible range plus one step, leaving out altitudes below 0 and
-// the ticks that stand closer than min_spacing logical units: of the ticks
+// ha half the visible range plus one step, leaving out altitudes below 0,
+// the ticks that land beyond one image of it (NarrowToImage) and the ticks
+// that stand closer than min_spacing logical units: of the ticks
 // and the numbered ticks, only the finest kind that stands at least that far
 // apart is visited (none when none does). Returns ha, or -1 when nothing can
 // be placed (a step below 1, or an altitude that is not a 32-bit number).
@@ -84,8 +85,10 @@ long long ForEachAltitudeTick(const AltitudeLayout& t, double shown, double min_
                        : VisibleStride({step}, t.scale, min_spacing);
   if (stride == 0) return ha;
   const bool left = (t.alignment & kAlignLeft) != 0;
-  const long long bottom = base - ha > 0 ? base - ha : 0;
-  for (long long v = FirstMultipleAtOrAbove(bottom, stride); v <= base + ha; v += stride) {
+  std::int64_t bottom = base - ha > 0 ? base - ha : 0;
+  std::int64_t top = base + ha;
+  if (!NarrowToImage(t.center_y, t.scale, shown, bottom, top)) return ha;
+  for (long long v = FirstMultipleAtOrAbove(bottom, stride); v <= top; v += stride) {
     const bool numbered = t.label_step > 0 && v % t.label_step == 0;
     const float length = numbered ? t.big_tick : t.small_tick;
     visit(AltitudeTick{v, left ? length : -length, numbered});

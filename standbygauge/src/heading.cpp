@@ -95,8 +95,10 @@ void IsisDisplay::DrawHeadingTape(PointF lubber, double ap_heading) {
   const std::int64_t b = TapeBase(h);
   const std::int64_t m = range / 2 + 5;
   const std::int64_t stride = VisibleStride({5, 10, 30}, hu, pixel_width);
-  if (stride != 0 && (b - m) % 5 == 0) {
-    for (std::int64_t k = FirstMultipleAtOrAbove(b - m, stride); k <= b + m; k += stride) {
+  std::int64_t first = b - m;
+  std::int64_t last = b + m;
+  if (stride != 0 && (b - m) % 5 == 0 && NarrowToImage(lubber.x, hu, h, first, last)) {
+    for (std::int64_t k = FirstMultipleAtOrAbove(first, stride); k <= last; k += stride) {
       const bool label30 = k % 30 == 0;
       const bool long_tick = k % 10 == 0;
       const float tick = label30 || long_tick ? hsi.big_tick : hsi.small_tick;

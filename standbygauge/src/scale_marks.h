@@ -19,6 +19,34 @@ inline std::int64_t VisibleStride(std::initializer_list<std::int64_t> strides, d
   return 0;
 }
 
+// The image is 1000 logical units across and down. A mark is seen only
+// where it lands within one image of it (labels and margins included): a
+// scale box far larger than the image, or not a finite box, would otherwise
+// walk marks no one sees, however far apart they stand.
+constexpr double kImageUnits = 1000.0;
+
+// Narrows the values [lo, hi] to those whose position
+// origin + (v - shown) * units_per_value lies between -kImageUnits and
+// 2 * kImageUnits. False when none does or the positions are no numbers.
+inline bool NarrowToImage(double origin, double units_per_value, double shown, std::int64_t& lo,
+                          std::int64_t& hi) {
+  if (!std::isfinite(origin) || !std::isfinite(units_per_value) || !std::isfinite(shown)) return false;
+  if (units_per_value == 0.0) return lo <= hi;  // every mark at the origin
+  const double a = shown + (-kImageUnits - origin) / units_per_value;
+  const double b = shown + (2.0 * kImageUnits - origin) / units_per_value;
+  const double first = std::floor(std::fmin(a, b));
+  const double last = std::ceil(std::fmax(a, b));
+  if (first > static_cast<double>(lo)) {
+    if (first > static_cast<double>(hi)) return false;
+    lo = static_cast<std::int64_t>(first);
+  }
+  if (last < static_cast<double>(hi)) {
+    if (last < static_cast<double>(lo)) return false;
+    hi = static_cast<std::int64_t>(last);
+  }
+  return lo <= hi;
+}
+
 // The first multiple of stride (above 0) at or above value.
 inline std::int64_t FirstMultipleAtOrAbove(std::int64_t value, std::int64_t stride) {
   const std::int64_t r = value % stride;

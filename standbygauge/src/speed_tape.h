@@ -66,8 +66,9 @@ struct SpeedTick {
 };
 
 // Calls visit(const SpeedTick&) for every tick from base - hs to base + hs
-// in steps of the step, leaving out speeds below SpeedMin, and the ticks
-// that stand closer than min_spacing logical units: of the ticks, the long
+// in steps of the step, leaving out speeds below SpeedMin, the ticks that
+// land beyond one image of it (NarrowToImage), and the ticks that stand
+// closer than min_spacing logical units: of the ticks, the long
 // ticks and the numbered ticks, only the finest kind that stands at least
 // that far apart is visited (none when none does).
 template <typename Visit>
@@ -88,8 +89,10 @@ void ForEachSpeedTick(const SpeedLayout& s, double shown, double min_spacing, Vi
     if (!(s.min_speed <= static_cast<double>(top))) return;
     bottom = static_cast<std::int64_t>(std::ceil(static_cast<double>(s.min_speed)));
   }
+  std::int64_t top_seen = top;
+  if (!NarrowToImage(s.center_y, s.scale, shown, bottom, top_seen)) return;
   const float sign = (s.alignment & kAlignLeft) ? 1.0f : -1.0f;
-  for (std::int64_t v = FirstMultipleAtOrAbove(bottom, stride); v <= top; v += stride) {
+  for (std::int64_t v = FirstMultipleAtOrAbove(bottom, stride); v <= top_seen; v += stride) {
     const bool big = v % 10 == 0 && step <= 10;
     visit(SpeedTick{v, sign * (big ? s.big_tick : s.small_tick), v % 20 == 0});
   }

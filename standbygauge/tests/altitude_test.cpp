@@ -3,6 +3,7 @@
 // readouts' number rules checked on their own.
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,16 @@ TEST(TapeTicks, OnlyTicksThatStandAPixelApart) {
   std::size_t visited = 0;
   ForEachAltitudeTick(layout, 8000.0, 2.5, [&](const AltitudeTick&) { ++visited; });
   EXPECT_EQ(visited, 0u);
+  // A box of no finite height, or far taller than the image: only the ticks
+  // within one image of it are walked.
+  for (const float scale : {-std::numeric_limits<float>::infinity(), -2.0e30f / 200000000.0f}) {
+    SCOPED_TRACE(scale);
+    layout.scale = scale;
+    layout.center_y = 500.0f;
+    visited = 0;
+    ForEachAltitudeTick(layout, 8000.0, 2.5, [&](const AltitudeTick&) { ++visited; });
+    EXPECT_LE(visited, 1u);
+  }
 }
 
 TEST(TapeTicks, AtThousandFeetTheDefaultsSpanSevenToThirteenHundred) {

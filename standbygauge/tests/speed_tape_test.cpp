@@ -128,6 +128,63 @@ TEST(SpeedTapeRules, AHugeRangeWalksNoTicks) {
   EXPECT_LT(visited, 300u);  // the 20-knot marks over 2000 kt and the margin
 }
 
+// A box far larger than the image, or one that is no finite box, puts the
+// ticks far apart or nowhere: only the ticks within one image of it are
+// walked (a box of "nan,inf,-inf,0" with a 20,000,000 kt range walked a
+// million labelled ticks a frame).
+TEST(SpeedTapeRules, ABoxBeyondTheImageWalksOnlyTicksOnIt) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    float center_y;
+    float scale;
+    std::size_t most;
+  };
+  const Case cases[] = {
+      {"infinite scale", 500.0f, inf, 0},
+      {"scale not a number", 500.0f, nan, 0},
+      {"centre not a number", nan, -1.0f, 0},
+      {"infinite centre", -inf, -1.0f, 0},
+      {"a box of 2e30 units", 500.0f, -2.0e30f / 20000000.0f, 1},
+      {"a box of 2e8 units", 500.0f, -2.0e8f / 20000000.0f, 301},
+      {"centred far below the image", 1.0e9f, -1.0f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpeedLayout s = DefaultLayout();
+    s.step = 1;
+    s.visible_range = 20000000;
+    s.center_y = c.center_y;
+    s.scale = c.scale;
+    std::size_t visited = 0;
+    bool on_image = true;
+    ForEachSpeedTick(s, 120, 2.5, [&](const SpeedTick& t) {
+      ++visited;
+      const double y = static_cast<double>(s.center_y) + static_cast<double>(t.value - 120) * s.scale;
+      on_image = on_image && y >= -kImageUnits && y <= 2.0 * kImageUnits;
+    });
+    EXPECT_LE(visited, c.most);
+    EXPECT_TRUE(on_image);
+  }
+}
+
+// Narrowing keeps a box within the image whole, whatever its direction.
+TEST(SpeedTapeRules, NarrowingKeepsEveryTickOfABoxOnTheImage) {
+  for (const float scale : {-3.0f, 3.0f}) {
+    SCOPED_TRACE(scale);
+    SpeedLayout s = DefaultLayout();
+    s.center_y = 500.0f;
+    s.scale = scale;
+    SpeedLayout wide = s;
+    wide.scale = 0.0f;  // not narrowed
+    EXPECT_EQ(Ticks(s, 120).size(), Ticks(wide, 120).size());
+  }
+  std::int64_t lo = 0;
+  std::int64_t hi = 10;
+  EXPECT_FALSE(NarrowToImage(500.0, 1.0, 1.0e7, lo, hi));  // every value far off the image
+}
+
 TEST(SpeedTapeRules, BaseAndHalfRangeTruncate) {
   SpeedLayout s = DefaultLayout();
   EXPECT_EQ(SpeedTapeBase(s, 123.9), 120);
