@@ -201,12 +201,14 @@ bool IsisProtocolConfigImpl::WritePrtclCfg(OperationBuckets& buckets, Scriptable
 bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVec& processed,
                                          CScriptable* lsp, CIsisRouterConfig* router) {
   Trace trace("WriteLspCfg");
-  // Nothing below the LSP changed since the last apply: its writers would
-  // put nothing into the buckets and switch no command (they switch only
-  // for new objects, and the router's child-attribute flag is off), so the
-  // children only tell whether the router has routes and neighbours. With
-  // debug logging on they run for their traces.
-  if (!trace.IsOn() && !router->GetIsRtrChildAttrDirty() && lsp->IsUnchangedBelow()) {
+  // An LSP or child with nothing changed below it since the last apply
+  // would be put into no bucket and switch no command (the writers switch
+  // only for new objects, and the router's child-attribute flag is off):
+  // its children only count towards the router's routes and neighbours.
+  // With debug logging on the writers run for their traces.
+  const bool passOver = !trace.IsOn() && !router->GetIsRtrChildAttrDirty();
+  auto unchanged = [passOver](const CScriptable* obj) { return passOver && obj->IsUnchangedBelow(); };
+  if (unchanged(lsp)) {
     if (NoRoutesFlag && (lsp->GetObject(ClassId(ids::ipv4_isis_routes_config::CLASS_ID)) ||
                          lsp->GetObject(ClassId(ids::ipv6_isis_routes_config::CLASS_ID))))
       NoRoutesFlag = false;
@@ -237,6 +239,7 @@ bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVe
       if (!child->IsTypeOf(ClassId(kind.cls))) continue;
       any = true;
       WRITER_ASSERT(child, kind.message, kind.expression);
+      if (unchanged(child)) continue;
       if (kind.cls == ids::ipv4_isis_routes_config::CLASS_ID)
         WriteIpv4RoutesCfg(buckets, processed, child, lsp, router);
       else if (kind.cls == ids::ipv6_isis_routes_config::CLASS_ID)
