@@ -257,22 +257,25 @@ class CScriptable {
   void MarkChangedBelow();
   void MarkDeleteImpl(bool callHook);
 
-  // What a walk over the tree reads (class, state, parent, children, the
-  // change mark) comes first, in the object's first 64 bytes.
-  CMetaClass* meta_ = nullptr;
+  // What a walk over the tree reads (parent, class, change mark, state,
+  // children) comes first, in the object's first 64 bytes. The heap aligns
+  // objects to 16 bytes, so each 16 bytes here lie in one cache line: what
+  // a walk reads of every object it passes (class, change mark, state)
+  // shares one.
   CScriptable* parent_ = nullptr;  // the parent-child relation, both ways
-  LinkList children_;
-  uint8_t state_ = STATE_NEW;
-  bool tracked_ = false;
-  bool deleting_ = false;
-  bool fresh_ = true;  // created since the last commit
-  Handle handle_ = NULL_HANDLE;
-  uint32_t nameNumber_ = 0;  // of the default name, made when first asked for
+  CMetaClass* meta_ = nullptr;
   // The tracker's apply count when this object or one below it last
   // changed. A change marks the chain of parents up to the first one marked
   // since the last commit; as every link change marks both ends, a marked
   // object's parent is marked too.
   uint32_t changedIn_ = 0;
+  uint8_t state_ = STATE_NEW;
+  bool tracked_ = false;
+  bool deleting_ = false;
+  bool fresh_ = true;  // created since the last commit
+  LinkList children_;
+  Handle handle_ = NULL_HANDLE;
+  uint32_t nameNumber_ = 0;  // of the default name, made when first asked for
   CowDataStore store_;
   mutable std::unique_ptr<std::string> name_;
   std::vector<RelationSlot> others_;
