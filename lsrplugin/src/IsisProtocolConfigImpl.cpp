@@ -66,6 +66,7 @@ class Trace {
   }
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
+  bool IsOn() const { return on_; }
 
  private:
   const char* name_;
@@ -200,6 +201,21 @@ bool IsisProtocolConfigImpl::WritePrtclCfg(OperationBuckets& buckets, Scriptable
 bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVec& processed,
                                          CScriptable* lsp, CIsisRouterConfig* router) {
   Trace trace("WriteLspCfg");
+  // An LSP or child with nothing changed below it since the last apply
+  // would be put into no bucket and switch no command (the writers switch
+  // only for new objects, and the router's child-attribute flag is off):
+  // its children only count towards the router's routes and neighbours.
+  // With debug logging on the writers run for their traces.
+  const bool passOver = !trace.IsOn() && !router->GetIsRtrChildAttrDirty();
+  auto unchanged = [passOver](const CScriptable* obj) { return passOver && obj->IsUnchangedBelow(); };
+  if (unchanged(lsp)) {
+    if (NoRoutesFlag && (lsp->GetObject(ClassId(ids::ipv4_isis_routes_config::CLASS_ID)) ||
+                         lsp->GetObject(ClassId(ids::ipv6_isis_routes_config::CLASS_ID))))
+      NoRoutesFlag = false;
+    if (NoNeighborsFlag && lsp->GetObject(ClassId(ids::isis_lsp_neighbor_config::CLASS_ID)))
+      NoNeighborsFlag = false;
+    return true;
+  }
   struct ChildKind {
     uint32_t cls;
     const char* message;
@@ -214,11 +230,16 @@ bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVe
       {ids::isis_lsp_neighbor_config::CLASS_ID, "Invalid LSP neighbor while writing LSP config.", "neighbor",
        &IsisProtocolConfigImpl::NoNeighborsFlag},
   };
+  // The children once, then each kind of them in link order.
+  ScriptableVec children;
+  lsp->GetObjects(children, ClassId(CScriptable::CLASS_ID), RelationType::ParentChild());
   for (const ChildKind& kind : kinds) {
-    ScriptableVec children;
-    lsp->GetObjects(children, ClassId(kind.cls), RelationType::ParentChild());
+    bool any = false;
     for (CScriptable* child : children) {
-      WRITER_ASSERT(child && child->IsTypeOf(ClassId(kind.cls)), kind.message, kind.expression);
+      if (!child->IsTypeOf(ClassId(kind.cls))) continue;
+      any = true;
+      WRITER_ASSERT(child, kind.message, kind.expression);
+      if (unchanged(child)) continue;
       if (kind.cls == ids::ipv4_isis_routes_config::CLASS_ID)
         WriteIpv4RoutesCfg(buckets, processed, child, lsp, router);
       else if (kind.cls == ids::ipv6_isis_routes_config::CLASS_ID)
@@ -226,7 +247,7 @@ bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVe
       else
         WriteIsisLspNeighborCfg(buckets, processed, child, lsp, router);
     }
-    if (!children.empty()) this->*kind.flag = false;
+    if (any) this->*kind.flag = false;
     ScriptableVec gone;
     lsp->GetRemovedObjects(gone, ClassId(kind.cls), RelationType::ParentChild());
     for (CScriptable* child : gone) AddObjectToDelete(buckets, processed, child);

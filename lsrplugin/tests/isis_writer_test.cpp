@@ -406,6 +406,73 @@ TEST_F(IsisWriterTest, MissingTeParamsIsABrokenInvariantWithoutAnEndTrace) {
                                               "***************END ISIS WritePrtclCfg()***************"}));
 }
 
+// With debug logging off the writer passes over the LSPs that have nothing
+// changed below them; what it decides must be what the traced walk decides.
+TEST_F(IsisWriterTest, QuietWriterDecidesAsTheTracedOne) {
+  struct Tree {
+    Router r;
+    std::vector<CScriptable*> lsps;
+  };
+  const struct {
+    const char* name;
+    void (*change)(Tree& t);
+  } cases[] = {
+      {"nothing", [](Tree&) {}},
+      {"a route block's value",
+       [](Tree& t) {
+         t.lsps[1]
+             ->GetObject(ClassId(kIpv4Route))
+             ->Set(qor::isis::ids::ipv4_isis_routes_config::PROP_METRIC, uint8_t{7});
+       }},
+      {"a network block",
+       [](Tree& t) {
+         auto* net = t.lsps[1]->GetObject(ClassId(kIpv6Route))->GetObject(ClassId(kIpv6Net));
+         dynamic_cast<qor::core::CIpv6NetworkBlock*>(net)->SetNetworkCount(5);
+       }},
+      {"a neighbour's TE parameters",
+       [](Tree& t) {
+         auto* te = t.lsps[0]->GetObject(ClassId(kNeighbor))->GetObject(ClassId(kNeighborTe));
+         dynamic_cast<qor::travex::CTeParams*>(te)->SetTeMaxBandwidth(100);
+       }},
+      {"a removed neighbour", [](Tree& t) { t.lsps[0]->GetObject(ClassId(kNeighbor))->MarkDelete(); }},
+      {"a new route block", [](Tree& t) { Make(kIpv4Route, t.lsps[2]); }},
+      {"the router's child attributes", [](Tree& t) { t.r.cfg->SetIsRtrChildAttrDirty(true); }},
+  };
+  BLLLogger* log = BLLLoggerFactory::GetInstance()->GetLogger("morvane.routing.isis");
+  for (const auto& c : cases) {
+    std::string decided[2];
+    for (bool quiet : {false, true}) {
+      Reset();
+      // LSP 1 with a neighbour, LSP 2 with a route block of each family, LSP 3 empty.
+      Tree t{MakeRouter(MakePort("Port 1"), 0x0A000001), {}};
+      t.r.cfg->SetRouterState(CIsisRouterConfig::UP);
+      for (int i = 0; i < 3; ++i) t.lsps.push_back(Make(kLsp, t.r.cfg));
+      Make(kNeighbor, t.lsps[0]);
+      Make(kIpv4Route, t.lsps[1]);
+      Make(kIpv6Route, t.lsps[1]);
+      Commit();
+      for (uint32_t cmd : {kZeroAge, kRemoveNeighbors, kWithdrawRoutes}) SetStatus(t.r.cfg, cmd, true);
+      c.change(t);
+      log->SetMinLevel(quiet ? LOG_INFO : LOG_DEBUG);
+      qor::travex::OperationBuckets buckets;
+      const ScriptableVec processed = Write(buckets, t.r.cfg);
+      log->SetMinLevel(LOG_DEBUG);
+      std::string& out = decided[quiet ? 1 : 0];
+      for (CScriptable* o : processed) out += o->GetName() + ",";
+      for (const auto& [op, bucket] : buckets)
+        for (const auto& [cls, objects] : bucket)
+          for (CScriptable* o : objects) out += " " + std::to_string(op) + ":" + o->GetName();
+      ScriptableVec all;
+      CScriptableLocator::Instance().GetObjects(all, ClassId(CScriptable::CLASS_ID), t.r.cfg);
+      all.push_back(t.r.cfg);
+      for (CScriptable* o : all)
+        for (uint32_t cmd : {kZeroAge, kRemoveNeighbors, kWithdrawRoutes})
+          if (Status(o, cmd)) out += " " + o->GetName() + "/" + FormatId(cmd);
+    }
+    EXPECT_EQ(decided[1], decided[0]) << c.name;
+  }
+}
+
 // ---- sending and the reply
 
 TEST_F(IsisWriterTest, DirtyFlagSurvivesAFailedSend) {

@@ -130,6 +130,7 @@ struct FaultCase {
   PortFault fault;
   ApplyKind kind;
   bool oneRequest;  // only the request that carries the apply's change, else every request
+  bool quiet;       // debug logging off: the writer passes over what did not change
 };
 
 // The request that carries each kind of change.
@@ -187,6 +188,12 @@ class FaultRecoveryTest : public RecoveryTest, public ::testing::WithParamInterf
 
 TEST_P(FaultRecoveryTest, ClearingTheFaultAndApplyingAgainPutsBothPortsRight) {
   const FaultCase& c = GetParam();
+  BLLLogger* log = BLLLoggerFactory::GetInstance()->GetLogger("morvane.routing.isis");
+  log->SetMinLevel(c.quiet ? LOG_INFO : LOG_DEBUG);
+  struct Restore {
+    BLLLogger* log;
+    ~Restore() { log->SetMinLevel(LOG_DEBUG); }
+  } restore{log};
   PortSet onA = Build(a_, 0x0A000000);
   PortSet onB = Build(b_, 0x0B000000);
   if (c.kind != ApplyKind::FIRST_APPLY) ApplyOk("the apply before the fault");
@@ -242,12 +249,16 @@ std::vector<FaultCase> AllFaultCases() {
                                                      {"InterfaceDeletion", ApplyKind::INTERFACE_DELETION}};
   static std::vector<std::string> names;
   std::vector<FaultCase> out;
-  names.reserve(std::size(faults) * std::size(kinds));
-  for (const Fault& f : faults)
-    for (const auto& [kindName, kind] : kinds) names.push_back(std::string(f.name) + "On" + kindName);
+  names.reserve(2 * std::size(faults) * std::size(kinds));
+  for (bool quiet : {false, true})
+    for (const Fault& f : faults)
+      for (const auto& [kindName, kind] : kinds)
+        names.push_back(std::string(f.name) + "On" + kindName + (quiet ? "Quiet" : ""));
   size_t n = 0;
-  for (const Fault& f : faults)
-    for (const auto& entry : kinds) out.push_back({names[n++].c_str(), f.fault, entry.second, f.oneRequest});
+  for (bool quiet : {false, true})
+    for (const Fault& f : faults)
+      for (const auto& entry : kinds)
+        out.push_back({names[n++].c_str(), f.fault, entry.second, f.oneRequest, quiet});
   return out;
 }
 

@@ -135,6 +135,7 @@ void ProtocolConfigImpl<T, F, D>::CollectProtocolConfigs(CScriptable* obj, Confi
   const RelationType routersOfPort(qor::core::RELATION_DEVICE_PORT, RelationDir::SOURCE);
   ScriptableVec routers;
   obj->GetObjects(routers, ClassId(qor::core::CRouter::CLASS_ID), routersOfPort);
+  configs.reserve(configs.size() + routers.size());  // mostly one configuration per router
   for (CScriptable* router : routers) {
     if (T* cfg = dynamic_cast<T*>(router->GetObject(cfgClass, RelationType::ParentChild())))
       configs.push_back(cfg);

@@ -62,12 +62,6 @@ namespace {
 const ApplyView* CurrentView() { return CObjectChangeTracker::Instance().GetView(); }
 }  // namespace
 
-int CScriptable::GetObjectState() const {
-  const ApplyView* view = CurrentView();
-  if (view && state_ != STATE_DELETED && view->IsFresh(this)) return STATE_NEW;
-  return state_;
-}
-
 void CScriptable::RefuseIfDeleted(PropId id) const {
   if (!IsDeleted()) return;
   const Property* p = store_.Find(id);
@@ -81,7 +75,13 @@ const std::string& CScriptable::DefaultName() const {
   return *name_;
 }
 
+void CScriptable::MarkChangedBelow() {
+  const uint32_t now = CObjectChangeTracker::commits_;
+  for (CScriptable* o = this; o && o->changedIn_ != now; o = o->parent_) o->changedIn_ = now;
+}
+
 void CScriptable::Touch() {
+  MarkChangedBelow();
   if (!tracked_) {
     tracked_ = true;
     CObjectChangeTracker::Instance().Track(this);
@@ -468,10 +468,17 @@ void CScriptable::GetObjects(ScriptableVec& out, ClassId cls, RelationType type)
   }
   const LinkList* v = Linked(type);
   if (!v || v->empty()) return;
-  // Room for all of them at once, growing geometrically for callers that
-  // gather from many objects.
-  if (out.capacity() < out.size() + v->size())
-    out.reserve(std::max(out.size() + v->size(), 2 * out.capacity()));
+  // Room for the matches at once (not for every linked object: a project's
+  // few ports among its thousands of routers), growing geometrically for
+  // callers that gather from many objects. The second pass reads classes
+  // the first has just brought in.
+  size_t matches = v->size();
+  if (cls != ClassId(CLASS_ID)) {
+    matches = 0;
+    for (CScriptable* o : *v) matches += o->IsTypeOf(cls) ? 1 : 0;
+    if (matches == 0) return;
+  }
+  if (out.capacity() < out.size() + matches) out.reserve(std::max(out.size() + matches, 2 * out.capacity()));
   for (CScriptable* o : *v)
     if (o->IsTypeOf(cls)) out.push_back(o);
 }
@@ -690,9 +697,16 @@ CObjectChangeTracker& CObjectChangeTracker::Instance() {
   return *instance;
 }
 
+const ApplyView* CObjectChangeTracker::view_ = nullptr;
+// Counts from 1, so an object that never changed is never marked.
+uint32_t CObjectChangeTracker::commits_ = 1;
+
 void CObjectChangeTracker::Track(CScriptable* obj) { changed_.push_back(obj); }
 
 void CObjectChangeTracker::Commit() {
+  // Every change mark is of an earlier apply now. Should the count come
+  // round, a mark of that old value would read as a change: a walk too many.
+  if (++commits_ == 0) commits_ = 1;
   ScriptableVec changed;
   changed.swap(changed_);
   ScriptableVec doomed;

@@ -178,6 +178,60 @@ TEST_F(ObjectTest, StatesSinceTheLastApply) {
   EXPECT_EQ(n->GetObjectState(), STATE_CLEAN);
 }
 
+// A change anywhere below an object shows on it and its ancestors until
+// the next commit; status values, and objects beside it, do not count.
+TEST_F(ObjectTest, UnchangedBelowFollowsEveryChangeUnderTheObject) {
+  const struct {
+    const char* name;
+    bool changesTop;  // the tree's top node reads as changed afterwards
+    void (*change)(TNode* top, TNode* mid, TNode* low, TNode* other);
+  } cases[] = {
+      {"nothing", false, [](TNode*, TNode*, TNode*, TNode*) {}},
+      {"a status value", false,
+       [](TNode*, TNode*, TNode* low, TNode*) { low->Set(TNode::P_STATE, uint16_t{2}); }},
+      {"a value deep down", true,
+       [](TNode*, TNode*, TNode* low, TNode*) { low->Set(TNode::P_U8, uint8_t{5}); }},
+      {"an object beside it", false,
+       [](TNode*, TNode*, TNode*, TNode* other) { other->Set(TNode::P_U8, uint8_t{5}); }},
+      {"a new child", true,
+       [](TNode*, TNode*, TNode* low, TNode*) {
+         CScriptableCreator c;
+         c.Create(TNode::CLASS_ID, low);
+       }},
+      {"a deleted child", true, [](TNode*, TNode*, TNode* low, TNode*) { low->MarkDelete(); }},
+      {"a child moved away", true,
+       [](TNode*, TNode* mid, TNode* low, TNode* other) {
+         mid->RemoveObject(*low);
+         other->AddObject(*low);
+       }},
+      {"a link made below", true,
+       [](TNode*, TNode*, TNode* low, TNode* other) { low->AddObject(*other, RelationType(0x7E0000AB)); }},
+  };
+  for (const auto& c : cases) {
+    ObjectTestInterface::DestroyAllObjects();
+    TNode* top = NewNode();
+    TNode* mid = NewNode(top);
+    TNode* low = NewNode(mid);
+    TNode* other = NewNode();
+    EXPECT_FALSE(top->IsUnchangedBelow()) << c.name << ": new objects";
+    Commit();
+    ASSERT_TRUE(top->IsUnchangedBelow()) << c.name;
+    c.change(top, mid, low, other);
+    EXPECT_EQ(top->IsUnchangedBelow(), !c.changesTop) << c.name;
+    EXPECT_EQ(mid->IsUnchangedBelow(), !c.changesTop) << c.name;
+    Commit();
+    EXPECT_TRUE(top->IsUnchangedBelow()) << c.name << ": after the commit";
+  }
+  // A view may show objects as fresh: nothing reads as unchanged under one.
+  TNode* n = NewNode();
+  Commit();
+  ApplyView view;
+  CObjectChangeTracker::Instance().SetView(&view);
+  EXPECT_FALSE(n->IsUnchangedBelow());
+  CObjectChangeTracker::Instance().SetView(nullptr);
+  EXPECT_TRUE(n->IsUnchangedBelow());
+}
+
 TEST_F(ObjectTest, CreatorLinksMakesRequiredChildrenThenInits) {
   TNode* n = NewNode();
   EXPECT_EQ(n->GetParent(), &CProject::Instance());

@@ -38,6 +38,12 @@ class CScriptable {
   // ---- state since the last apply (as the apply under way sees it: see ApplyView)
   int GetObjectState() const;
   bool IsDeleted() const { return state_ == STATE_DELETED; }
+  // True when neither this object nor anything below it (parent-child)
+  // changed since the last apply: every state unchanged, no link made or
+  // undone. Status and result values do not count, as for the states.
+  // While an apply view is set it answers false, as the view may show the
+  // objects otherwise. It costs one compare: a change marks its ancestors.
+  bool IsUnchangedBelow() const;
 
   // ---- typed property access; an unknown id or a value of the wrong type
   // throws CQorInvalidArgument, a refused value the validator's message.
@@ -248,18 +254,27 @@ class CScriptable {
   void Unlink(CScriptable& other, RelationType type);
   void NotifyRelation(CScriptable& other, RelationType type, bool added);
   void Touch();
+  void MarkChangedBelow();
   void MarkDeleteImpl(bool callHook);
 
-  // What a walk over the tree reads (class, state, parent, children) comes
-  // first, in the object's first 64 bytes.
-  CMetaClass* meta_ = nullptr;
+  // What a walk over the tree reads (parent, class, change mark, state,
+  // children) comes first, in the object's first 64 bytes. The heap aligns
+  // objects to 16 bytes, so each 16 bytes here lie in one cache line: what
+  // a walk reads of every object it passes (class, change mark, state)
+  // shares one.
   CScriptable* parent_ = nullptr;  // the parent-child relation, both ways
-  LinkList children_;
-  int state_ = STATE_NEW;
-  Handle handle_ = NULL_HANDLE;
+  CMetaClass* meta_ = nullptr;
+  // The tracker's apply count when this object or one below it last
+  // changed. A change marks the chain of parents up to the first one marked
+  // since the last commit; as every link change marks both ends, a marked
+  // object's parent is marked too.
+  uint32_t changedIn_ = 0;
+  uint8_t state_ = STATE_NEW;
   bool tracked_ = false;
   bool deleting_ = false;
-  bool fresh_ = true;        // created since the last commit
+  bool fresh_ = true;  // created since the last commit
+  LinkList children_;
+  Handle handle_ = NULL_HANDLE;
   uint32_t nameNumber_ = 0;  // of the default name, made when first asked for
   CowDataStore store_;
   mutable std::unique_ptr<std::string> name_;
@@ -428,7 +443,20 @@ class CObjectChangeTracker {
   friend class ObjectTestInterface;
   void Track(CScriptable* obj);
   ScriptableVec changed_;
-  const ApplyView* view_ = nullptr;
+  // The one tracker's view and count of commits, read by every state query
+  // without going through Instance().
+  static const ApplyView* view_;
+  static uint32_t commits_;
 };
+
+inline int CScriptable::GetObjectState() const {
+  const ApplyView* view = CObjectChangeTracker::view_;
+  if (view && state_ != STATE_DELETED && view->IsFresh(this)) return STATE_NEW;
+  return state_;
+}
+
+inline bool CScriptable::IsUnchangedBelow() const {
+  return changedIn_ != CObjectChangeTracker::commits_ && !CObjectChangeTracker::view_;
+}
 
 }  // namespace qor::framework
