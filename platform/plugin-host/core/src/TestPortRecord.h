@@ -117,6 +117,7 @@ class TestPortRecordPacker {
   void Other(const Tm_value& v, int type);
   void Array(const Tm_array& a);
   bool Element(int type, uint64_t v);  // an array's simple element
+  void Run(const Tm_simple_run& run);  // an array's simple elements in one run
   void ArrayElement(const Tm_array& a, int index, int type);
   void Message(const ::Message& m);
 

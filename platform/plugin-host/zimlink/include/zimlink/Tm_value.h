@@ -459,6 +459,15 @@ class Tm_value_container {
   std::vector<std::unique_ptr<Tm_value>, tm_pool::Allocator<std::unique_ptr<Tm_value>>> values;
 };
 
+// Simple elements that an array keeps side by side as native values of
+// their type (uint8_t for TMV_UINT8, ..., double, bool), so a reader can take
+// the whole list in one go instead of one virtual call per element.
+struct Tm_simple_run {
+  int type = TMV_BOOL;         // TMV_* of every element
+  const void* data = nullptr;  // the first element
+  int count = 0;
+};
+
 // An ordered list of values. Typed getters check the index first
 // (Tm_out_of_range_exception (index, 0, count - 1)), then the element's type.
 class Tm_array : public Tm_value {
@@ -511,6 +520,13 @@ class Tm_array : public Tm_value {
   virtual const Tm_binary& get_member_binary(int index) const;
   virtual const Tm_file& get_member_file(int index) const;
   virtual const Message& get_member_message(int index) const;
+  // Where the elements are when the array keeps them as one run of native
+  // simple values; false (and nothing told) for any other array. The run
+  // lasts until the array changes.
+  virtual bool get_simple_run(Tm_simple_run& run) const {
+    (void)run;
+    return false;
+  }
 
   // One line of JSON.
   std::string to_json() const;
