@@ -140,8 +140,7 @@ void Tm_struct::grow(uint32_t capacity) {
 
 void Tm_struct::copy_from(const Tm_struct& other) {
   names_ = other.names_;
-  last_index_ = other.last_index_;
-  named_ = other.named_;
+  unordered_ = other.unordered_;
   reserve(other.get_member_count());
   for (const Member* o = other.members_; o != other.members_ + other.count_; ++o) {
     std::unique_ptr<Tm_value> value(o->held ? o->v.value->clone() : nullptr);
@@ -172,14 +171,15 @@ Tm_struct& Tm_struct::operator=(const Tm_struct& other) {
     std::swap(capacity_, copy.capacity_);
     std::swap(names_, copy.names_);
     std::swap(extras_, copy.extras_);
-    std::swap(last_index_, copy.last_index_);
-    std::swap(named_, copy.named_);
+    std::swap(unordered_, copy.unordered_);
   }
   return *this;
 }
 
+// Only what clear() frees; the extras go with their pointer.
 Tm_struct::~Tm_struct() {
-  clear();
+  for (Member* m = members_; m != members_ + count_; ++m)
+    if (m->held) delete m->v.value;
   if (members_) tm_pool::deallocate(members_, capacity_ * sizeof(Member));
 }
 
@@ -226,8 +226,7 @@ void Tm_struct::clear() {
     if (m->held) delete m->v.value;
   count_ = 0;
   extras_.reset();
-  last_index_ = -1;
-  named_ = false;
+  unordered_ = false;
 }
 
 void Tm_struct::reserve(int count) {
@@ -251,7 +250,7 @@ void Tm_struct::add_named(std::string_view name, const Tm_simple& value) {
   m.own_name = 1;
   m.name = copy;
   m.v.bits = value.bits();
-  named_ = true;
+  unordered_ = true;
 }
 
 void Tm_struct::add_named(std::string_view name, std::unique_ptr<Tm_value> value) {
@@ -264,7 +263,7 @@ void Tm_struct::add_named(std::string_view name, std::unique_ptr<Tm_value> value
   m.own_name = 1;
   m.name = copy;
   m.v.value = value.release();
-  named_ = true;
+  unordered_ = true;
 }
 
 bool Tm_struct::has_table_member(int index) const {

@@ -327,8 +327,10 @@ class Tm_struct : public Tm_value {
   // Whether a member of the table entry `index` (or of its name) is there.
   bool has_table_member(int index) const;
   // Whether every member so far came from the table, in ascending table order.
-  bool table_order() const { return !named_; }
-  int last_table_index() const { return last_index_; }
+  bool table_order() const { return !unordered_; }
+  // The table index of the last member (-1 for none); with table_order()
+  // it is the highest one.
+  int last_table_index() const { return count_ ? int(members_[count_ - 1].name) : -1; }
 
  private:
   struct Member {
@@ -369,8 +371,9 @@ class Tm_struct : public Tm_value {
     m = Member{};
     return m;
   }
+  // Called with the member just added.
   void noted(int index) {
-    if (index > last_index_) last_index_ = index;
+    if (count_ > 1 && uint32_t(index) <= members_[count_ - 2].name) unordered_ = true;
   }
   void forget_simples() {
     if (extras_ && extras_->simples) {
@@ -392,8 +395,9 @@ class Tm_struct : public Tm_value {
   uint32_t capacity_ = 0;
   const char* const* names_ = nullptr;
   mutable std::unique_ptr<Extras> extras_;
-  int last_index_ = -1;  // the highest table index added
-  bool named_ = false;   // a member was added by a name of its own
+  // A member was added by a name of its own, or out of ascending table
+  // order: a new table member then needs a search for its name.
+  bool unordered_ = false;
 };
 
 // A structure whose member names come from a static NULL-ended name table;
