@@ -266,6 +266,10 @@ void Tm_struct::add_named(std::string_view name, std::unique_ptr<Tm_value> value
   unordered_ = true;
 }
 
+void Tm_struct::add_table_bits(int index, int type, uint64_t bits) {
+  add_table_member(index, Tm_simple(type, bits));
+}
+
 bool Tm_struct::has_table_member(int index) const {
   const char* name = names_[index];
   for (const Member* m = members_; m != members_ + count_; ++m)
@@ -439,6 +443,10 @@ int Tm_prenamed_struct::checked_slowly(int index) const {
   if (has_table_member(index))
     throw Tm_exception("duplicate member \"" + std::string(name_table()[index]) + "\"");
   return index;
+}
+
+void Tm_prenamed_struct::add_simple_slowly(int index, int type, uint64_t bits) {
+  add_table_bits(checked_slowly(index), type, bits);
 }
 
 void Tm_prenamed_struct::throw_null_value() { throw Tm_exception("null value added"); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -324,6 +325,32 @@ class Tm_struct : public Tm_value {
     m.v.value = value.release();
     noted(index);
   }
+  // Adds a table member when that needs no check beyond the index being in
+  // the table (below count): room is kept, the index is above every one so
+  // far, and nothing was handed out. False when it added nothing. Writers add
+  // members in table order, so this is how nearly every member comes in.
+  // A simple value comes as its type and bits (see Tm_member_view).
+  bool add_table_fast(int index, int count, int type, uint64_t bits) {
+    if (!fast_slot(index, count)) return false;
+    Member& m = members_[count_++];
+    m = Member{};
+    m.type = uint8_t(type);
+    m.name = uint32_t(index);
+    m.v.bits = bits;
+    return true;
+  }
+  bool add_table_fast(int index, int count, Tm_value* value, int type) {
+    if (!fast_slot(index, count)) return false;
+    Member& m = members_[count_++];
+    m = Member{};
+    m.type = uint8_t(type);
+    m.held = 1;
+    m.name = uint32_t(index);
+    m.v.value = value;
+    return true;
+  }
+  // add_table_member for a simple value given as its type and bits.
+  void add_table_bits(int index, int type, uint64_t bits);
   // Whether a member of the table entry `index` (or of its name) is there.
   bool has_table_member(int index) const;
   // Whether every member so far came from the table, in ascending table order.
@@ -363,6 +390,10 @@ class Tm_struct : public Tm_value {
     if (!m.own_name) return names_[m.name];
     const OwnName& n = extras_->names[m.name];
     return {n.text.get(), n.size};
+  }
+  bool fast_slot(int index, int count) const {
+    return uint32_t(index) < uint32_t(count) && count_ < capacity_ && !unordered_ && !extras_ &&
+           (count_ == 0 || uint32_t(index) > members_[count_ - 1].name);
   }
   Member& push() {
     if (count_ == capacity_) grow(capacity_ ? 2 * capacity_ : 4);
@@ -416,16 +447,16 @@ class Tm_prenamed_struct : public Tm_struct {
   // An index outside the table throws Tm_out_of_range_exception (index, 0, count - 1);
   // adding before a table is installed throws Tm_exception, and so does an
   // index that is there already.
-  void add_member(int index, int8_t value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, uint8_t value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, int16_t value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, uint16_t value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, int32_t value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, uint32_t value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, int64_t value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, uint64_t value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, double value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, bool value) { add_table_member(checked(index), Tm_simple(value)); }
+  void add_member(int index, int8_t value) { add_simple(index, TMV_INT8, uint64_t(int64_t(value))); }
+  void add_member(int index, uint8_t value) { add_simple(index, TMV_UINT8, value); }
+  void add_member(int index, int16_t value) { add_simple(index, TMV_INT16, uint64_t(int64_t(value))); }
+  void add_member(int index, uint16_t value) { add_simple(index, TMV_UINT16, value); }
+  void add_member(int index, int32_t value) { add_simple(index, TMV_INT32, uint64_t(int64_t(value))); }
+  void add_member(int index, uint32_t value) { add_simple(index, TMV_UINT32, value); }
+  void add_member(int index, int64_t value) { add_simple(index, TMV_INT64, uint64_t(value)); }
+  void add_member(int index, uint64_t value) { add_simple(index, TMV_UINT64, value); }
+  void add_member(int index, double value) { add_simple(index, TMV_DOUBLE, bits_of(value)); }
+  void add_member(int index, bool value) { add_simple(index, TMV_BOOL, value ? 1 : 0); }
   void add_member(int index, const char* value);
   void add_member(int index, const std::string& value);
   void add_member(int index, const Tm_date& value);
@@ -433,6 +464,10 @@ class Tm_prenamed_struct : public Tm_struct {
   void add_member(int index, const Tm_file& value);
   void add_member(int index, const Message& value);
   void add_member_and_own(int index, Tm_value* value) {
+    if (value) {
+      const int type = value->get_value_type();
+      if (!tmv_is_simple(type) && add_table_fast(index, name_count_, value, type)) return;
+    }
     std::unique_ptr<Tm_value> owned(value);
     checked(index);
     if (!owned) throw_null_value();
@@ -448,6 +483,15 @@ class Tm_prenamed_struct : public Tm_struct {
     return checked_slowly(index);
   }
   int checked_slowly(int index) const;
+  void add_simple(int index, int type, uint64_t bits) {
+    if (!add_table_fast(index, name_count_, type, bits)) add_simple_slowly(index, type, bits);
+  }
+  void add_simple_slowly(int index, int type, uint64_t bits);
+  static uint64_t bits_of(double d) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits;
+  }
   [[noreturn]] static void throw_null_value();
   int name_count_ = 0;
 };
