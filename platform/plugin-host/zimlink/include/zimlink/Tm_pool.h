@@ -15,7 +15,9 @@ namespace tm_pool {
 constexpr std::size_t kLargest = 512;
 
 void* allocate(std::size_t size);
-// The size must be the one given to allocate.
+// The size must be the one given to allocate, or for a block of at most
+// kLargest bytes any size up to kLargest: such blocks are found by their
+// address, the size only tells them from larger ones.
 void deallocate(void* p, std::size_t size) noexcept;
 
 // For containers whose blocks the library keeps.

@@ -421,7 +421,7 @@ class Tm_struct : public Tm_value {
   const Tm_value& value_of(uint32_t index) const;
   void copy_from(const Tm_struct& other);
 
-  Member* members_ = nullptr;  // from the library's store
+  Member* members_ = nullptr;  // from the library's store, or in the structure's own block
   uint32_t count_ = 0;
   uint32_t capacity_ = 0;
   const char* const* names_ = nullptr;
@@ -429,6 +429,9 @@ class Tm_struct : public Tm_value {
   // A member was added by a name of its own, or out of ascending table
   // order: a new table member then needs a search for its name.
   bool unordered_ = false;
+  bool slots_inside_ = false;  // members_ lies in the structure's own block: never freed alone
+
+  friend class Tm_prenamed_struct;
 };
 
 // A structure whose member names come from a static NULL-ended name table;
@@ -437,6 +440,12 @@ class Tm_prenamed_struct : public Tm_struct {
  public:
   Tm_prenamed_struct() = default;
   Tm_prenamed_struct* clone() const override { return new Tm_prenamed_struct(*this); }
+
+  // A new structure with the table installed (as clear(names) does) and its
+  // member slots in the same block of the library's store, so a structure
+  // costs one block; delete frees it. count is the number of names in the
+  // table, which a writer knows from the table's definition.
+  static Tm_prenamed_struct* create(const char* const* names, int count);
 
   // Empties the structure and installs the table (which must outlive it);
   // room for one member per table entry is kept.
