@@ -168,9 +168,29 @@ std::unique_ptr<Tm_struct> TestPortRecord::Unpack() const {
 
 // ---- packing
 
-TestPortRecordPacker::TestPortRecordPacker() : names_(kNameCacheSize) {}
+TestPortRecordPacker::TestPortRecordPacker() : names_(kNameCacheSize), tableNames_(kTableNamesSize) {}
 
 uint32_t TestPortRecordPacker::PoolId(std::string_view name) { return NamePool::Instance().Id(name); }
+
+uint32_t TestPortRecordPacker::TableNameId(const char* name) {
+  size_t mask = tableNames_.size() - 1;
+  size_t i = Slot(name) & mask;
+  for (; tableNames_[i].text; i = (i + 1) & mask)
+    if (tableNames_[i].text == name) return tableNames_[i].id;
+  const uint32_t id = PoolId(name);
+  tableNames_[i] = {name, id};
+  if (++tableNameCount_ * 2 <= tableNames_.size()) return id;
+  std::vector<CachedName> old(tableNames_.size() * 2);
+  old.swap(tableNames_);
+  mask = tableNames_.size() - 1;
+  for (const CachedName& c : old) {
+    if (!c.text) continue;
+    size_t j = Slot(c.text) & mask;
+    while (tableNames_[j].text) j = (j + 1) & mask;
+    tableNames_[j] = c;
+  }
+  return id;
+}
 
 void TestPortRecordPacker::Grow(size_t n) {
   const size_t used = static_cast<size_t>(out_ - buffer_.data());
