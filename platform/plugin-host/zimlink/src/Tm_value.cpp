@@ -442,7 +442,7 @@ int name_count_of(const char* const* names) {
 
 }  // namespace
 
-void Tm_prenamed_struct::clear(const char* const* names) {
+void Tm_prenamed_struct::clear_slowly(const char* const* names) {
   if (count_ || extras_) Tm_struct::clear();
   unordered_ = false;
   // Tables are constant: the same table has the same count.

@@ -449,7 +449,11 @@ class Tm_prenamed_struct : public Tm_struct {
 
   // Empties the structure and installs the table (which must outlive it);
   // room for one member per table entry is kept.
-  void clear(const char* const* names);
+  void clear(const char* const* names) {
+    // A structure just made for its table has nothing to undo.
+    if (!names || names != name_table() || count_ || extras_ || capacity_ < uint32_t(name_count_))
+      clear_slowly(names);
+  }
   int get_name_count() const { return name_count_; }
   const char* const* get_name_table() const { return name_table(); }
 
@@ -492,6 +496,7 @@ class Tm_prenamed_struct : public Tm_struct {
     return checked_slowly(index);
   }
   int checked_slowly(int index) const;
+  void clear_slowly(const char* const* names);
   void add_simple(int index, int type, uint64_t bits) {
     if (!add_table_fast(index, name_count_, type, bits)) add_simple_slowly(index, type, bits);
   }
