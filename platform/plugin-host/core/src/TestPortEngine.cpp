@@ -90,9 +90,9 @@ class DbEditor {
     db_.interfaces.erase(it);
     return true;
   }
-  // Adds the object, or replaces the one of its handle (same parents).
-  void PutObject(uint32_t type, TestPortObjects& objs, TestPortObject obj) {
-    auto it = objs.find(obj.handle);
+  // Adds the object, or replaces the one of its handle (same parents); `it`
+  // is where objs holds that handle (end() for none), as the caller found it.
+  void PutObject(uint32_t type, TestPortObjects& objs, TestPortObjects::iterator it, TestPortObject obj) {
     Undo u{Undo::OBJECT, type, obj.handle, nullptr, nullptr};
     if (it != objs.end()) {
       obj.events = it->second.events;  // a modification does not undo what events did
@@ -317,7 +317,7 @@ void ConfigureIsis(DbEditor& ed, TestPortRecordPacker& packer, const Message& re
       if (!isAdd && (ids.parentCount > 2 || it->second.parents != ids.parents))
         throw Refusal{"modifying under other parents"};
       CheckParents(routers, lsps, type, ids);
-      ed.PutObject(type, objs, {ids.handle, ids.parents, packer.Pack(rec), {}});
+      ed.PutObject(type, objs, it, {ids.handle, ids.parents, packer.Pack(rec), {}});
     }
   }
 }
