@@ -273,14 +273,17 @@ bool TestPortRecordPacker::Element(int type, uint64_t v) {
 }
 
 void TestPortRecordPacker::Array(const Tm_array& a) {
-  const int count = a.get_member_count();
-  Unsigned(static_cast<uint64_t>(count));
-  if (count == 0) return;
   // Lists of simple values (a scalar list, an address) in one go when the
   // array keeps them as a run, else in one walk; any other array element by
   // element.
   Tm_simple_run run;
-  if (a.get_simple_run(run) && run.count == count) return Run(run);
+  if (a.get_simple_run(run)) {
+    Unsigned(static_cast<uint64_t>(run.count));
+    return Run(run);
+  }
+  const int count = a.get_member_count();
+  Unsigned(static_cast<uint64_t>(count));
+  if (count == 0) return;
   if (tmv_is_simple(a.get_member_value_type(0))) {
     const size_t start = static_cast<size_t>(out_ - buffer_.data());
     SimpleElements elements(*this);
