@@ -54,7 +54,7 @@ struct Store {
   std::size_t spareCount = 0;
   std::size_t inUse = 0;            // chunks with live blocks, and the current one
   std::size_t peak = 0;             // the most in use since the store was last idle
-  std::size_t keep = kSpareChunks;  // spares kept when idle: what the last message took
+  std::size_t keep = kSpareChunks;  // spares kept when idle
 };
 
 // Initial-exec: the library is loaded with the program, and a block costs no

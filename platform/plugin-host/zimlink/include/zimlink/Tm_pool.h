@@ -4,8 +4,9 @@
 // configuration holds hundreds of thousands of them; they come from blocks
 // kept per thread and per size, so building and freeing a message costs a
 // few instructions per value. Memory freed here is used again for the next
-// message of this thread; it is not handed back to the system. Builds with
-// a sanitizer use the system allocator directly, so every block is checked.
+// message of this thread; what a thread keeps follows what its recent
+// messages took. Builds with a sanitizer use the system allocator directly,
+// so every block is checked.
 #include <cstddef>
 #include <new>
 
