@@ -353,15 +353,15 @@ bool IsisProtocolConfigImpl::WriteIsisLspNeighborCfg(OperationBuckets& buckets, 
 // ---------------------------------------------------------------- filling and sending
 
 namespace {
-// The handles of the objects above, the topmost first.
-std::vector<uint32_t> HandlesAbove(CScriptable* obj, int levels) {
+// The handles of the objects above, the topmost first, into a list kept
+// from one record to the next.
+void HandlesAbove(CScriptable* obj, int levels, std::vector<uint32_t>& handles) {
   int found = 0;
   for (CScriptable* p = obj->GetParent(); found < levels && p; p = p->GetParent()) ++found;
-  std::vector<uint32_t> handles(static_cast<size_t>(found));
+  handles.resize(static_cast<size_t>(found));
   CScriptable* p = obj->GetParent();
   for (int i = found - 1; i >= 0; --i, p = p->GetParent())
     handles[static_cast<size_t>(i)] = p->GetObjectHandle();
-  return handles;
 }
 
 size_t CountOf(const qor::travex::OperationBucket& bucket, uint32_t cls) {
@@ -372,17 +372,20 @@ size_t CountOf(const qor::travex::OperationBucket& bucket, uint32_t cls) {
 
 int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBucket& bucket, CPort* port) {
   FILL_DEBUG("***************START ISIS AddModifyCfgObject ()***************");
-  std::vector<ngc_1_bll::IsisRouterObject> routers;
-  std::vector<ngc_1_bll::IsisLspObject> lsps;
-  std::vector<ngc_1_bll::IsisLspNeighborObject> neighbors;
-  std::vector<ngc_1_bll::IsisIpv4RouteObject> ipv4Routes;
-  std::vector<ngc_1_bll::IsisIpv6RouteObject> ipv6Routes;
+  // Each object's record goes into the request as soon as it is filled; one
+  // record per kind is filled again for the next object, so its lists keep
+  // their room.
+  ngc_1_bll::ConfigureIsisObjectsBuilder request;
+  ngc_1_bll::IsisLspObject lsp;
+  ngc_1_bll::IsisLspNeighborObject neighbor;
+  ngc_1_bll::IsisIpv4RouteObject ipv4Route;
+  ngc_1_bll::IsisIpv6RouteObject ipv6Route;
   std::set<CIsisRouterConfig*> sentRouters;
-  routers.reserve(CountOf(bucket, ids::isis_router_config::CLASS_ID));
-  lsps.reserve(CountOf(bucket, ids::isis_lsp_config::CLASS_ID));
-  neighbors.reserve(CountOf(bucket, ids::isis_lsp_neighbor_config::CLASS_ID));
-  ipv4Routes.reserve(CountOf(bucket, ids::ipv4_isis_routes_config::CLASS_ID));
-  ipv6Routes.reserve(CountOf(bucket, ids::ipv6_isis_routes_config::CLASS_ID));
+  request.reserve(CountOf(bucket, ids::isis_router_config::CLASS_ID),
+                  CountOf(bucket, ids::isis_lsp_config::CLASS_ID),
+                  CountOf(bucket, ids::isis_lsp_neighbor_config::CLASS_ID),
+                  CountOf(bucket, ids::ipv4_isis_routes_config::CLASS_ID),
+                  CountOf(bucket, ids::ipv6_isis_routes_config::CLASS_ID));
   CIsisRouterConfig* lastOwner = nullptr;  // a router's objects mostly come together
 
   for (ClassId c : GetConfigClassOrder()) {
@@ -396,58 +399,59 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
           if (!cfg) continue;
           qor::travex::CBfdInstanceManager::ClearCommandStatus(cfg->GetObjectHandle());
           FILL_DEBUG("Writing ISIS router config to idl format.");
-          ngc_1_bll::IsisRouterObject record;
+          ngc_1_bll::IsisRouterObject record;  // a router fills only what it has
           qor::isis::FillRouterObject(*cfg, record);
-          routers.push_back(std::move(record));
+          request.add(record);
           break;
         }
         case ids::isis_lsp_config::CLASS_ID: {
           FILL_DEBUG("Writing ISIS lsp config to idl format.");
-          ngc_1_bll::IsisLspObject record;
-          qor::isis::FillLspInfo(*obj, record.lspInfo);
-          record.lspInfo.ChildObjectConfig.BlockId = obj->GetObjectHandle();
-          record.lspInfo.ChildObjectConfig.ParentIdList = HandlesAbove(obj, 1);
-          record.lspInfo.HasTeRouterId.clear();
+          qor::isis::FillLspInfo(*obj, lsp.lspInfo);
+          lsp.lspInfo.ChildObjectConfig.BlockId = obj->GetObjectHandle();
+          HandlesAbove(obj, 1, lsp.lspInfo.ChildObjectConfig.ParentIdList);
+          lsp.lspInfo.HasTeRouterId.clear();
           if (obj->GetNullableHasValue(ids::isis_lsp_config::PROP_TE_ROUTER_ID))
-            record.lspInfo.HasTeRouterId.push_back(
-                obj->GetIp(ids::isis_lsp_config::PROP_TE_ROUTER_ID).ToU32());
-          lsps.push_back(std::move(record));
+            lsp.lspInfo.HasTeRouterId.push_back(obj->GetIp(ids::isis_lsp_config::PROP_TE_ROUTER_ID).ToU32());
+          request.add(lsp);
           break;
         }
         case ids::isis_lsp_neighbor_config::CLASS_ID: {
           FILL_DEBUG("Writing ISIS lsp neighbor config to idl format.");
-          ngc_1_bll::IsisLspNeighborObject record;
           if (auto* te = dynamic_cast<qor::travex::CTeParams*>(
                   obj->GetObject(ClassId(qor::travex::CTeParams::CLASS_ID))))
-            qor::isis::FillTeParams(*te, record.teInfo);
-          qor::isis::FillNeighborInfo(*obj, record.neighborInfo);
-          record.neighborInfo.ChildObjectConfig.BlockId = obj->GetObjectHandle();
-          record.neighborInfo.ChildObjectConfig.ParentIdList = HandlesAbove(obj, 2);
-          neighbors.push_back(std::move(record));
+            qor::isis::FillTeParams(*te, neighbor.teInfo);
+          else
+            neighbor.teInfo = {};
+          qor::isis::FillNeighborInfo(*obj, neighbor.neighborInfo);
+          neighbor.neighborInfo.ChildObjectConfig.BlockId = obj->GetObjectHandle();
+          HandlesAbove(obj, 2, neighbor.neighborInfo.ChildObjectConfig.ParentIdList);
+          request.add(neighbor);
           break;
         }
         case ids::ipv4_isis_routes_config::CLASS_ID: {
           FILL_DEBUG("Writing ISIS v4 route config to idi format.");
-          ngc_1_bll::IsisIpv4RouteObject record;
           if (auto* net = dynamic_cast<qor::core::CIpv4NetworkBlock*>(
                   obj->GetObject(ClassId(qor::core::CIpv4NetworkBlock::CLASS_ID))))
-            qor::isis::FillIpv4NetworkBlock(*net, record.prefixInfo);
-          qor::isis::FillRouteInfo(*obj, record.routeInfo);
-          record.routeInfo.IsisRouteParams.RouteParams.BlockId = obj->GetObjectHandle();
-          record.routeInfo.IsisRouteParams.RouteParams.ParentIdList = HandlesAbove(obj, 2);
-          ipv4Routes.push_back(std::move(record));
+            qor::isis::FillIpv4NetworkBlock(*net, ipv4Route.prefixInfo);
+          else
+            ipv4Route.prefixInfo = {};
+          qor::isis::FillRouteInfo(*obj, ipv4Route.routeInfo);
+          ipv4Route.routeInfo.IsisRouteParams.RouteParams.BlockId = obj->GetObjectHandle();
+          HandlesAbove(obj, 2, ipv4Route.routeInfo.IsisRouteParams.RouteParams.ParentIdList);
+          request.add(ipv4Route);
           break;
         }
         case ids::ipv6_isis_routes_config::CLASS_ID: {
           FILL_DEBUG("Writing ISIS v6 route config to idl format.");
-          ngc_1_bll::IsisIpv6RouteObject record;
           if (auto* net = dynamic_cast<qor::core::CIpv6NetworkBlock*>(
                   obj->GetObject(ClassId(qor::core::CIpv6NetworkBlock::CLASS_ID))))
-            qor::isis::FillIpv6NetworkBlock(*net, record.prefixInfo);
-          qor::isis::FillIsisRouteParams(*obj, record.routeInfo.IsisRouteParams);
-          record.routeInfo.IsisRouteParams.RouteParams.BlockId = obj->GetObjectHandle();
-          record.routeInfo.IsisRouteParams.RouteParams.ParentIdList = HandlesAbove(obj, 2);
-          ipv6Routes.push_back(std::move(record));
+            qor::isis::FillIpv6NetworkBlock(*net, ipv6Route.prefixInfo);
+          else
+            ipv6Route.prefixInfo = {};
+          qor::isis::FillIsisRouteParams(*obj, ipv6Route.routeInfo.IsisRouteParams);
+          ipv6Route.routeInfo.IsisRouteParams.RouteParams.BlockId = obj->GetObjectHandle();
+          HandlesAbove(obj, 2, ipv6Route.routeInfo.IsisRouteParams.RouteParams.ParentIdList);
+          request.add(ipv6Route);
           break;
         }
         default:
@@ -459,10 +463,9 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
     }
   }
 
-  Message request;
-  ngc_1_bll::create_req_ConfigureIsisObjects(request, routers, lsps, neighbors, ipv4Routes, ipv6Routes,
-                                             op == ADD, true);
-  const int16_t status = qor::core::CRpcManager::SendAsyncMessage(port->GetMessenger(), request,
+  Message message;
+  request.finish(message, op == ADD);
+  const int16_t status = qor::core::CRpcManager::SendAsyncMessage(port->GetMessenger(), message,
                                                                   ConfigIsisReplyDelegate, port, 0);
   // A request that did not leave gets no reply: that is a failed configuration.
   if (status < 0) {

@@ -52,9 +52,10 @@ Tm_prenamed_struct* address(Tm_prenamed_struct* s, const char* const* table,
   return s;
 }
 
+// A structure and its member slots in one block.
 template <class R>
 Tm_prenamed_struct* new_struct(const R& r, bool copy) {
-  auto s = std::make_unique<Tm_prenamed_struct>();
+  std::unique_ptr<Tm_prenamed_struct> s(Tm_prenamed_struct::create(Names<R>::table, name_count<R>()));
   write(s.get(), r, copy);
   return s.release();
 }

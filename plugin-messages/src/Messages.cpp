@@ -68,6 +68,47 @@ void create_req_ConfigureIsisObjects(Message& msg, const std::vector<IsisRouterO
   msg.add_member(TMG_DEFAULT, "isAdd", isAdd);
 }
 
+ConfigureIsisObjectsBuilder::ConfigureIsisObjectsBuilder() {
+  for (auto& list : lists_) list = std::make_unique<Tm_array>();
+}
+
+ConfigureIsisObjectsBuilder::~ConfigureIsisObjectsBuilder() = default;
+
+void ConfigureIsisObjectsBuilder::reserve(std::size_t routers, std::size_t lsps, std::size_t neighbors,
+                                          std::size_t ipv4Routes, std::size_t ipv6Routes) {
+  const std::size_t counts[LIST_COUNT] = {routers, lsps, neighbors, ipv4Routes, ipv6Routes};
+  for (int i = 0; i < LIST_COUNT; ++i) lists_[i]->reserve(lists_[i]->get_member_count() + int(counts[i]));
+}
+
+void ConfigureIsisObjectsBuilder::add(const IsisRouterObject& r) {
+  lists_[ROUTERS]->add_member_and_own(codec::new_struct(r, true));
+}
+void ConfigureIsisObjectsBuilder::add(const IsisLspObject& r) {
+  lists_[LSPS]->add_member_and_own(codec::new_struct(r, true));
+}
+void ConfigureIsisObjectsBuilder::add(const IsisLspNeighborObject& r) {
+  lists_[NEIGHBORS]->add_member_and_own(codec::new_struct(r, true));
+}
+void ConfigureIsisObjectsBuilder::add(const IsisIpv4RouteObject& r) {
+  lists_[IPV4_ROUTES]->add_member_and_own(codec::new_struct(r, true));
+}
+void ConfigureIsisObjectsBuilder::add(const IsisIpv6RouteObject& r) {
+  lists_[IPV6_ROUTES]->add_member_and_own(codec::new_struct(r, true));
+}
+
+void ConfigureIsisObjectsBuilder::finish(Message& msg, bool isAdd) {
+  begin_request(msg);
+  msg.set_request_name("ngc_1.ConfigureIsisObjects");
+  static const char* const kNames[LIST_COUNT] = {"routers", "lsps", "lspNeighbors", "lspV4Routes",
+                                                 "lspV6Routes"};
+  for (int i = 0; i < LIST_COUNT; ++i) {
+    auto fresh = std::make_unique<Tm_array>();
+    msg.add_member_and_own(TMG_DEFAULT, kNames[i], lists_[i].release());
+    lists_[i] = std::move(fresh);
+  }
+  msg.add_member(TMG_DEFAULT, "isAdd", isAdd);
+}
+
 void create_req_PerformEvent(Message& msg, const std::vector<EventListEntry>& events, bool copy) {
   begin_request(msg);
   msg.set_request_name("ngc_1.PerformEvent");

@@ -201,6 +201,39 @@ TEST(BackedArray, PointerInstantiationOverAddressBytes) {
   EXPECT_EQ(tm_to_json(copy), "[10,0,0,1]");
 }
 
+// Copies keep short lists in themselves and longer ones apart; both, and a
+// view over a plain pointer, hand out their elements as one run of the
+// value type's native values. Anything else is no run.
+TEST(BackedArray, RunsOfNativeValues) {
+  for (int n : {0, 1, 4, 5, 40}) {
+    std::vector<unsigned int> values;
+    for (int i = 0; i < n; ++i) values.push_back(unsigned(1000 * i + 1));
+    Copy copy(values, values.begin(), n, TMV_UINT32);
+    std::unique_ptr<Tm_array> clone(copy.clone());
+    values.assign(values.size(), 0);
+    for (const Tm_array* a :
+         {static_cast<const Tm_array*>(&copy), static_cast<const Tm_array*>(clone.get())}) {
+      Tm_simple_run run;
+      ASSERT_TRUE(a->get_simple_run(run)) << n;
+      EXPECT_EQ(run.type, TMV_UINT32);
+      ASSERT_EQ(run.count, n);
+      for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(static_cast<const unsigned int*>(run.data)[i], unsigned(1000 * i + 1));
+        EXPECT_EQ(a->get_member_uint32(i), unsigned(1000 * i + 1));
+      }
+    }
+  }
+  const std::vector<unsigned int> values{1, 2};
+  Tm_simple_run run;
+  EXPECT_FALSE(View(values, values.begin(), 2, TMV_UINT32).get_simple_run(run));  // no plain pointer
+  EXPECT_FALSE(Copy(values, values.begin(), 2, TMV_UINT8).get_simple_run(run));   // not uint8 values
+  EXPECT_FALSE(Tm_array().get_simple_run(run));
+  const unsigned char bytes[6] = {1, 2, 3, 4, 5, 6};
+  ASSERT_TRUE((Tm_backed_array<const unsigned char*>(bytes, 6, TMV_UINT8).get_simple_run(run)));
+  EXPECT_EQ(run.data, bytes);
+  EXPECT_EQ(run.count, 6);
+}
+
 TEST(BackedArray, NegativeCountRefused) {
   const std::vector<unsigned int> values{1};
   EXPECT_THROW(View(values, values.begin(), -1, TMV_UINT32), Tm_exception);

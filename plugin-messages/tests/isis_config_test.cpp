@@ -47,6 +47,29 @@ TEST(ConfigureIsisObjects, MembersAndShapes) {
   EXPECT_TRUE(msg.get_member_bool(1, "isAdd"));
 }
 
+// Built a record at a time, the request is the one built from the lists,
+// and the builder starts over after each.
+TEST(ConfigureIsisObjects, BuiltARecordAtATimeTheSameRequest) {
+  Buckets b = FilledBuckets(3);
+  b.neighbors.push_back(Filled<IsisLspNeighborObject>(2, 3100));
+  b.v4.push_back(Filled<IsisIpv4RouteObject>(5, 4100));
+  ConfigureIsisObjectsBuilder builder;
+  for (bool isAdd : {true, false}) {
+    builder.reserve(b.routers.size(), b.lsps.size(), b.neighbors.size(), b.v4.size(), b.v6.size());
+    for (const auto& r : b.v4) builder.add(r);
+    for (const auto& r : b.neighbors) builder.add(r);
+    for (const auto& r : b.routers) builder.add(r);
+    for (const auto& r : b.v6) builder.add(r);
+    for (const auto& r : b.lsps) builder.add(r);
+    Message msg;
+    builder.finish(msg, isAdd);
+    EXPECT_EQ(msg.to_json(), Build(b, isAdd).to_json());
+  }
+  Message empty;
+  builder.finish(empty, true);
+  EXPECT_EQ(empty.to_json(), Build(Buckets{}, true).to_json());
+}
+
 TEST(ConfigureIsisObjects, RecordsReadBackEqual) {
   Buckets b = FilledBuckets(2);
   b.routers.push_back(Filled<IsisRouterObject>(3, 7000));

@@ -10,8 +10,10 @@
 // copy-backed array keeps the library's reserve, which leaves its elements be).
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "zimlink/Tm_exception.h"
@@ -21,6 +23,33 @@
 namespace ngc_1_bll {
 
 namespace detail {
+
+// The simple value type whose native type E is; -1 for any other E.
+template <class E>
+constexpr int native_type_of() {
+  if constexpr (std::is_same_v<E, bool>) return TMV_BOOL;
+  if constexpr (std::is_same_v<E, int8_t>) return TMV_INT8;
+  if constexpr (std::is_same_v<E, uint8_t>) return TMV_UINT8;
+  if constexpr (std::is_same_v<E, int16_t>) return TMV_INT16;
+  if constexpr (std::is_same_v<E, uint16_t>) return TMV_UINT16;
+  if constexpr (std::is_same_v<E, int32_t>) return TMV_INT32;
+  if constexpr (std::is_same_v<E, uint32_t>) return TMV_UINT32;
+  if constexpr (std::is_same_v<E, int64_t>) return TMV_INT64;
+  if constexpr (std::is_same_v<E, uint64_t>) return TMV_UINT64;
+  if constexpr (std::is_same_v<E, double>) return TMV_DOUBLE;
+  return -1;
+}
+
+// A run of count elements of type E at first, when they are exactly the
+// native values of value_type.
+template <class E>
+bool simple_run(Tm_simple_run& run, const E* first, int count, int value_type) {
+  if (native_type_of<E>() != value_type) return false;
+  run.type = value_type;
+  run.data = first;
+  run.count = count;
+  return true;
+}
 
 [[noreturn]] inline void not_supported(const char* operation) {
   throw Tm_exception(std::string(operation) + "() is not supported by backed arrays");
@@ -183,6 +212,14 @@ class Tm_backed_array : public detail::Tm_simple_array<Tm_backed_array<Pos>> {
   int value_type() const { return value_type_; }
   auto element(int i) const { return *std::next(first_, i); }
 
+  // A view over a plain pointer is one run.
+  bool get_simple_run(Tm_simple_run& run) const override {
+    if constexpr (std::is_pointer_v<Pos>)
+      return detail::simple_run(run, first_, count_, value_type_);
+    else
+      return Base::get_simple_run(run);
+  }
+
  private:
   Tm_backed_array(const Tm_backed_array&) = default;
 
@@ -192,32 +229,55 @@ class Tm_backed_array : public detail::Tm_simple_array<Tm_backed_array<Pos>> {
   int value_type_;
 };
 
-// Its own copy of count elements of type E from first.
+// Its own copy of count elements of type E from first. Short lists (an
+// address, a parent list) are kept in the array itself, longer ones in a
+// block of the library's store.
 template <class E, class Pos>
 class Tm_copy_backed_array : public detail::Tm_simple_array<Tm_copy_backed_array<E, Pos>> {
   using Base = detail::Tm_simple_array<Tm_copy_backed_array<E, Pos>>;
+  static_assert(std::is_trivially_copyable_v<E>, "copied lists hold simple values");
 
  public:
   template <class Container>
   Tm_copy_backed_array(const Container&, Pos first, int count, int value_type)
-      : elements_(first, std::next(first, Base::checked_count(count))), value_type_(value_type) {}
+      : Tm_copy_backed_array(first, count, value_type) {}
   Tm_copy_backed_array(Pos first, int count, int value_type)
-      : elements_(first, std::next(first, Base::checked_count(count))), value_type_(value_type) {}
+      : data_(room(Base::checked_count(count))), count_(count), value_type_(value_type) {
+    std::copy_n(first, count, data_);
+  }
+  ~Tm_copy_backed_array() override { release(); }
 
   Tm_copy_backed_array* clone() const override { return new Tm_copy_backed_array(*this); }
   // The library's own reserve: there is no library container to grow, and
   // the copied elements stay as they are.
   void reserve(int count) override { Tm_array::reserve(count); }
+  bool get_simple_run(Tm_simple_run& run) const override {
+    return detail::simple_run(run, data_, count_, value_type_);
+  }
 
-  int count() const { return int(elements_.size()); }
+  int count() const { return count_; }
   int value_type() const { return value_type_; }
-  E element(int i) const { return elements_[std::size_t(i)]; }
+  E element(int i) const { return data_[i]; }
 
  private:
-  Tm_copy_backed_array(const Tm_copy_backed_array&) = default;
+  static constexpr int kInline = sizeof(E) >= 16 ? 1 : int(16 / sizeof(E));
 
-  std::vector<E, tm_pool::Allocator<E>> elements_;  // beside the message's other values
+  Tm_copy_backed_array(const Tm_copy_backed_array& other)
+      : Base(other), data_(room(other.count_)), count_(other.count_), value_type_(other.value_type_) {
+    std::copy_n(other.data_, count_, data_);
+  }
+  E* room(int count) {
+    if (count <= kInline) return inline_;
+    return static_cast<E*>(tm_pool::allocate(std::size_t(count) * sizeof(E)));
+  }
+  void release() {
+    if (data_ != inline_) tm_pool::deallocate(data_, std::size_t(count_) * sizeof(E));
+  }
+
+  E* data_;
+  int count_;
   int value_type_;
+  E inline_[kInline];
 };
 
 }  // namespace ngc_1_bll

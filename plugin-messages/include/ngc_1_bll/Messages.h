@@ -5,7 +5,9 @@
 // message owns every value. The parsers do not check the message type: the
 // reply handlers do that first.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ngc1/Records.h"
@@ -38,6 +40,33 @@ void create_req_ConfigureIsisObjects(Message& msg, const std::vector<IsisRouterO
                                      const std::vector<IsisIpv4RouteObject>& ipv4Routes,
                                      const std::vector<IsisIpv6RouteObject>& ipv6Routes, bool isAdd,
                                      bool copy);
+
+// The same request built one record at a time: each record is copied into
+// the request as it is added, so a sender can fill one record per kind again
+// and again instead of keeping every record until the request is made.
+class ConfigureIsisObjectsBuilder {
+ public:
+  ConfigureIsisObjectsBuilder();
+  ~ConfigureIsisObjectsBuilder();
+  ConfigureIsisObjectsBuilder(const ConfigureIsisObjectsBuilder&) = delete;
+  ConfigureIsisObjectsBuilder& operator=(const ConfigureIsisObjectsBuilder&) = delete;
+
+  // Room for the records to come.
+  void reserve(std::size_t routers, std::size_t lsps, std::size_t neighbors, std::size_t ipv4Routes,
+               std::size_t ipv6Routes);
+  void add(const IsisRouterObject& router);
+  void add(const IsisLspObject& lsp);
+  void add(const IsisLspNeighborObject& neighbor);
+  void add(const IsisIpv4RouteObject& route);
+  void add(const IsisIpv6RouteObject& route);
+  // The request with every record added, in the order added; the builder
+  // starts empty again.
+  void finish(Message& msg, bool isAdd);
+
+ private:
+  enum List { ROUTERS, LSPS, NEIGHBORS, IPV4_ROUTES, IPV6_ROUTES, LIST_COUNT };
+  std::unique_ptr<Tm_array> lists_[LIST_COUNT];
+};
 
 // "ngc_1.PerformEvent": eventList, one structure per entry.
 void create_req_PerformEvent(Message& msg, const std::vector<EventListEntry>& events, bool copy);

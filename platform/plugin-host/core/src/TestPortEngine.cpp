@@ -90,9 +90,9 @@ class DbEditor {
     db_.interfaces.erase(it);
     return true;
   }
-  // Adds the object, or replaces the one of its handle (same parents).
-  void PutObject(uint32_t type, TestPortObjects& objs, TestPortObject obj) {
-    auto it = objs.find(obj.handle);
+  // Adds the object, or replaces the one of its handle (same parents); `it`
+  // is where objs holds that handle (end() for none), as the caller found it.
+  void PutObject(uint32_t type, TestPortObjects& objs, TestPortObjects::iterator it, TestPortObject obj) {
     Undo u{Undo::OBJECT, type, obj.handle, nullptr, nullptr};
     if (it != objs.end()) {
       obj.events = it->second.events;  // a modification does not undo what events did
@@ -273,15 +273,17 @@ RecordIds IdsOf(uint32_t type, const Tm_struct& rec) {
   }
 }
 
-// The parents an object of the type must name: its router, then its LSP.
-void CheckParents(const TestPortDatabase& db, uint32_t type, const RecordIds& ids) {
+// The parents an object of the type must name: its router, then its LSP
+// (routers and lsps: the port's objects of those types).
+void CheckParents(const TestPortObjects& routers, const TestPortObjects& lsps, uint32_t type,
+                  const RecordIds& ids) {
   if (type == kTestPortRouterType) return;
   size_t want = type == kTestPortLspType ? 1 : 2;
   if (ids.parentCount != want) throw Refusal{"wrong parent list of " + std::to_string(ids.handle)};
-  if (!db.Of(kTestPortRouterType).count(ids.parents[0])) throw Refusal{"no parent router"};
+  if (!routers.count(ids.parents[0])) throw Refusal{"no parent router"};
   if (want == 2) {
-    auto lsp = db.Of(kTestPortLspType).find(ids.parents[1]);
-    if (lsp == db.Of(kTestPortLspType).end() || lsp->second.parents != TestPortParents{ids.parents[0]})
+    auto lsp = lsps.find(ids.parents[1]);
+    if (lsp == lsps.end() || lsp->second.parents != TestPortParents{ids.parents[0]})
       throw Refusal{"no parent LSP"};
   }
 }
@@ -302,6 +304,9 @@ void ConfigureIsis(DbEditor& ed, TestPortRecordPacker& packer, const Message& re
   for (const auto& [name, type] : lists) {
     const Tm_array& recs = req.get_member_array(TMG_DEFAULT, name);
     TestPortObjects& objs = ed.Objects(type);
+    // Looked up per list: the lists before may have added the first ones.
+    const TestPortObjects& routers = db.Of(kTestPortRouterType);
+    const TestPortObjects& lsps = db.Of(kTestPortLspType);
     if (isAdd) objs.reserve(objs.size() + static_cast<size_t>(recs.get_member_count()));
     for (int i = 0; i < recs.get_member_count(); ++i) {
       const Tm_struct& rec = recs.get_member_struct(i);
@@ -311,8 +316,8 @@ void ConfigureIsis(DbEditor& ed, TestPortRecordPacker& packer, const Message& re
       if (!isAdd && it == objs.end()) throw Refusal{"modifying unknown " + std::to_string(ids.handle)};
       if (!isAdd && (ids.parentCount > 2 || it->second.parents != ids.parents))
         throw Refusal{"modifying under other parents"};
-      CheckParents(db, type, ids);
-      ed.PutObject(type, objs, {ids.handle, ids.parents, packer.Pack(rec), {}});
+      CheckParents(routers, lsps, type, ids);
+      ed.PutObject(type, objs, it, {ids.handle, ids.parents, packer.Pack(rec), {}});
     }
   }
 }

@@ -168,9 +168,29 @@ std::unique_ptr<Tm_struct> TestPortRecord::Unpack() const {
 
 // ---- packing
 
-TestPortRecordPacker::TestPortRecordPacker() : names_(kNameCacheSize) {}
+TestPortRecordPacker::TestPortRecordPacker() : names_(kNameCacheSize), tableNames_(kTableNamesSize) {}
 
 uint32_t TestPortRecordPacker::PoolId(std::string_view name) { return NamePool::Instance().Id(name); }
+
+uint32_t TestPortRecordPacker::TableNameId(const char* name) {
+  size_t mask = tableNames_.size() - 1;
+  size_t i = Slot(name) & mask;
+  for (; tableNames_[i].text; i = (i + 1) & mask)
+    if (tableNames_[i].text == name) return tableNames_[i].id;
+  const uint32_t id = PoolId(name);
+  tableNames_[i] = {name, id};
+  if (++tableNameCount_ * 2 <= tableNames_.size()) return id;
+  std::vector<CachedName> old(tableNames_.size() * 2);
+  old.swap(tableNames_);
+  mask = tableNames_.size() - 1;
+  for (const CachedName& c : old) {
+    if (!c.text) continue;
+    size_t j = Slot(c.text) & mask;
+    while (tableNames_[j].text) j = (j + 1) & mask;
+    tableNames_[j] = c;
+  }
+  return id;
+}
 
 void TestPortRecordPacker::Grow(size_t n) {
   const size_t used = static_cast<size_t>(out_ - buffer_.data());
@@ -253,11 +273,17 @@ bool TestPortRecordPacker::Element(int type, uint64_t v) {
 }
 
 void TestPortRecordPacker::Array(const Tm_array& a) {
+  // Lists of simple values (a scalar list, an address) in one go when the
+  // array keeps them as a run, else in one walk; any other array element by
+  // element.
+  Tm_simple_run run;
+  if (a.get_simple_run(run)) {
+    Unsigned(static_cast<uint64_t>(run.count));
+    return Run(run);
+  }
   const int count = a.get_member_count();
   Unsigned(static_cast<uint64_t>(count));
   if (count == 0) return;
-  // Lists of simple values (a scalar list, an address) in one walk; any
-  // other array element by element.
   if (tmv_is_simple(a.get_member_value_type(0))) {
     const size_t start = static_cast<size_t>(out_ - buffer_.data());
     SimpleElements elements(*this);
@@ -265,6 +291,63 @@ void TestPortRecordPacker::Array(const Tm_array& a) {
     out_ = buffer_.data() + start;
   }
   for (int i = 0; i < count; ++i) ArrayElement(a, i, a.get_member_value_type(i));
+}
+
+namespace {
+
+template <class E, class Put>
+uint8_t* PutRun(uint8_t* p, const Tm_simple_run& run, Put put) {
+  const auto* e = static_cast<const E*>(run.data);
+  for (int i = 0; i < run.count; ++i) {
+    *p++ = static_cast<uint8_t>(run.type);
+    p = put(p, e[i]);
+  }
+  return p;
+}
+
+}  // namespace
+
+void TestPortRecordPacker::Run(const Tm_simple_run& run) {
+  uint8_t* p = Room(static_cast<size_t>(run.count) * kMemberRoom);
+  const auto u = [](uint8_t* q, uint64_t v) { return PutUnsigned(q, v); };
+  const auto s = [](uint8_t* q, int64_t v) { return PutUnsigned(q, Zigzag(v)); };
+  switch (run.type) {
+    case TMV_INT8:
+      out_ = PutRun<int8_t>(p, run, s);
+      return;
+    case TMV_UINT8:
+      out_ = PutRun<uint8_t>(p, run, u);
+      return;
+    case TMV_INT16:
+      out_ = PutRun<int16_t>(p, run, s);
+      return;
+    case TMV_UINT16:
+      out_ = PutRun<uint16_t>(p, run, u);
+      return;
+    case TMV_INT32:
+      out_ = PutRun<int32_t>(p, run, s);
+      return;
+    case TMV_UINT32:
+      out_ = PutRun<uint32_t>(p, run, u);
+      return;
+    case TMV_INT64:
+      out_ = PutRun<int64_t>(p, run, s);
+      return;
+    case TMV_UINT64:
+      out_ = PutRun<uint64_t>(p, run, u);
+      return;
+    case TMV_DOUBLE:
+      out_ = PutRun<double>(p, run, [](uint8_t* q, double d) {
+        std::memcpy(q, &d, sizeof d);
+        return q + sizeof d;
+      });
+      return;
+    case TMV_BOOL:
+      out_ = PutRun<bool>(p, run, [](uint8_t* q, bool b) { return PutUnsigned(q, b ? 1 : 0); });
+      return;
+    default:
+      throw Tm_exception("array run of an unknown value type");
+  }
 }
 
 // Arrays are read through their interface only: some keep their elements

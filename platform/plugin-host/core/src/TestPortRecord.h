@@ -33,21 +33,26 @@ class TestPortRecordPacker {
     const char* text = nullptr;
     uint32_t id = 0;
   };
-  static constexpr size_t kNameCacheSize = 1024;  // a power of two
+  static constexpr size_t kNameCacheSize = 1024;  // powers of two
+  static constexpr size_t kTableNamesSize = 256;
 
   // Names are cached by where their text is: a packer serves one request,
-  // whose structures stay as they are while it packs them.
+  // whose structures stay as they are while it packs them. Two names may
+  // share a slot of the cache; the names of tables (constant texts) are also
+  // kept apart, each once, so such a pair never goes to the pool again.
   uint32_t NameId(const Tm_member_view& m) {
     const char* name = m.name;
-    const auto slot = static_cast<size_t>((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 54) &
-                      (kNameCacheSize - 1);
-    CachedName& c = names_[slot];
+    CachedName& c = names_[Slot(name) & (kNameCacheSize - 1)];
     if (c.text != name) {
       c.text = name;
-      c.id = PoolId(m.name_view());
+      c.id = m.name_size == Tm_member_view::kEndsAtNul ? TableNameId(name) : PoolId(m.name_view());
     }
     return c.id;
   }
+  static size_t Slot(const char* name) {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 40);
+  }
+  uint32_t TableNameId(const char* name);
   static uint32_t PoolId(std::string_view name);
 
   // Room for n more bytes at out_.
@@ -117,6 +122,7 @@ class TestPortRecordPacker {
   void Other(const Tm_value& v, int type);
   void Array(const Tm_array& a);
   bool Element(int type, uint64_t v);  // an array's simple element
+  void Run(const Tm_simple_run& run);  // an array's simple elements in one run
   void ArrayElement(const Tm_array& a, int index, int type);
   void Message(const ::Message& m);
 
@@ -124,6 +130,8 @@ class TestPortRecordPacker {
   uint8_t* out_ = nullptr;  // next byte to write in buffer_
   uint8_t* end_ = nullptr;
   std::vector<CachedName> names_;
+  std::vector<CachedName> tableNames_;  // open addressing, at most half full
+  size_t tableNameCount_ = 0;
 };
 
 }  // namespace qor::core

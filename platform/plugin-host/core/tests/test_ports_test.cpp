@@ -425,6 +425,30 @@ class OutsideList : public Tm_array {
   std::vector<uint16_t> v_;
 };
 
+// A list of the sender's own that hands out its elements as one run.
+template <class E>
+class RunList : public OutsideList {
+ public:
+  RunList(const std::vector<E>& v, int type)
+      : OutsideList({}), v_(new E[v.size() + 1]), count_(int(v.size())), type_(type) {
+    std::copy(v.begin(), v.end(), v_.get());
+  }
+  RunList* clone() const override { return new RunList(std::vector<E>(v_.get(), v_.get() + count_), type_); }
+  int get_member_count() const override { return count_; }
+  int get_member_value_type(int) const override { return type_; }
+  bool get_simple_run(Tm_simple_run& run) const override {
+    run.type = type_;
+    run.data = v_.get();
+    run.count = count_;
+    return true;
+  }
+
+ private:
+  std::unique_ptr<E[]> v_;  // not a vector: a vector of bool keeps no bools
+  int count_;
+  int type_;
+};
+
 // A record with a member of every kind, under the ids a route block needs.
 Tm_struct* EveryKind(uint32_t block, const std::vector<uint32_t>& parents) {
   Tm_struct* rec = Route(block, parents);
@@ -493,6 +517,41 @@ TEST_F(TestPorts, APortKeepsEachRecordAsReceived) {
   modify.add_member(TMG_DEFAULT, "isAdd", false);
   EXPECT_EQ(Sync(modify), "Failure");
   EXPECT_EQ(Db().Of(kTestPortIpv4RouteType).at(103).record.Unpack()->to_json(), sent->to_json());
+}
+
+// A list handed out as one run is kept as the same list of its values.
+TEST_F(TestPorts, APortKeepsAListOfOneRunAsItsValues) {
+  Message m = Configure({{{100, 9}}, {{101, {100}}}, {}, {}}, true);
+  ASSERT_EQ(Sync(m), "Success");
+  std::unique_ptr<Tm_struct> sent(Route(103, {100, 101}));
+  std::unique_ptr<Tm_struct> plain(Route(103, {100, 101}));
+  auto both = [&](const char* name, auto values, int type) {
+    sent->add_member_and_own(name, new RunList<typename decltype(values)::value_type>(values, type));
+    auto* list = new Tm_array;
+    for (auto v : values) list->add_member(v);
+    plain->add_member_and_own(name, list);
+  };
+  both("i8", std::vector<int8_t>{-128, 0, 127}, TMV_INT8);
+  both("u8", std::vector<uint8_t>{0, 255}, TMV_UINT8);
+  both("i16", std::vector<int16_t>{-32768, 7}, TMV_INT16);
+  both("u16", std::vector<uint16_t>{65535}, TMV_UINT16);
+  both("i32", std::vector<int32_t>{std::numeric_limits<int32_t>::min(), -1}, TMV_INT32);
+  both("u32", std::vector<uint32_t>{0, 4000000000u}, TMV_UINT32);
+  both("i64", std::vector<int64_t>{std::numeric_limits<int64_t>::min()}, TMV_INT64);
+  both("u64", std::vector<uint64_t>{std::numeric_limits<uint64_t>::max()}, TMV_UINT64);
+  both("d", std::vector<double>{-0.125, 1e300}, TMV_DOUBLE);
+  both("b", std::vector<bool>{true, false}, TMV_BOOL);
+  both("none", std::vector<uint32_t>{}, TMV_UINT32);
+  Message add = Request("ngc_1.ConfigureIsisObjects");
+  for (const char* list : {"routers", "lsps", "lspNeighbors", "lspV6Routes"})
+    add.add_member_and_own(TMG_DEFAULT, list, new Tm_array);
+  auto* v4 = new Tm_array;
+  v4->add_member_and_own(sent.release());
+  add.add_member_and_own(TMG_DEFAULT, "lspV4Routes", v4);
+  add.add_member(TMG_DEFAULT, "isAdd", true);
+  ASSERT_EQ(Sync(add), "Success");
+  std::unique_ptr<Tm_struct> kept = Db().Of(kTestPortIpv4RouteType).at(103).record.Unpack();
+  EXPECT_TRUE(kept->equals(*plain)) << kept->to_json();
 }
 
 TEST_F(TestPorts, EndOfTestResultsNameEveryRouter) {

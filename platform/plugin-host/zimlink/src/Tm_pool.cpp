@@ -1,5 +1,6 @@
 #include "zimlink/Tm_pool.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -25,9 +26,17 @@ namespace {
 // live blocks and is used again from its start once all of them are freed.
 // A message is built, read and freed as a whole, so its values lie side by
 // side and its chunks come free together.
+//
+// Freed chunks are kept as spares for the next message, about as many as the
+// large messages of late took: a host sends one large request per port in a
+// row, with small ones between, and chunks handed back to the system would
+// come back as fresh pages, each a fault and a clearing, for every request.
+// Each time every chunk is free again (the store is idle) what is kept comes
+// down by an eighth towards what the last message took (at least
+// kSpareChunks), and the spares beyond it go back.
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kChunk = std::size_t{64} * 1024;
-constexpr std::size_t kSpareChunks = 64;  // kept for the next message; more go back
+constexpr std::size_t kSpareChunks = 64;  // kept whatever the messages took
 
 struct Store;
 
@@ -43,6 +52,9 @@ struct Store {
   char* end = nullptr;
   Chunk* spare = nullptr;
   std::size_t spareCount = 0;
+  std::size_t inUse = 0;            // chunks with live blocks, and the current one
+  std::size_t peak = 0;             // the most in use since the store was last idle
+  std::size_t keep = kSpareChunks;  // spares kept when idle
 };
 
 // Initial-exec: the library is loaded with the program, and a block costs no
@@ -51,13 +63,26 @@ __attribute__((tls_model("initial-exec"))) thread_local Store tStore;
 
 char* Start(Chunk* c) { return reinterpret_cast<char*>(c) + sizeof(Chunk); }
 
+void Delete(Chunk* c) { ::operator delete(c, std::align_val_t(kChunk)); }
+
 void Release(Store& s, Chunk* c) {
-  if (s.spareCount < kSpareChunks) {
+  --s.inUse;
+  if (s.spareCount < std::max(s.keep, s.peak)) {
     c->nextSpare = s.spare;
     s.spare = c;
     ++s.spareCount;
   } else {
-    ::operator delete(c, std::align_val_t(kChunk));
+    Delete(c);
+  }
+  if (s.inUse > 1) return;
+  // Idle: keep what this message took, or a little less than before.
+  s.keep = std::max({kSpareChunks, s.peak, s.keep - s.keep / 8});
+  s.peak = s.inUse;
+  while (s.spareCount > s.keep) {
+    Chunk* extra = s.spare;
+    s.spare = extra->nextSpare;
+    --s.spareCount;
+    Delete(extra);
   }
 }
 
@@ -80,6 +105,7 @@ void NextChunk(Store& s) {
   s.current = c;
   s.next = Start(c);
   s.end = reinterpret_cast<char*>(c) + kChunk;
+  if (++s.inUse > s.peak) s.peak = s.inUse;
 }
 
 }  // namespace

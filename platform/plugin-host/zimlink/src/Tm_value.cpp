@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -133,15 +134,15 @@ bool visit_simple(Tm_visitor& visitor, int type, uint64_t bits) {
 void Tm_struct::grow(uint32_t capacity) {
   auto* bigger = static_cast<Member*>(tm_pool::allocate(capacity * sizeof(Member)));
   if (count_) std::memcpy(static_cast<void*>(bigger), members_, count_ * sizeof(Member));
-  if (members_) tm_pool::deallocate(members_, capacity_ * sizeof(Member));
+  if (members_ && !slots_inside_) tm_pool::deallocate(members_, capacity_ * sizeof(Member));
   members_ = bigger;
   capacity_ = capacity;
+  slots_inside_ = false;
 }
 
 void Tm_struct::copy_from(const Tm_struct& other) {
   names_ = other.names_;
-  last_index_ = other.last_index_;
-  named_ = other.named_;
+  unordered_ = other.unordered_;
   reserve(other.get_member_count());
   for (const Member* o = other.members_; o != other.members_ + other.count_; ++o) {
     std::unique_ptr<Tm_value> value(o->held ? o->v.value->clone() : nullptr);
@@ -172,15 +173,17 @@ Tm_struct& Tm_struct::operator=(const Tm_struct& other) {
     std::swap(capacity_, copy.capacity_);
     std::swap(names_, copy.names_);
     std::swap(extras_, copy.extras_);
-    std::swap(last_index_, copy.last_index_);
-    std::swap(named_, copy.named_);
+    std::swap(unordered_, copy.unordered_);
+    std::swap(slots_inside_, copy.slots_inside_);
   }
   return *this;
 }
 
+// Only what clear() frees; the extras go with their pointer.
 Tm_struct::~Tm_struct() {
-  clear();
-  if (members_) tm_pool::deallocate(members_, capacity_ * sizeof(Member));
+  for (Member* m = members_; m != members_ + count_; ++m)
+    if (m->held) delete m->v.value;
+  if (members_ && !slots_inside_) tm_pool::deallocate(members_, capacity_ * sizeof(Member));
 }
 
 bool Tm_struct::equals(const Tm_value& other) const {
@@ -226,8 +229,7 @@ void Tm_struct::clear() {
     if (m->held) delete m->v.value;
   count_ = 0;
   extras_.reset();
-  last_index_ = -1;
-  named_ = false;
+  unordered_ = false;
 }
 
 void Tm_struct::reserve(int count) {
@@ -251,7 +253,7 @@ void Tm_struct::add_named(std::string_view name, const Tm_simple& value) {
   m.own_name = 1;
   m.name = copy;
   m.v.bits = value.bits();
-  named_ = true;
+  unordered_ = true;
 }
 
 void Tm_struct::add_named(std::string_view name, std::unique_ptr<Tm_value> value) {
@@ -264,7 +266,11 @@ void Tm_struct::add_named(std::string_view name, std::unique_ptr<Tm_value> value
   m.own_name = 1;
   m.name = copy;
   m.v.value = value.release();
-  named_ = true;
+  unordered_ = true;
+}
+
+void Tm_struct::add_table_bits(int index, int type, uint64_t bits) {
+  add_table_member(index, Tm_simple(type, bits));
 }
 
 bool Tm_struct::has_table_member(int index) const {
@@ -425,13 +431,49 @@ std::string Tm_struct::to_json() const { return tm_to_json(*this); }
 
 // ---- Tm_prenamed_struct ----
 
-void Tm_prenamed_struct::clear(const char* const* names) {
-  Tm_struct::clear();
-  set_name_table(names);
-  name_count_ = 0;
+namespace {
+
+int name_count_of(const char* const* names) {
+  int n = 0;
   if (names)
-    while (names[name_count_]) ++name_count_;
+    while (names[n]) ++n;
+  return n;
+}
+
+}  // namespace
+
+void Tm_prenamed_struct::clear_slowly(const char* const* names) {
+  if (count_ || extras_) Tm_struct::clear();
+  unordered_ = false;
+  // Tables are constant: the same table has the same count.
+  if (names != name_table() || !names) {
+    set_name_table(names);
+    name_count_ = name_count_of(names);
+  }
   reserve(name_count_);
+}
+
+// The block is freed as the structure's own (Tm_value::operator delete):
+// blocks of the store are told apart by their size only from larger ones,
+// so the whole block must fit in the store.
+Tm_prenamed_struct* Tm_prenamed_struct::create(const char* const* names, int count) {
+  if (count < 0 || (names && names[count]))
+    throw Tm_exception("prenamed structure with a name count that is not its table's");
+  const std::size_t bytes = sizeof(Tm_prenamed_struct) + std::size_t(count) * sizeof(Member);
+  if (!names || bytes > tm_pool::kLargest) {
+    std::unique_ptr<Tm_prenamed_struct> s(new Tm_prenamed_struct);
+    s->clear(names);
+    return s.release();
+  }
+  static_assert(sizeof(Tm_prenamed_struct) % alignof(Member) == 0, "slots follow the structure");
+  void* block = tm_pool::allocate(bytes);
+  auto* s = ::new (block) Tm_prenamed_struct;
+  s->members_ = reinterpret_cast<Member*>(static_cast<char*>(block) + sizeof(Tm_prenamed_struct));
+  s->capacity_ = uint32_t(count);
+  s->slots_inside_ = true;
+  s->set_name_table(names);
+  s->name_count_ = count;
+  return s;
 }
 
 int Tm_prenamed_struct::checked_slowly(int index) const {
@@ -440,6 +482,10 @@ int Tm_prenamed_struct::checked_slowly(int index) const {
   if (has_table_member(index))
     throw Tm_exception("duplicate member \"" + std::string(name_table()[index]) + "\"");
   return index;
+}
+
+void Tm_prenamed_struct::add_simple_slowly(int index, int type, uint64_t bits) {
+  add_table_bits(checked_slowly(index), type, bits);
 }
 
 void Tm_prenamed_struct::throw_null_value() { throw Tm_exception("null value added"); }

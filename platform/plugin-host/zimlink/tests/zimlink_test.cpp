@@ -266,6 +266,55 @@ TEST(PrenamedStruct, EachEntryOnceInAnyOrder) {
   EXPECT_EQ(named.get_member_uint32("third"), 3u);
 }
 
+// A structure made with its slots in its own block behaves as one filled
+// after clear(table): checks, copies, assignment both ways, growing.
+TEST(PrenamedStruct, MadeWithItsSlotsInsideBehavesAsAnyOther) {
+  std::unique_ptr<Tm_prenamed_struct> s(Tm_prenamed_struct::create(kNames, 3));
+  EXPECT_EQ(s->get_name_count(), 3);
+  s->add_member(2, 3u);
+  s->add_member(0, "one");  // below the last: searched, then taken
+  EXPECT_THROW(s->add_member(2, 4u), Tm_exception);
+  EXPECT_THROW(s->add_member(3, 4u), Tm_out_of_range_exception);
+  s->add_member_and_own(1, new Tm_array);
+  EXPECT_EQ(s->to_json(), R"({"third":3,"first":"one","second":[]})");
+
+  std::unique_ptr<Tm_struct> copy(s->clone());
+  EXPECT_TRUE(copy->equals(*s));
+  Tm_prenamed_struct other;
+  other.clear(kNames);
+  other.add_member(1, true);
+  *s = other;  // its own slots give way to the copy's
+  EXPECT_EQ(s->to_json(), R"({"second":true})");
+  other = static_cast<const Tm_prenamed_struct&>(*copy);
+  EXPECT_EQ(other.to_json(), R"({"third":3,"first":"one","second":[]})");
+
+  std::unique_ptr<Tm_prenamed_struct> grown(Tm_prenamed_struct::create(kNames, 3));
+  grown->add_member(0, 1u);
+  grown->reserve(8);
+  grown->add_member(1, 2u);
+  grown->clear(kNames);
+  grown->add_member(2, 5u);
+  EXPECT_EQ(grown->to_json(), R"({"third":5})");
+
+  std::unique_ptr<Tm_prenamed_struct> empty(Tm_prenamed_struct::create(kEmpty, 0));
+  EXPECT_THROW(empty->add_member(0, 1u), Tm_out_of_range_exception);
+  EXPECT_THROW(Tm_prenamed_struct::create(kNames, 2), Tm_exception);  // not the table's count
+  EXPECT_THROW(Tm_prenamed_struct::create(kNames, -1), Tm_exception);
+}
+
+// Members added in table order are taken without a search; a later index
+// at or below one already there is searched, so it is refused when taken.
+TEST(PrenamedStruct, OrderTakenWithoutASearchNeverHidesADuplicate) {
+  const char* const names[] = {"a", "b", "c", "d", "e", "f", nullptr};
+  for (const std::vector<int>& order :
+       std::vector<std::vector<int>>{{5, 2, 5}, {1, 3, 2, 3}, {0, 4, 1, 2, 4}}) {
+    Tm_prenamed_struct s;
+    s.clear(names);
+    for (size_t i = 0; i + 1 < order.size(); ++i) s.add_member(order[i], uint8_t(i));
+    EXPECT_THROW(s.add_member(order.back(), uint8_t(9)), Tm_exception) << order.back();
+  }
+}
+
 TEST(Struct, OwnNamesAreCopiesThatCopiesKeep) {
   std::string name = "a name longer than the short-string buffer";
   auto original = std::make_unique<Tm_struct>();

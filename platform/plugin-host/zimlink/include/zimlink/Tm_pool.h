@@ -4,8 +4,9 @@
 // configuration holds hundreds of thousands of them; they come from blocks
 // kept per thread and per size, so building and freeing a message costs a
 // few instructions per value. Memory freed here is used again for the next
-// message of this thread; it is not handed back to the system. Builds with
-// a sanitizer use the system allocator directly, so every block is checked.
+// message of this thread; what a thread keeps follows what its recent
+// messages took. Builds with a sanitizer use the system allocator directly,
+// so every block is checked.
 #include <cstddef>
 #include <new>
 
@@ -15,7 +16,9 @@ namespace tm_pool {
 constexpr std::size_t kLargest = 512;
 
 void* allocate(std::size_t size);
-// The size must be the one given to allocate.
+// The size must be the one given to allocate, or for a block of at most
+// kLargest bytes any size up to kLargest: such blocks are found by their
+// address, the size only tells them from larger ones.
 void deallocate(void* p, std::size_t size) noexcept;
 
 // For containers whose blocks the library keeps.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -324,11 +325,39 @@ class Tm_struct : public Tm_value {
     m.v.value = value.release();
     noted(index);
   }
+  // Adds a table member when that needs no check beyond the index being in
+  // the table (below count): room is kept, the index is above every one so
+  // far, and nothing was handed out. False when it added nothing. Writers add
+  // members in table order, so this is how nearly every member comes in.
+  // A simple value comes as its type and bits (see Tm_member_view).
+  bool add_table_fast(int index, int count, int type, uint64_t bits) {
+    if (!fast_slot(index, count)) return false;
+    Member& m = members_[count_++];
+    m = Member{};
+    m.type = uint8_t(type);
+    m.name = uint32_t(index);
+    m.v.bits = bits;
+    return true;
+  }
+  bool add_table_fast(int index, int count, Tm_value* value, int type) {
+    if (!fast_slot(index, count)) return false;
+    Member& m = members_[count_++];
+    m = Member{};
+    m.type = uint8_t(type);
+    m.held = 1;
+    m.name = uint32_t(index);
+    m.v.value = value;
+    return true;
+  }
+  // add_table_member for a simple value given as its type and bits.
+  void add_table_bits(int index, int type, uint64_t bits);
   // Whether a member of the table entry `index` (or of its name) is there.
   bool has_table_member(int index) const;
   // Whether every member so far came from the table, in ascending table order.
-  bool table_order() const { return !named_; }
-  int last_table_index() const { return last_index_; }
+  bool table_order() const { return !unordered_; }
+  // The table index of the last member (-1 for none); with table_order()
+  // it is the highest one.
+  int last_table_index() const { return count_ ? int(members_[count_ - 1].name) : -1; }
 
  private:
   struct Member {
@@ -362,6 +391,10 @@ class Tm_struct : public Tm_value {
     const OwnName& n = extras_->names[m.name];
     return {n.text.get(), n.size};
   }
+  bool fast_slot(int index, int count) const {
+    return uint32_t(index) < uint32_t(count) && count_ < capacity_ && !unordered_ && !extras_ &&
+           (count_ == 0 || uint32_t(index) > members_[count_ - 1].name);
+  }
   Member& push() {
     if (count_ == capacity_) grow(capacity_ ? 2 * capacity_ : 4);
     forget_simples();
@@ -369,8 +402,9 @@ class Tm_struct : public Tm_value {
     m = Member{};
     return m;
   }
+  // Called with the member just added.
   void noted(int index) {
-    if (index > last_index_) last_index_ = index;
+    if (count_ > 1 && uint32_t(index) <= members_[count_ - 2].name) unordered_ = true;
   }
   void forget_simples() {
     if (extras_ && extras_->simples) {
@@ -387,13 +421,17 @@ class Tm_struct : public Tm_value {
   const Tm_value& value_of(uint32_t index) const;
   void copy_from(const Tm_struct& other);
 
-  Member* members_ = nullptr;  // from the library's store
+  Member* members_ = nullptr;  // from the library's store, or in the structure's own block
   uint32_t count_ = 0;
   uint32_t capacity_ = 0;
   const char* const* names_ = nullptr;
   mutable std::unique_ptr<Extras> extras_;
-  int last_index_ = -1;  // the highest table index added
-  bool named_ = false;   // a member was added by a name of its own
+  // A member was added by a name of its own, or out of ascending table
+  // order: a new table member then needs a search for its name.
+  bool unordered_ = false;
+  bool slots_inside_ = false;  // members_ lies in the structure's own block: never freed alone
+
+  friend class Tm_prenamed_struct;
 };
 
 // A structure whose member names come from a static NULL-ended name table;
@@ -403,25 +441,35 @@ class Tm_prenamed_struct : public Tm_struct {
   Tm_prenamed_struct() = default;
   Tm_prenamed_struct* clone() const override { return new Tm_prenamed_struct(*this); }
 
+  // A new structure with the table installed (as clear(names) does) and its
+  // member slots in the same block of the library's store, so a structure
+  // costs one block; delete frees it. count is the number of names in the
+  // table, which a writer knows from the table's definition.
+  static Tm_prenamed_struct* create(const char* const* names, int count);
+
   // Empties the structure and installs the table (which must outlive it);
   // room for one member per table entry is kept.
-  void clear(const char* const* names);
+  void clear(const char* const* names) {
+    // A structure just made for its table has nothing to undo.
+    if (!names || names != name_table() || count_ || extras_ || capacity_ < uint32_t(name_count_))
+      clear_slowly(names);
+  }
   int get_name_count() const { return name_count_; }
   const char* const* get_name_table() const { return name_table(); }
 
   // An index outside the table throws Tm_out_of_range_exception (index, 0, count - 1);
   // adding before a table is installed throws Tm_exception, and so does an
   // index that is there already.
-  void add_member(int index, int8_t value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, uint8_t value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, int16_t value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, uint16_t value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, int32_t value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, uint32_t value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, int64_t value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, uint64_t value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, double value) { add_table_member(checked(index), Tm_simple(value)); }
-  void add_member(int index, bool value) { add_table_member(checked(index), Tm_simple(value)); }
+  void add_member(int index, int8_t value) { add_simple(index, TMV_INT8, uint64_t(int64_t(value))); }
+  void add_member(int index, uint8_t value) { add_simple(index, TMV_UINT8, value); }
+  void add_member(int index, int16_t value) { add_simple(index, TMV_INT16, uint64_t(int64_t(value))); }
+  void add_member(int index, uint16_t value) { add_simple(index, TMV_UINT16, value); }
+  void add_member(int index, int32_t value) { add_simple(index, TMV_INT32, uint64_t(int64_t(value))); }
+  void add_member(int index, uint32_t value) { add_simple(index, TMV_UINT32, value); }
+  void add_member(int index, int64_t value) { add_simple(index, TMV_INT64, uint64_t(value)); }
+  void add_member(int index, uint64_t value) { add_simple(index, TMV_UINT64, value); }
+  void add_member(int index, double value) { add_simple(index, TMV_DOUBLE, bits_of(value)); }
+  void add_member(int index, bool value) { add_simple(index, TMV_BOOL, value ? 1 : 0); }
   void add_member(int index, const char* value);
   void add_member(int index, const std::string& value);
   void add_member(int index, const Tm_date& value);
@@ -429,6 +477,10 @@ class Tm_prenamed_struct : public Tm_struct {
   void add_member(int index, const Tm_file& value);
   void add_member(int index, const Message& value);
   void add_member_and_own(int index, Tm_value* value) {
+    if (value) {
+      const int type = value->get_value_type();
+      if (!tmv_is_simple(type) && add_table_fast(index, name_count_, value, type)) return;
+    }
     std::unique_ptr<Tm_value> owned(value);
     checked(index);
     if (!owned) throw_null_value();
@@ -444,6 +496,16 @@ class Tm_prenamed_struct : public Tm_struct {
     return checked_slowly(index);
   }
   int checked_slowly(int index) const;
+  void clear_slowly(const char* const* names);
+  void add_simple(int index, int type, uint64_t bits) {
+    if (!add_table_fast(index, name_count_, type, bits)) add_simple_slowly(index, type, bits);
+  }
+  void add_simple_slowly(int index, int type, uint64_t bits);
+  static uint64_t bits_of(double d) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits;
+  }
   [[noreturn]] static void throw_null_value();
   int name_count_ = 0;
 };
@@ -457,6 +519,15 @@ class Tm_value_container {
   Tm_value_container(const Tm_value_container& other);
   Tm_value_container& operator=(const Tm_value_container&) = delete;
   std::vector<std::unique_ptr<Tm_value>, tm_pool::Allocator<std::unique_ptr<Tm_value>>> values;
+};
+
+// Simple elements that an array keeps side by side as native values of
+// their type (uint8_t for TMV_UINT8, ..., double, bool), so a reader can take
+// the whole list in one go instead of one virtual call per element.
+struct Tm_simple_run {
+  int type = TMV_BOOL;         // TMV_* of every element
+  const void* data = nullptr;  // the first element
+  int count = 0;
 };
 
 // An ordered list of values. Typed getters check the index first
@@ -511,6 +582,13 @@ class Tm_array : public Tm_value {
   virtual const Tm_binary& get_member_binary(int index) const;
   virtual const Tm_file& get_member_file(int index) const;
   virtual const Message& get_member_message(int index) const;
+  // Where the elements are when the array keeps them as one run of native
+  // simple values; false (and nothing told) for any other array. The run
+  // lasts until the array changes.
+  virtual bool get_simple_run(Tm_simple_run& run) const {
+    (void)run;
+    return false;
+  }
 
   // One line of JSON.
   std::string to_json() const;
