@@ -2,8 +2,8 @@
 // records it (one JSON object a line, in send order).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "HostRun.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,25 +14,14 @@
 
 namespace {
 
-struct HostRun {
-  int status;
-  std::string out;
-  std::vector<std::string> trace;
+struct TracedRun : HostRun {
+  std::vector<std::string> trace;  // the port trace, a line each
 };
 
-HostRun Host(const std::string& args, const std::string& scriptPath) {
-  const std::string trace =
-      ::testing::TempDir() + "isis_apply_trace_" + std::to_string(::getpid()) + ".jsonl";
+TracedRun Host(const std::string& args, const std::string& scriptPath) {
+  const std::string trace = TempFile("isis_apply_trace_", ".jsonl");
   std::remove(trace.c_str());
-  const std::string cmd =
-      std::string(ISIS_HOST_BIN) + " " + args + " --trace " + trace + " " + scriptPath + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int rc = pclose(p);
-  HostRun r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out, {}};
+  TracedRun r{RunHost(args + " --trace " + trace + " " + scriptPath), {}};
   std::ifstream in(trace);
   for (std::string line; std::getline(in, line);) r.trace.push_back(line);
   ParseTrace(r.trace);
@@ -40,8 +29,8 @@ HostRun Host(const std::string& args, const std::string& scriptPath) {
 }
 
 std::string Script(const std::string& text) {
-  std::string path = ::testing::TempDir() + "isis_apply_" + std::to_string(::getpid()) + ".isis";
-  std::ofstream(path) << text;
+  const std::string path = TempFile("isis_apply_", ".isis");
+  WriteFile(path, text);
   return path;
 }
 
@@ -56,10 +45,8 @@ std::string Shape(const std::string& line) {
   return field("direction") + " " + field("name") + " " + field("mode");
 }
 
-bool Has(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
-
 TEST(IsisApply, DefaultScenarioBuildsAppliesChangesDeletesAndReapplies) {
-  const HostRun r = Host("", ISIS_HOST_SOURCE_DIR "/scenarios/default.isis");
+  const TracedRun r = Host("", ISIS_HOST_SOURCE_DIR "/scenarios/default.isis");
   ASSERT_EQ(r.status, 0) << r.out;
   std::vector<std::string> shapes;
   for (const std::string& l : r.trace) shapes.push_back(Shape(l));
@@ -89,7 +76,7 @@ TEST(IsisApply, DefaultScenarioBuildsAppliesChangesDeletesAndReapplies) {
 }
 
 TEST(IsisApply, AnApplyWithNothingToSendLeavesTheTraceEmpty) {
-  const HostRun r = Host("", Script("create Port p1\napply\napply\n"));
+  const TracedRun r = Host("", Script("create Port p1\napply\napply\n"));
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("applied\napplied\n"), std::string::npos) << r.out;
   EXPECT_TRUE(r.trace.empty());
@@ -102,7 +89,7 @@ TEST(IsisApply, TheTraceIsJsonForAnyPortName) {
   // The port's name as a quoted script word: a Latin-1 byte, UTF-8, a tab,
   // an escaped quote and backslash, a control byte.
   const std::string port = "\"caf\xe9 \xc3\xa9\t\\\"\\\\\x01\"";
-  const HostRun r = Host(
+  const TracedRun r = Host(
       "--trace-calls", Script("create Port " + port + "\ncreate Router r1 RouterId=10.0.0.1\n" +
                               "relate r1 AffiliatedPort " + port + "\n" +
                               "create EthIIIf eth1 under r1\n"
@@ -123,13 +110,13 @@ TEST(IsisApply, TheTraceIsJsonForAnyPortName) {
 // What the main job runs: every shipped scenario's trace, the routing-core
 // calls included, is JSON line by line.
 TEST(IsisApply, EveryScenarioWritesAJsonTrace) {
-  const std::string out = ::testing::TempDir() + "isis_apply_out_" + std::to_string(::getpid());
+  const std::string out = TempFile("isis_apply_out_", "");
   int scenarios = 0;
   for (const auto& entry : std::filesystem::directory_iterator(ISIS_HOST_SOURCE_DIR "/scenarios")) {
     if (entry.path().extension() != ".isis") continue;
     SCOPED_TRACE(entry.path().filename().string());
     ++scenarios;
-    const HostRun r = Host("--trace-calls --out " + out, entry.path().string());
+    const TracedRun r = Host("--trace-calls --out " + out, entry.path().string());
     EXPECT_EQ(r.status, 0) << r.out;
     for (const nlohmann::json& line : ParseTrace(r.trace))
       EXPECT_TRUE(line.contains("members") || line.contains("call")) << line;
@@ -139,7 +126,7 @@ TEST(IsisApply, EveryScenarioWritesAJsonTrace) {
 }
 
 TEST(IsisApply, ApplyTakesNoArguments) {
-  const HostRun r = Host("", Script("apply now\n"));
+  const TracedRun r = Host("", Script("apply now\n"));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find(":1: usage: apply"), std::string::npos) << r.out;
 }

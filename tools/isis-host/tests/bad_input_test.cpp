@@ -1,29 +1,15 @@
 // isis-host on what it cannot read or write: each is an error with exit
 // status 1, never a run that looks like a success.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "HostRun.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
-struct HostRun {
-  int status;
-  std::string out;  // stdout and stderr
-};
-
-HostRun Host(const std::string& args) {
-  const std::string cmd = std::string(ISIS_HOST_BIN) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int rc = pclose(p);
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
-}
+HostRun Host(const std::string& args) { return RunHost(args); }
 
 TEST(IsisHostBadInput, WhatCannotBeReadOrWrittenFailsTheRun) {
   // The default scenario sends messages to the ports, which the trace records.

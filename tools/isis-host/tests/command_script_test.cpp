@@ -2,44 +2,25 @@
 // `show`, with the real plug-in.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "HostRun.h"
+
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 namespace {
 
-struct HostRun {
-  int status;
-  std::string out;  // stdout and stderr, without the log lines
-};
-
+// What the verbs print, without the log lines.
 HostRun Host(const std::string& script, bool isFile = false) {
   std::string path = script;
   if (!isFile) {
-    path = ::testing::TempDir() + "command_script_test_" + std::to_string(::getpid()) + ".isis";
-    std::ofstream(path) << script;
+    path = TempFile("command_script_test_", ".isis");
+    WriteFile(path, script);
   }
-  const std::string cmd = std::string(ISIS_HOST_BIN) + " " + path + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int rc = pclose(p);
-  std::string printed;
-  size_t at = 0;
-  while (at < out.size()) {
-    size_t end = out.find('\n', at);
-    if (end == std::string::npos) end = out.size() - 1;
-    if (out.compare(at, 4, "log ") != 0) printed += out.substr(at, end - at + 1);
-    at = end + 1;
-  }
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, printed};
+  HostRun r = RunHost(path);
+  r.out = WithoutLogLines(r.out);
+  return r;
 }
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // One router on p1 with an LSP, a neighbour and a route block of ten
 // networks, applied, started and reported UP.

@@ -1,42 +1,22 @@
 // The start, stop, establish and advertise verbs of isis-host with the real plug-in.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "HostRun.h"
+
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 namespace {
 
-struct HostRun {
-  int status;
-  std::string out;  // stdout and stderr
-};
-
+// The log lines are left out: what is checked is what the verbs print.
 HostRun Host(const std::string& script) {
-  const std::string base = ::testing::TempDir() + "control_script_test_" + std::to_string(::getpid());
-  std::ofstream(base + ".isis") << script;
-  const std::string cmd = std::string(ISIS_HOST_BIN) + " " + base + ".isis 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int rc = pclose(p);
-  // The log lines are left out: what is checked is what the verbs print.
-  std::string printed;
-  size_t at = 0;
-  while (at < out.size()) {
-    size_t end = out.find('\n', at);
-    if (end == std::string::npos) end = out.size() - 1;
-    if (out.compare(at, 4, "log ") != 0) printed += out.substr(at, end - at + 1);
-    at = end + 1;
-  }
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, printed};
+  const std::string path = TempFile("control_script_test_", ".isis");
+  WriteFile(path, script);
+  HostRun r = RunHost(path);
+  r.out = WithoutLogLines(r.out);
+  return r;
 }
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 const char* const kConfig = R"(create Port p1
 create Router r1 RouterId=10.0.0.1
@@ -88,13 +68,7 @@ TEST(ControlScript, UsageAndRefusals) {
 }
 
 TEST(ControlScript, HelpNamesTheVerbs) {
-  const std::string cmd = std::string(ISIS_HOST_BIN) + " --help 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
+  const std::string out = RunHost("--help").out;
   for (const char* verb : {"start <object>", "stop <object>", "establish <config>", "advertise <config>"})
     EXPECT_TRUE(Has(out, verb)) << verb;
 }

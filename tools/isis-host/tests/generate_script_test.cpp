@@ -3,8 +3,7 @@
 // reaching the test port, deletion after the wizard's question, bad input.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "HostRun.h"
 
 #include <cstdio>
 #include <fstream>
@@ -15,34 +14,15 @@
 
 namespace {
 
-struct HostRun {
-  int status;
-  std::string out;  // stdout and stderr
-};
-
-std::string Dir() { return ::testing::TempDir() + "generate_script_test_" + std::to_string(::getpid()); }
+std::string Dir() { return TempFile("generate_script_test_", ""); }
 
 HostRun Host(const std::string& args, const std::string& script = {}) {
   std::string path;
   if (!script.empty()) {
     path = Dir() + ".isis";
-    std::ofstream(path) << script;
+    WriteFile(path, script);
   }
-  const std::string cmd = std::string(ISIS_HOST_BIN) + " " + args + " " + path + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int rc = pclose(p);
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return RunHost(args + " " + path);
 }
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -84,7 +64,7 @@ TEST(GenerateScript, TheScenarioGeneratesAppliesAndDeletesAGridWithALan) {
   // grid link, 2 for r1's link, 3 in the pseudonode and 1 back from each of
   // its 3 members), and the route blocks (an IPv4 internal block and a
   // loopback for each, a primary and a secondary external block, one IPv6 block).
-  const std::string trace = Read(out + "/trace.jsonl");
+  const std::string trace = ReadFile(out + "/trace.jsonl");
   ParseTrace(trace);
   const std::string add = Request(trace, "ngc_1.ConfigureIsisObjects");
   EXPECT_EQ(Count(add, "\"lspInfo\":"), 13u);
@@ -95,7 +75,7 @@ TEST(GenerateScript, TheScenarioGeneratesAppliesAndDeletesAGridWithALan) {
   const std::string del = Request(trace, "ngc_1.DeleteObject");
   EXPECT_EQ(Count(del, "\"objectType\":" + std::to_string(0x0E004000)), 13u)
       << del;  // LSPs, with what they hold
-  const std::string dot = Read(out + "/IsisWizardTopology.dot");
+  const std::string dot = ReadFile(out + "/IsisWizardTopology.dot");
   EXPECT_NE(dot.find("graph IsisWizardTopology {\n"), std::string::npos);
   EXPECT_NE(dot.find("  n0 [label=\"r1 (emulated)\\nrouter id 192.0.2.1\\nport 0\""), std::string::npos)
       << dot;

@@ -1,8 +1,8 @@
 // isis-host end to end: scripts in, printed text out.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "HostRun.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,25 +12,13 @@
 
 namespace {
 
-struct HostRun {
-  int status;
-  std::string out;  // stdout and stderr
-};
-
 HostRun Host(const std::string& args, const std::string& script = {}) {
   std::string path;
   if (!script.empty() || args.empty()) {
-    path = ::testing::TempDir() + "isis_host_test_" + std::to_string(::getpid()) + ".isis";
-    std::ofstream(path) << script;
+    path = TempFile("isis_host_test_", ".isis");
+    WriteFile(path, script);
   }
-  const std::string cmd = std::string(ISIS_HOST_BIN) + " " + args + " " + path + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int rc = pclose(p);
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
+  return RunHost(args + " " + path);
 }
 
 std::string SamplePlugin() { return "--plugin " SAMPLE_PLUGIN; }
@@ -50,7 +38,7 @@ TEST(IsisHost, HelpDocumentsTheScriptLanguage) {
 }
 
 TEST(IsisHost, DefaultScenarioShowsTheRegistration) {
-  const std::string trace = ::testing::TempDir() + "isis_host_trace_" + std::to_string(::getpid()) + ".jsonl";
+  const std::string trace = TempFile("isis_host_trace_", ".jsonl");
   std::remove(trace.c_str());
   const HostRun r = Host("--trace " + trace + " " ISIS_HOST_SOURCE_DIR "/scenarios/default.isis");
   ASSERT_EQ(r.status, 0) << r.out;

@@ -1,8 +1,8 @@
 // isis-host scripts that build IS-IS configurations with the real plug-in.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "HostRun.h"
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -21,28 +21,14 @@ std::string HostText(uint64_t id, const std::vector<std::string>& args) {
   return f.ToString();
 }
 
-struct HostRun {
-  int status;
-  std::string out;  // stdout and stderr
-};
-
 HostRun Host(const std::string& args, const std::string& script = {}) {
   std::string path;
   if (!script.empty()) {
-    path = ::testing::TempDir() + "isis_scripts_test_" + std::to_string(::getpid()) + ".isis";
-    std::ofstream(path) << script;
+    path = TempFile("isis_scripts_test_", ".isis");
+    WriteFile(path, script);
   }
-  const std::string cmd = std::string(ISIS_HOST_BIN) + " " + args + " " + path + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int rc = pclose(p);
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
+  return RunHost(args + " " + path);
 }
-
-bool Has(const HostRun& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
 
 TEST(IsisScripts, BuildConfigScenarioBuildsTheWholeTree) {
   const HostRun r = Host(std::string(ISIS_HOST_SOURCE_DIR) + "/scenarios/build-config.isis");

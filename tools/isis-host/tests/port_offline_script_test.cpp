@@ -1,8 +1,8 @@
 // The offline and online verbs of isis-host with the real plug-in.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "HostRun.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,29 +12,17 @@
 
 namespace {
 
-struct HostRun {
-  int status;
-  std::string out;    // stdout and stderr
+struct TracedRun : HostRun {
   std::string trace;  // the port trace
 };
 
-HostRun Host(const std::string& script) {
-  const std::string base = ::testing::TempDir() + "port_offline_script_test_" + std::to_string(::getpid());
-  std::ofstream(base + ".isis") << script;
-  const std::string cmd = std::string(ISIS_HOST_BIN) + " --trace " + base + ".jsonl " + base + ".isis 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int rc = pclose(p);
-  std::stringstream trace;
-  trace << std::ifstream(base + ".jsonl").rdbuf();
-  ParseTrace(trace.str());
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out, trace.str()};
+TracedRun Host(const std::string& script) {
+  const std::string base = TempFile("port_offline_script_test_", "");
+  WriteFile(base + ".isis", script);
+  TracedRun r{RunHost("--trace " + base + ".jsonl " + base + ".isis"), ReadFile(base + ".jsonl")};
+  ParseTrace(r.trace);
+  return r;
 }
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 const char* const kConfig = R"(create Port p1
 create Router r1 RouterId=10.0.0.1
@@ -50,7 +38,7 @@ apply
 )";
 
 TEST(PortOfflineScript, OfflineDeletesTheRoutersOnThePortAndOnlineBringsItBack) {
-  const HostRun r = Host(std::string(kConfig) + "offline p1\nshow p1\nonline p1\nshow p1\n");
+  const TracedRun r = Host(std::string(kConfig) + "offline p1\nshow p1\nonline p1\nshow p1\n");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(Has(r.out, "offline p1\n")) << r.out;
   EXPECT_TRUE(Has(r.out, "  Online = false\n")) << r.out;
@@ -67,7 +55,7 @@ TEST(PortOfflineScript, OfflineDeletesTheRoutersOnThePortAndOnlineBringsItBack) 
 TEST(PortOfflineScript, TheRecoveryScenarioResendsAndMoves) {
   std::stringstream script;
   script << std::ifstream(ISIS_HOST_SOURCE_DIR "/scenarios/recovery.isis").rdbuf();
-  const HostRun r = Host(script.str());
+  const TracedRun r = Host(script.str());
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(Has(r.out,
                   "log host.ports info: Restarting port p1 (it went offline): its whole configuration "
@@ -94,11 +82,11 @@ TEST(PortOfflineScript, BadUsesStopTheScript) {
       {"online p1 p2", "usage: online <port>"},
   };
   for (const Case& c : cases) {
-    const HostRun r = Host(std::string(kConfig) + c.line + "\n");
+    const TracedRun r = Host(std::string(kConfig) + c.line + "\n");
     EXPECT_EQ(r.status, 1) << c.line << "\n" << r.out;
     EXPECT_TRUE(Has(r.out, c.message)) << c.line << "\n" << r.out;
   }
-  const HostRun twice = Host(std::string(kConfig) + "offline p1\noffline p1\n");
+  const TracedRun twice = Host(std::string(kConfig) + "offline p1\noffline p1\n");
   EXPECT_EQ(twice.status, 1) << twice.out;
   EXPECT_TRUE(Has(twice.out, ":13: Port \"p1\" is already offline")) << twice.out;
 }

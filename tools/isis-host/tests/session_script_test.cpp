@@ -4,8 +4,8 @@
 // reconfigurations, the routing-core calls in the trace and --log.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "HostRun.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -18,32 +18,16 @@
 
 namespace {
 
-struct HostRun {
-  int status;
-  std::string out;  // stdout and stderr
-};
-
-std::string TempPath(const std::string& name) {
-  return ::testing::TempDir() + "session_script_test_" + std::to_string(::getpid()) + "_" + name;
-}
+std::string TempPath(const std::string& name) { return TempFile("session_script_test_", "_" + name); }
 
 HostRun Host(const std::string& options, const std::string& script, bool isFile = false) {
   std::string path = script;
   if (!isFile) {
     path = TempPath("script.isis");
-    std::ofstream(path) << script;
+    WriteFile(path, script);
   }
-  const std::string cmd = std::string(ISIS_HOST_BIN) + " " + options + " " + path + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int rc = pclose(p);
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
+  return RunHost(options + " " + path);
 }
-
-bool Has(const HostRun& r, const std::string& part) { return r.out.find(part) != std::string::npos; }
 
 void ExpectAll(const HostRun& r, const std::vector<std::string>& parts) {
   for (const std::string& part : parts) EXPECT_TRUE(Has(r, part)) << part << "\n---\n" << r.out;

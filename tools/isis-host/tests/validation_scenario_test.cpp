@@ -2,28 +2,14 @@
 // a faulty router configuration, a port group's duplicates and a SONET port.
 #include <gtest/gtest.h>
 
+#include "HostRun.h"
+
 #include <cstdio>
 #include <string>
 
-#include <sys/wait.h>
-
 namespace {
 
-struct HostRun {
-  int status;
-  std::string out;  // stdout and stderr
-};
-
-HostRun Host(const std::string& script) {
-  const std::string cmd = std::string(ISIS_HOST_BIN) + " " + script + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int rc = pclose(p);
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
-}
+HostRun Host(const std::string& script) { return RunHost(script); }
 
 TEST(ValidationScenario, ReportsEveryFindingInOrder) {
   const HostRun r = Host(std::string(ISIS_HOST_SOURCE_DIR) + "/scenarios/validation.isis");
