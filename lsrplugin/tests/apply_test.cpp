@@ -440,10 +440,6 @@ struct ReplyFaultCase {
   PortFault fault;
   const char* request;
   const char* error;
-  // Nothing reached the port, so repeating the apply puts it right. (When
-  // the port took the request but its reply was bad, the uncommitted apply
-  // repeats additions the port already holds.)
-  bool nothingReachedThePort;
 };
 
 class ApplyReplyFaultTest : public ApplyTest, public ::testing::WithParamInterface<ReplyFaultCase> {};
@@ -458,28 +454,29 @@ TEST_P(ApplyReplyFaultTest, EndsInItsError) {
   TestPortTestInterface::InjectFault(port, c.fault, c.request);
   auto result = Apply();
   EXPECT_TRUE(HasError(result, c.error)) << ErrorsOf(result);
+  // Whatever reached the port, clearing the fault and applying again puts
+  // it right.
+  TestPortTestInterface::ClearFaults();
   result = Apply();
-  if (c.nothingReachedThePort) {
-    EXPECT_TRUE(result.ok()) << ErrorsOf(result);
-  }
+  EXPECT_TRUE(result.ok()) << ErrorsOf(result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ApplyReplyFaultTest,
     ::testing::Values(
         ReplyFaultCase{"ShortHandleList", PortFault::SHORT_HANDLE_LIST, "ngc_1.ConfigInterfaces",
-                       "ParseResponseConfigIf: Unmatched interface-handle sizes", false},
+                       "ParseResponseConfigIf: Unmatched interface-handle sizes"},
         ReplyFaultCase{"InterfaceReplyNotAReply", PortFault::WRONG_MESSAGE_TYPE, "ngc_1.ConfigInterfaces",
-                       "Invalid response type in parse_response for configuring interfaces", false},
+                       "Invalid response type in parse_response for configuring interfaces"},
         ReplyFaultCase{"InterfaceSendFails", PortFault::SEND_FAILS, "ngc_1.ConfigInterfaces",
-                       "Error while sending async configure interface message", true},
+                       "Error while sending async configure interface message"},
         ReplyFaultCase{"ConfigReplyNotAReply", PortFault::WRONG_MESSAGE_TYPE, "ngc_1.ConfigureIsisObjects",
-                       "Invalid response type in parse_response for configuring ISIS", false},
+                       "Invalid response type in parse_response for configuring ISIS"},
         ReplyFaultCase{"ConfigReplyWithoutContext", PortFault::MISSING_USER_CONTEXT,
                        "ngc_1.ConfigureIsisObjects",
-                       "Invalid userContext in parse_response for configuring ISIS", false},
+                       "Invalid userContext in parse_response for configuring ISIS"},
         ReplyFaultCase{"ConfigSendFails", PortFault::SEND_FAILS, "ngc_1.ConfigureIsisObjects",
-                       "Failed to configure ISIS on port Port 1", true}),
+                       "Failed to configure ISIS on port Port 1"}),
     [](const ::testing::TestParamInfo<ReplyFaultCase>& info) { return std::string(info.param.name); });
 
 // An interface reply that never comes: the host's guard against a wait that
@@ -493,6 +490,9 @@ TEST_F(ApplyTest, LostInterfaceReplyEndsTheApplyWithAnError) {
   auto result = CApplyDriver::Instance().Apply();
   CTaskManager::Instance().SetIdleYieldLimit(limit);
   EXPECT_FALSE(result.ok());
+  TestPortTestInterface::ClearFaults();
+  result = Apply();
+  EXPECT_TRUE(result.ok()) << ErrorsOf(result);
 }
 
 TEST_F(ApplyTest, PortGoingOfflineIsNoLongerWaitedFor) {
@@ -505,6 +505,11 @@ TEST_F(ApplyTest, PortGoingOfflineIsNoLongerWaitedFor) {
   EXPECT_FALSE(port->GetOnline());
   EXPECT_TRUE(GetIsisProtocolConfigImpl().InterfaceReplyDone.empty());
   EXPECT_TRUE(TestPortTestInterface::CompareWithProject(other).empty());
+  // Back online, the port gets its whole configuration.
+  TestPortTestInterface::ClearFaults();
+  port->SetOnline(true);
+  const auto result = Apply();
+  EXPECT_TRUE(result.ok()) << ErrorsOf(result);
 }
 
 // ---- what the routing core is told
@@ -732,6 +737,9 @@ TEST_F(ApplyTest, InterfaceDeletionFaultsEndInTheirErrors) {
     EXPECT_TRUE(HasError(result, c.error)) << ErrorsOf(result);
     EXPECT_EQ(GetIsisProtocolConfigImpl().HandlesToDelete[port],
               c.stillQueued ? std::vector<uint32_t>{ifHandle} : std::vector<uint32_t>{});
+    TestPortTestInterface::ClearFaults();
+    result = Apply();
+    EXPECT_TRUE(result.ok()) << ErrorsOf(result);
   }
 }
 

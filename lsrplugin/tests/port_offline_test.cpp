@@ -69,6 +69,16 @@ class PortOfflineTest : public ::testing::Test {
     LoggerTestInterface::ClearEntries();
   }
 
+  // The fault cleared and the port back online, the next apply gives it the
+  // whole configuration.
+  static void ExpectBackInStep(CPort* port) {
+    TestPortTestInterface::ClearFaults();
+    port->SetOnline(true);
+    ApplyOk();
+    EXPECT_TRUE(TestPortTestInterface::CompareWithProject(port).empty())
+        << ::testing::PrintToString(TestPortTestInterface::CompareWithProject(port));
+  }
+
   static std::vector<const MessageRecord*> Requests(const std::string& name = {}) {
     std::vector<const MessageRecord*> out;
     for (const MessageRecord& m : TestPortTestInterface::GetTraffic())
@@ -236,6 +246,7 @@ TEST_F(PortOfflineTest, RefusedDeletionIsReportedAndSkipsInterfacesAndUnregistra
   EXPECT_TRUE(e.HandlesToDelete.at(port).empty());
   EXPECT_TRUE(e.Ipv4IfHandles.at(port).empty());
   EXPECT_EQ(e.LastHandleLists.at(port).size(), 1u);
+  ExpectBackInStep(port);
 }
 
 TEST_F(PortOfflineTest, FailedInterfaceDeletionSendIsReportedAndSkipsUnregistration) {
@@ -250,6 +261,7 @@ TEST_F(PortOfflineTest, FailedInterfaceDeletionSendIsReportedAndSkipsUnregistrat
   EXPECT_EQ(late[0].text, "Error while sending async delete interface message");
   EXPECT_EQ(IsisObjectCount(port), 0u);
   EXPECT_EQ(CallNames(port).back(), "ReconfigStack");
+  ExpectBackInStep(port);
 }
 
 TEST_F(PortOfflineTest, QueuedHandlesAreDroppedAndComingBackOnlineSendsNothing) {

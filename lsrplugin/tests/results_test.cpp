@@ -495,6 +495,12 @@ TEST_F(ResultsTest, FailedEndOfTestSendIsLoggedAndThrown) {
   TestPortTestInterface::ClearTraffic();
   Collector().GetProtocolResult(*port);
   EXPECT_TRUE(TestPortTestInterface::GetTraffic().empty());
+  // Cleared and back online, the port takes its configuration and is asked.
+  TestPortTestInterface::ClearFaults();
+  port->Set(CPort::PROP_ONLINE, true);
+  ASSERT_TRUE(qor::core::CApplyDriver::Instance().Apply().ok());
+  EXPECT_TRUE(TestPortTestInterface::CompareWithProject(port).empty());
+  EXPECT_NO_THROW(Collector().GetProtocolResult(*port));
 }
 
 TEST_F(ResultsTest, BadEndOfTestRepliesAreLoggedAndDropped) {
@@ -530,6 +536,14 @@ TEST_F(ResultsTest, BadEndOfTestRepliesAreLoggedAndDropped) {
   CTaskManager::CtmYield(0, nullptr, false);
   EXPECT_EQ(CountLog("Invalid userContext. ProtocolResult ignored.", LOG_ERROR), 1u);
   EXPECT_EQ(ResultOf(a.cfg), nullptr);
+  // Cleared, the port's reply reaches its router again; the port still holds
+  // the configuration.
+  TestPortTestInterface::ClearFaults();
+  LoggerTestInterface::ClearEntries();
+  Collector().GetProtocolResult(*port);
+  CTaskManager::CtmYield(0, nullptr, false);
+  EXPECT_EQ(CountLog("Invalid userContext. ProtocolResult ignored.", LOG_ERROR), 0u);
+  EXPECT_TRUE(TestPortTestInterface::CompareWithProject(port).empty());
 }
 
 }  // namespace
