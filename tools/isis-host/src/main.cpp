@@ -138,6 +138,9 @@ int main(int argc, char** argv) {
     in = &file;
   }
 
+  // Lines below the level are not made at all, as on a host whose log
+  // configuration leaves them out.
+  qor::framework::BLLLoggerFactory::GetInstance()->SetMinLevel(logLevel);
   qor::framework::BLLLoggerFactory::GetInstance()->SetOutput([logLevel](const qor::framework::LogEntry& e) {
     if (qor::framework::LogSeverity(e.level) >= qor::framework::LogSeverity(logLevel)) {
       std::cout << "log " << e.category << " " << qor::framework::LogLevelName(e.level) << ": " << e.text

@@ -49,8 +49,17 @@ BLLLogger* BLLLoggerFactory::GetLogger(const std::string& category) {
   std::lock_guard<std::mutex> g(mutex_);
   if (returnNone_) return nullptr;
   auto& slot = loggers_[category];
-  if (!slot) slot = std::make_unique<BLLLogger>(category);
+  if (!slot) {
+    slot = std::make_unique<BLLLogger>(category);
+    slot->SetMinLevel(minLevel_);
+  }
   return slot.get();
+}
+
+void BLLLoggerFactory::SetMinLevel(int level) {
+  std::lock_guard<std::mutex> g(mutex_);
+  minLevel_ = level;
+  for (auto& entry : loggers_) entry.second->SetMinLevel(level);
 }
 
 void BLLLoggerFactory::SetOutput(std::function<void(const LogEntry&)> out) {

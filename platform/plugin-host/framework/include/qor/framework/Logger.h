@@ -75,6 +75,10 @@ class BLLLoggerFactory {
   BLLLogger* GetLogger(const std::string& category);
   // Where the host shows log lines as well (the harness prints them).
   void SetOutput(std::function<void(const LogEntry&)> out);
+  // The least level every logger, present and to come, takes: the host's
+  // log configuration. Code that checks a level first then skips the work
+  // of lines no one shows.
+  void SetMinLevel(int level);
   void Emit(const LogEntry& e);
 
  private:
@@ -82,6 +86,7 @@ class BLLLoggerFactory {
   std::mutex mutex_;
   std::map<std::string, std::unique_ptr<BLLLogger>> loggers_;
   std::function<void(const LogEntry&)> output_;
+  int minLevel_ = LOG_DEBUG;
   bool returnNone_ = false;
 };
 
