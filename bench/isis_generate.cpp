@@ -18,6 +18,7 @@
 #include "IsisLspGenParams.h"
 #include "IsisRouterConfig.h"
 #include "engine_state.h"
+#include "objects.h"
 #include "qor/core/NetworkInterface.h"
 #include "qor/core/Port.h"
 #include "qor/core/Relations.h"
@@ -35,11 +36,6 @@ using namespace qor::framework;
 constexpr int kPorts = 4;
 constexpr uint32_t kRoutesPerRouter = 10;  // per route child
 
-CScriptable* Make(uint32_t cls, CScriptable* parent) {
-  CScriptableCreator creator;
-  return creator.Create(ClassId(cls), parent, true, true, 0);
-}
-
 void Quiet() {
   for (const char* category : {"morvane.routing.isis", "user.ISIS", "morvane.routing.wizard"})
     if (BLLLogger* l = BLLLoggerFactory::GetInstance()->GetLogger(category)) l->SetMinLevel(LOG_FATAL);
@@ -54,16 +50,17 @@ void Reset() {
 
 qor::isis::CIsisLspGenParams* Build(int routers) {
   CScriptable* project = CProject::GetCurrentActiveInstance();
-  auto* params =
-      dynamic_cast<qor::isis::CIsisLspGenParams*>(Make(qor::isis::CIsisLspGenParams::CLASS_ID, project));
+  auto* params = dynamic_cast<qor::isis::CIsisLspGenParams*>(
+      isis_test::Create(qor::isis::CIsisLspGenParams::CLASS_ID, project));
   params->SetLevel(qor::isis::CIsisRouterConfig::LEVEL1_AND_2);
   for (int i = 0; i < kPorts; ++i) {
-    CScriptable* port = Make(qor::core::CPort::CLASS_ID, project);
-    auto* router = dynamic_cast<qor::core::CRouter*>(Make(qor::core::CRouter::CLASS_ID, project));
+    CScriptable* port = isis_test::Create(qor::core::CPort::CLASS_ID, project);
+    auto* router =
+        dynamic_cast<qor::core::CRouter*>(isis_test::Create(qor::core::CRouter::CLASS_ID, project));
     router->SetRouterId(qor::common::CIpAddress(static_cast<uint32_t>(0xC0000201 + i)));
     router->AddObject(*port, RelationType(qor::core::RELATION_DEVICE_PORT));
-    auto* cfg =
-        dynamic_cast<qor::isis::CIsisRouterConfig*>(Make(qor::isis::CIsisRouterConfig::CLASS_ID, router));
+    auto* cfg = dynamic_cast<qor::isis::CIsisRouterConfig*>(
+        isis_test::Create(qor::isis::CIsisRouterConfig::CLASS_ID, router));
     cfg->SetSystemId(qor::common::CMacAddress(0, 0, 0, 0, 0x10, static_cast<uint8_t>(i + 1)));
     cfg->SetLevel(qor::isis::CIsisRouterConfig::LEVEL1_AND_2);
     cfg->SetIpVersion(qor::isis::CIsisRouterConfig::IPV4_AND_IPV6);

@@ -85,14 +85,12 @@ long long ForEachAltitudeTick(const AltitudeLayout& t, double shown, double min_
                        : VisibleStride({step}, t.scale, min_spacing);
   if (stride == 0) return ha;
   const bool left = (t.alignment & kAlignLeft) != 0;
-  std::int64_t bottom = base - ha > 0 ? base - ha : 0;
-  std::int64_t top = base + ha;
-  if (!NarrowToImage(t.center_y, t.scale, shown, bottom, top)) return ha;
-  for (long long v = FirstMultipleAtOrAbove(bottom, stride); v <= top; v += stride) {
-    const bool numbered = t.label_step > 0 && v % t.label_step == 0;
-    const float length = numbered ? t.big_tick : t.small_tick;
-    visit(AltitudeTick{v, left ? length : -length, numbered});
-  }
+  ForEachMarkOnImage(base - ha > 0 ? base - ha : 0, base + ha, stride, t.center_y, t.scale, shown,
+                     [&](std::int64_t v) {
+                       const bool numbered = t.label_step > 0 && v % t.label_step == 0;
+                       const float length = numbered ? t.big_tick : t.small_tick;
+                       visit(AltitudeTick{v, left ? length : -length, numbered});
+                     });
   return ha;
 }
 

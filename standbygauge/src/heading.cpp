@@ -95,10 +95,8 @@ void IsisDisplay::DrawHeadingTape(PointF lubber, double ap_heading) {
   const std::int64_t b = TapeBase(h);
   const std::int64_t m = range / 2 + 5;
   const std::int64_t stride = VisibleStride({5, 10, 30}, hu, pixel_width);
-  std::int64_t first = b - m;
-  std::int64_t last = b + m;
-  if (stride != 0 && (b - m) % 5 == 0 && NarrowToImage(lubber.x, hu, h, first, last)) {
-    for (std::int64_t k = FirstMultipleAtOrAbove(first, stride); k <= last; k += stride) {
+  if (stride != 0 && (b - m) % 5 == 0) {
+    ForEachMarkOnImage(b - m, b + m, stride, lubber.x, hu, h, [&](std::int64_t k) {
       const bool label30 = k % 30 == 0;
       const bool long_tick = k % 10 == 0;
       const float tick = label30 || long_tick ? hsi.big_tick : hsi.small_tick;
@@ -109,7 +107,7 @@ void IsisDisplay::DrawHeadingTape(PointF lubber, double ap_heading) {
         const std::int32_t degrees = static_cast<std::int32_t>(((k % 360) + 360) % 360);
         DrawTextAt(graphics, IntToWideText(degrees), font, kx, tick, format, brushes[kPaintHsiForeground]);
       }
-    }
+    });
   }
 
   GpPen* index_pen = nullptr;

@@ -54,6 +54,15 @@ inline std::int64_t FirstMultipleAtOrAbove(std::int64_t value, std::int64_t stri
   return r > 0 ? value - r + stride : value - r;
 }
 
+// Calls visit(v) for every multiple of stride (above 0) from lo to hi whose
+// position lies within one image of it (NarrowToImage).
+template <typename Visit>
+void ForEachMarkOnImage(std::int64_t lo, std::int64_t hi, std::int64_t stride, double origin,
+                        double units_per_value, double shown, Visit visit) {
+  if (!NarrowToImage(origin, units_per_value, shown, lo, hi)) return;
+  for (std::int64_t v = FirstMultipleAtOrAbove(lo, stride); v <= hi; v += stride) visit(v);
+}
+
 // The least common multiple of two positive values that fit 32 bits.
 inline std::int64_t LeastCommonMultiple(std::int64_t a, std::int64_t b) {
   std::int64_t x = a;

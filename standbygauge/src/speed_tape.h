@@ -89,11 +89,9 @@ void ForEachSpeedTick(const SpeedLayout& s, double shown, double min_spacing, Vi
     if (!(s.min_speed <= static_cast<double>(top))) return;
     bottom = static_cast<std::int64_t>(std::ceil(static_cast<double>(s.min_speed)));
   }
-  std::int64_t top_seen = top;
-  if (!NarrowToImage(s.center_y, s.scale, shown, bottom, top_seen)) return;
   const float sign = (s.alignment & kAlignLeft) ? 1.0f : -1.0f;
-  for (std::int64_t v = FirstMultipleAtOrAbove(bottom, stride); v <= top_seen; v += stride) {
+  ForEachMarkOnImage(bottom, top, stride, s.center_y, s.scale, shown, [&](std::int64_t v) {
     const bool big = v % 10 == 0 && step <= 10;
     visit(SpeedTick{v, sign * (big ? s.big_tick : s.small_tick), v % 20 == 0});
-  }
+  });
 }

@@ -106,27 +106,25 @@ bool WriteOutput(const std::string& path, const void* data, std::size_t size, bo
                  std::string& error) {
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(path, ec);
-  if (fs::exists(status)) {
-    if (fs::is_directory(status)) {
-      error = "cannot write " + path + ": it is a directory";
-      return false;
-    }
-    if (!force) {
-      error = path + " exists; --force replaces it";
-      return false;
-    }
-  } else {
-    return WriteNew(path, data, size, error);
+  if (!fs::exists(status)) return WriteNew(path, data, size, error);
+  if (fs::is_directory(status)) {
+    error = "cannot write " + path + ": it is a directory";
+    return false;
+  }
+  if (!force) {
+    error = path + " exists; --force replaces it";
+    return false;
   }
   std::string temporary;
   for (int attempt = 0; attempt < 100 && temporary.empty(); ++attempt) {
     const std::string candidate = path + ".gauge-bin-" + std::to_string(attempt);
     if (!fs::exists(fs::symlink_status(candidate, ec))) temporary = candidate;
   }
-  if (temporary.empty() || !WriteNew(temporary, data, size, error)) {
-    if (temporary.empty()) error = "cannot write " + path + ": no free name beside it";
+  if (temporary.empty()) {
+    error = "cannot write " + path + ": no free name beside it";
     return false;
   }
+  if (!WriteNew(temporary, data, size, error)) return false;
   fs::rename(temporary, path, ec);
   if (ec) {
     std::remove(temporary.c_str());

@@ -41,8 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(c.number > 0.0 && c.number <= 10.0);
         break;
       case gauge_sim::Op::kTokenNumber:
-        Check(!gauge_sim::IsTextToken(c.token) && c.token != 604);
-        break;
       case gauge_sim::Op::kTokenInteger:
         Check(!gauge_sim::IsTextToken(c.token) && c.token != 604);
         break;

@@ -58,7 +58,6 @@ constexpr std::uint32_t kTokenSimulationTime = 604;
 // The tokens the gauge reads as texts: the ADF ident, the two navigation
 // idents and the next waypoint's.
 constexpr std::uint32_t kTextTokens[] = {19, 47, 56, 839};
-constexpr double kDefaultStep = 0.1;
 constexpr double kMaxStep = 10.0;
 constexpr double kMaxFlySeconds = 3600.0;
 constexpr std::size_t kMaxFrameName = 100;

@@ -43,6 +43,9 @@ struct ParseError {
 
 // The most frames one script may fly, all its 'fly' commands together.
 constexpr long kMaxFlightFrames = 100000;
+// The seconds a frame advances until a 'step' says otherwise: the reader
+// counts a script's frames at it and the simulator flies them at it.
+constexpr double kDefaultStep = 0.1;
 
 // Reads a whole script. False with the first error when a line is not
 // understood, or when the script asks for more than kMaxFlightFrames frames;

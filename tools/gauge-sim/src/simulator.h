@@ -68,7 +68,7 @@ class Simulator {
 
   host::Image image_;
 
-  double step_ = 0.1;
+  double step_ = kDefaultStep;
   double time_ = 0.0;
   int frames_ = 0;
   bool load_failed_ = false;
