@@ -21,15 +21,8 @@ namespace {
 
 constexpr const char* kGeneratorSource = ".\\src\\IsisRouteTopologyGenerator";
 
-#define ROUTES_LOG(level, method, streamExpr)                         \
-  do {                                                                \
-    ::qor::framework::BLLLogger* genLogger_ = DevLogger();            \
-    if (genLogger_ && genLogger_->IsEnabledFor(level)) {              \
-      std::ostringstream genText_;                                    \
-      genText_ << streamExpr;                                         \
-      genLogger_->method(genText_.str(), kGeneratorSource, __LINE__); \
-    }                                                                 \
-  } while (0)
+#define ROUTES_LOG(level, method, streamExpr) \
+  TRAVEX_LOG_AT(DevLogger(), level, method, kGeneratorSource, streamExpr)
 #define ROUTES_INFO(streamExpr) ROUTES_LOG(::qor::framework::LOG_INFO, Info, streamExpr)
 #define ROUTES_ERROR(streamExpr) ROUTES_LOG(::qor::framework::LOG_ERROR, Error, streamExpr)
 

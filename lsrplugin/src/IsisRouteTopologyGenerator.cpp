@@ -34,15 +34,8 @@ namespace {
 
 constexpr const char* kGeneratorSource = ".\\src\\IsisRouteTopologyGenerator";
 
-#define GEN_LOG(level, method, streamExpr)                            \
-  do {                                                                \
-    ::qor::framework::BLLLogger* genLogger_ = DevLogger();            \
-    if (genLogger_ && genLogger_->IsEnabledFor(level)) {              \
-      std::ostringstream genText_;                                    \
-      genText_ << streamExpr;                                         \
-      genLogger_->method(genText_.str(), kGeneratorSource, __LINE__); \
-    }                                                                 \
-  } while (0)
+#define GEN_LOG(level, method, streamExpr) \
+  TRAVEX_LOG_AT(DevLogger(), level, method, kGeneratorSource, streamExpr)
 #define GEN_INFO(streamExpr) GEN_LOG(::qor::framework::LOG_INFO, Info, streamExpr)
 #define GEN_WARN(streamExpr) GEN_LOG(::qor::framework::LOG_WARN, Warn, streamExpr)
 #define GEN_ERROR(streamExpr) GEN_LOG(::qor::framework::LOG_ERROR, Error, streamExpr)
