@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 
+#include "IsisGeneratorSupport.h"
 #include "IsisLogging.h"
 #include "IsisLspConfig.h"
 #include "IsisLspGenParams.h"
@@ -19,7 +20,7 @@ ISIS_DEFINE_DEV_LOGGER()
 
 namespace {
 
-constexpr const char* kGeneratorSource = ".\\src\\IsisRouteTopologyGenerator";
+using qor::isis::generator::kGeneratorSource;
 
 #define ROUTES_LOG(level, method, streamExpr) \
   TRAVEX_LOG_AT(DevLogger(), level, method, kGeneratorSource, streamExpr)
@@ -39,18 +40,8 @@ namespace {
 // The largest narrow metric a route block takes.
 constexpr uint16_t kMaxNarrowMetric = 63;
 
-CIsisRouterConfig* IsisConfig(const qor::core::CRouter* router) {
-  return router ? dynamic_cast<CIsisRouterConfig*>(router->GetObject(CIsisRouterConfig::CLASS_ID)) : nullptr;
-}
-
-template <typename T>
-T* CreateUnder(uint32_t cls, CScriptable& parent) {
-  CScriptableCreator creator;
-  ScriptableHolder<CScriptable> holder = creator.CreateOwned(ClassId(cls), &parent, true, true, 0);
-  T* obj = dynamic_cast<T*>(holder.get());
-  if (obj) holder.release();
-  return obj;
-}
+using generator::CreateUnder;
+using generator::IsisConfig;
 
 }  // namespace
 
