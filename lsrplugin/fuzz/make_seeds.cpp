@@ -7,9 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -264,14 +262,7 @@ int main(int argc, char** argv) {
       std::cerr << s.target << "/" << s.name << ": " << s.bytes.why() << "\n";
       return 1;
     }
-    fs::create_directories(dir / s.target);
-    std::ofstream out(dir / s.target / s.name, std::ios::binary);
-    const std::vector<uint8_t>& bytes = s.bytes.out();
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) {
-      std::cerr << (dir / s.target / s.name).string() << ": cannot write\n";
-      return 1;
-    }
+    if (!WriteSeed(dir, s.target, s.name, s.bytes.out())) return 1;
   }
   return 0;
 }

@@ -4,6 +4,9 @@
 // them, and their encoding as fuzz input, checked to decode back.
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +74,19 @@ inline bool Encode(const Message& m, std::vector<uint8_t>& out, std::string& why
   if (!back.get_group(TMG_DEFAULT).equals(m.get_group(TMG_DEFAULT)) ||
       !back.get_group(2).equals(m.get_group(2))) {
     why = "decodes to " + back.to_json();
+    return false;
+  }
+  return true;
+}
+
+// Writes dir/target/name; false, having said so, when it cannot.
+inline bool WriteSeed(const std::filesystem::path& dir, const std::string& target, const std::string& name,
+                      const std::vector<uint8_t>& bytes) {
+  std::filesystem::create_directories(dir / target);
+  std::ofstream out(dir / target / name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!out) {
+    std::cerr << (dir / target / name).string() << ": cannot write\n";
     return false;
   }
   return true;

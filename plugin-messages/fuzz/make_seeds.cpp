@@ -2,7 +2,6 @@
 // encoded as the fuzzers' input (each decodes back to its reply).
 //   make_seeds DIR   writes DIR/<fuzz target>/<seed>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -51,13 +50,7 @@ int main(int argc, char** argv) {
       std::cerr << s.target << "/" << s.name << ": " << why << "\n";
       return 1;
     }
-    fs::create_directories(dir / s.target);
-    std::ofstream out(dir / s.target / s.name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) {
-      std::cerr << (dir / s.target / s.name).string() << ": cannot write\n";
-      return 1;
-    }
+    if (!WriteSeed(dir, s.target, s.name, bytes)) return 1;
   }
   return 0;
 }
