@@ -7,20 +7,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "FuzzMessage.h"
-#include "RecordTools.h"
-#include "ReplyBuilder.h"
+#include "SeedReplies.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace testing_records;
+using namespace seed_replies;
+using seed_replies::Status;  // not the library's Status
 
 // The user context, as fuzz::Context picks it from a selector (modulo 3).
 enum Ctx : uint8_t { kNoContext = 0, kRouter = 1, kPort = 2 };
@@ -51,18 +48,8 @@ class Bytes {
   }
   // The reply as fuzz::Builder reads it back (checked here), or an error.
   Bytes& reply(const Message& m) {
-    std::vector<uint8_t> encoded;
     std::string why;
-    if (!fuzz::Encoder().reply(m, encoded, why)) {
-      why_ = "cannot be encoded: " + why;
-      return *this;
-    }
-    fuzz::Input in(encoded.data(), encoded.size());
-    const Message back = fuzz::Builder(in).reply();
-    if (!back.get_group(TMG_DEFAULT).equals(m.get_group(TMG_DEFAULT)) ||
-        !back.get_group(2).equals(m.get_group(2)))
-      why_ = "decodes to " + back.to_json();
-    out_.insert(out_.end(), encoded.begin(), encoded.end());
+    if (!seed_replies::Encode(m, out_, why)) why_ = why;
     return *this;
   }
   const std::vector<uint8_t>& out() const { return out_; }
@@ -72,46 +59,6 @@ class Bytes {
   std::vector<uint8_t> out_;
   std::string why_;
 };
-
-Message Reply() {
-  Message m;
-  m.set_msg_type(TMT_REPLY);
-  return m;
-}
-
-Message Status(const char* status) {
-  Message m = Reply();
-  m.add_member(TMG_DEFAULT, "status", status);
-  return m;
-}
-
-Message StatusNotText() {
-  Message m = Reply();
-  m.add_member(TMG_DEFAULT, "status", int32_t(0));
-  return m;
-}
-
-// As a port answers "ngc_1.ConfigInterfaces": the handles, then the status.
-Message Interfaces(const std::vector<uint32_t>& handles, const char* status = "Success") {
-  Message m = Reply();
-  auto list = std::make_unique<Tm_array>();
-  for (uint32_t h : handles) list->add_member(h);
-  m.add_member_and_own(TMG_DEFAULT, "ilHandleList", list.release());
-  m.add_member(TMG_DEFAULT, "status", status);
-  return m;
-}
-
-Message Stats(const std::vector<StatsNotificationEntry>& entries) {
-  Message m = StatsReply(entries);
-  m.add_member(TMG_DEFAULT, "status", "Success");
-  return m;
-}
-
-StatsNotificationEntry IsisOnly(int results) {
-  StatsNotificationEntry e;
-  for (int i = 0; i < results; ++i) e.isisResults.push_back(Filled<IsisResult>(1, uint32_t(100 * i + 1)));
-  return e;
-}
 
 struct Seed {
   std::string target, name;
@@ -315,14 +262,7 @@ int main(int argc, char** argv) {
       std::cerr << s.target << "/" << s.name << ": " << s.bytes.why() << "\n";
       return 1;
     }
-    fs::create_directories(dir / s.target);
-    std::ofstream out(dir / s.target / s.name, std::ios::binary);
-    const std::vector<uint8_t>& bytes = s.bytes.out();
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) {
-      std::cerr << (dir / s.target / s.name).string() << ": cannot write\n";
-      return 1;
-    }
+    if (!WriteSeed(dir, s.target, s.name, s.bytes.out())) return 1;
   }
   return 0;
 }

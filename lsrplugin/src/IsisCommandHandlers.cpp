@@ -36,15 +36,8 @@ namespace ids = qor::isis::ids;
 
 constexpr const char* kCommandsSource = ".\\src\\IsisProtocolConfigImpl";
 
-#define COMMAND_LOG(logger, level, method, streamExpr)                 \
-  do {                                                                 \
-    ::qor::framework::BLLLogger* isisLogger_ = logger();               \
-    if (isisLogger_ && isisLogger_->IsEnabledFor(level)) {             \
-      std::ostringstream isisText_;                                    \
-      isisText_ << streamExpr;                                         \
-      isisLogger_->method(isisText_.str(), kCommandsSource, __LINE__); \
-    }                                                                  \
-  } while (0)
+#define COMMAND_LOG(logger, level, method, streamExpr) \
+  TRAVEX_LOG_AT(logger(), level, method, kCommandsSource, streamExpr)
 #define COMMAND_DEBUG(streamExpr) COMMAND_LOG(DevLogger, ::qor::framework::LOG_DEBUG, Debug, streamExpr)
 #define COMMAND_WARN(streamExpr) COMMAND_LOG(DevLogger, ::qor::framework::LOG_WARN, Warn, streamExpr)
 #define COMMAND_ASSERT(cond, message, expression) TRAVEX_ASSERT(cond, message, expression, kCommandsSource)

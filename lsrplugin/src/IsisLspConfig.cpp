@@ -68,15 +68,8 @@ namespace qor::isis {
 namespace {
 constexpr const char* kLspSource = ".\\src\\IsisLspConfig";
 
-#define LSP_DEBUG(streamExpr)                                                  \
-  do {                                                                         \
-    ::qor::framework::BLLLogger* lspLogger_ = DevLogger();                     \
-    if (lspLogger_ && lspLogger_->IsEnabledFor(::qor::framework::LOG_DEBUG)) { \
-      std::ostringstream lspText_;                                             \
-      lspText_ << streamExpr;                                                  \
-      lspLogger_->Debug(lspText_.str(), kLspSource, __LINE__);                 \
-    }                                                                          \
-  } while (0)
+#define LSP_DEBUG(streamExpr) \
+  TRAVEX_LOG_AT(DevLogger(), ::qor::framework::LOG_DEBUG, Debug, kLspSource, streamExpr)
 
 // A budget above this many segments is more than IS-IS numbers.
 constexpr int64_t kMaxSegments = 256;

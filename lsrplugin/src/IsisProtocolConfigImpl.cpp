@@ -32,15 +32,7 @@ constexpr const char* kWriterSource = ".\\src\\IsisRouterConfig";
 
 namespace ids = qor::isis::ids;
 
-#define ISIS_LOG(level, method, file, streamExpr)           \
-  do {                                                      \
-    ::qor::framework::BLLLogger* isisLogger_ = DevLogger(); \
-    if (isisLogger_ && isisLogger_->IsEnabledFor(level)) {  \
-      std::ostringstream isisText_;                         \
-      isisText_ << streamExpr;                              \
-      isisLogger_->method(isisText_.str(), file, __LINE__); \
-    }                                                       \
-  } while (0)
+#define ISIS_LOG(level, method, file, streamExpr) TRAVEX_LOG_AT(DevLogger(), level, method, file, streamExpr)
 #define WRITER_DEBUG(streamExpr) ISIS_LOG(::qor::framework::LOG_DEBUG, Debug, kWriterSource, streamExpr)
 #define FILL_DEBUG(streamExpr) ISIS_LOG(::qor::framework::LOG_DEBUG, Debug, __FILE__, streamExpr)
 #define FILL_ERROR(streamExpr) ISIS_LOG(::qor::framework::LOG_ERROR, Error, __FILE__, streamExpr)

@@ -6,15 +6,7 @@
 
 ISIS_DEFINE_DEV_LOGGER()
 
-#define RSLT_LOG(level, method, streamExpr)                     \
-  do {                                                          \
-    ::qor::framework::BLLLogger* rsltLogger_ = DevLogger();     \
-    if (rsltLogger_ && rsltLogger_->IsEnabledFor(level)) {      \
-      std::ostringstream rsltText_;                             \
-      rsltText_ << streamExpr;                                  \
-      rsltLogger_->method(rsltText_.str(), __FILE__, __LINE__); \
-    }                                                           \
-  } while (0)
+#define RSLT_LOG(level, method, streamExpr) TRAVEX_LOG_AT(DevLogger(), level, method, __FILE__, streamExpr)
 
 using namespace qor::framework;
 using qor::isis::CIsisRouterConfig;

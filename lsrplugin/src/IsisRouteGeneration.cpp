@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 
+#include "IsisGeneratorSupport.h"
 #include "IsisLogging.h"
 #include "IsisLspConfig.h"
 #include "IsisLspGenParams.h"
@@ -19,17 +20,10 @@ ISIS_DEFINE_DEV_LOGGER()
 
 namespace {
 
-constexpr const char* kGeneratorSource = ".\\src\\IsisRouteTopologyGenerator";
+using qor::isis::generator::kGeneratorSource;
 
-#define ROUTES_LOG(level, method, streamExpr)                         \
-  do {                                                                \
-    ::qor::framework::BLLLogger* genLogger_ = DevLogger();            \
-    if (genLogger_ && genLogger_->IsEnabledFor(level)) {              \
-      std::ostringstream genText_;                                    \
-      genText_ << streamExpr;                                         \
-      genLogger_->method(genText_.str(), kGeneratorSource, __LINE__); \
-    }                                                                 \
-  } while (0)
+#define ROUTES_LOG(level, method, streamExpr) \
+  TRAVEX_LOG_AT(DevLogger(), level, method, kGeneratorSource, streamExpr)
 #define ROUTES_INFO(streamExpr) ROUTES_LOG(::qor::framework::LOG_INFO, Info, streamExpr)
 #define ROUTES_ERROR(streamExpr) ROUTES_LOG(::qor::framework::LOG_ERROR, Error, streamExpr)
 
@@ -46,18 +40,8 @@ namespace {
 // The largest narrow metric a route block takes.
 constexpr uint16_t kMaxNarrowMetric = 63;
 
-CIsisRouterConfig* IsisConfig(const qor::core::CRouter* router) {
-  return router ? dynamic_cast<CIsisRouterConfig*>(router->GetObject(CIsisRouterConfig::CLASS_ID)) : nullptr;
-}
-
-template <typename T>
-T* CreateUnder(uint32_t cls, CScriptable& parent) {
-  CScriptableCreator creator;
-  ScriptableHolder<CScriptable> holder = creator.CreateOwned(ClassId(cls), &parent, true, true, 0);
-  T* obj = dynamic_cast<T*>(holder.get());
-  if (obj) holder.release();
-  return obj;
-}
+using generator::CreateUnder;
+using generator::IsisConfig;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "BllAssert.h"
+#include "IsisGeneratorSupport.h"
 #include "IsisLogging.h"
 #include "IsisLspConfig.h"
 #include "IsisLspGenParams.h"
@@ -32,35 +33,18 @@ using qor::travex::CWizardLinkStateTopology;
 
 namespace {
 
-constexpr const char* kGeneratorSource = ".\\src\\IsisRouteTopologyGenerator";
+using qor::isis::generator::kGeneratorSource;
 
-#define GEN_LOG(level, method, streamExpr)                            \
-  do {                                                                \
-    ::qor::framework::BLLLogger* genLogger_ = DevLogger();            \
-    if (genLogger_ && genLogger_->IsEnabledFor(level)) {              \
-      std::ostringstream genText_;                                    \
-      genText_ << streamExpr;                                         \
-      genLogger_->method(genText_.str(), kGeneratorSource, __LINE__); \
-    }                                                                 \
-  } while (0)
+#define GEN_LOG(level, method, streamExpr) \
+  TRAVEX_LOG_AT(DevLogger(), level, method, kGeneratorSource, streamExpr)
 #define GEN_INFO(streamExpr) GEN_LOG(::qor::framework::LOG_INFO, Info, streamExpr)
 #define GEN_WARN(streamExpr) GEN_LOG(::qor::framework::LOG_WARN, Warn, streamExpr)
 #define GEN_ERROR(streamExpr) GEN_LOG(::qor::framework::LOG_ERROR, Error, streamExpr)
 
 void Yield() { CTaskManager::CtmYield(0, nullptr, false); }
 
-CIsisRouterConfig* IsisConfig(const qor::core::CRouter* router) {
-  return router ? dynamic_cast<CIsisRouterConfig*>(router->GetObject(CIsisRouterConfig::CLASS_ID)) : nullptr;
-}
-
-template <typename T>
-T* CreateUnder(uint32_t cls, CScriptable& parent) {
-  CScriptableCreator creator;
-  ScriptableHolder<CScriptable> holder = creator.CreateOwned(ClassId(cls), &parent, true, true, 0);
-  T* obj = dynamic_cast<T*>(holder.get());
-  if (obj) holder.release();
-  return obj;
-}
+using generator::CreateUnder;
+using generator::IsisConfig;
 
 }  // namespace
 

@@ -30,15 +30,8 @@ namespace {
 
 constexpr const char* kRouterSource = ".\\src\\IsisRouterConfig";
 
-#define CONTROL_LOG(method, level, streamExpr)                       \
-  do {                                                               \
-    ::qor::framework::BLLLogger* isisLogger_ = DevLogger();          \
-    if (isisLogger_ && isisLogger_->IsEnabledFor(level)) {           \
-      std::ostringstream isisText_;                                  \
-      isisText_ << streamExpr;                                       \
-      isisLogger_->method(isisText_.str(), kRouterSource, __LINE__); \
-    }                                                                \
-  } while (0)
+#define CONTROL_LOG(method, level, streamExpr) \
+  TRAVEX_LOG_AT(DevLogger(), level, method, kRouterSource, streamExpr)
 #define CONTROL_DEBUG(streamExpr) CONTROL_LOG(Debug, ::qor::framework::LOG_DEBUG, streamExpr)
 #define CONTROL_ERROR(streamExpr) CONTROL_LOG(Error, ::qor::framework::LOG_ERROR, streamExpr)
 

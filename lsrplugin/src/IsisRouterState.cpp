@@ -35,15 +35,8 @@ constexpr const char* kLspSource = ".\\src\\IsisLspConfig";
 constexpr const char* kNeighborSource = ".\\src\\IsisLspNeighborConfig";
 constexpr const char* kRouteSource = ".\\src\\IsisRouteParams";
 
-#define STATE_DEBUG(file, streamExpr)                                            \
-  do {                                                                           \
-    ::qor::framework::BLLLogger* isisLogger_ = DevLogger();                      \
-    if (isisLogger_ && isisLogger_->IsEnabledFor(::qor::framework::LOG_DEBUG)) { \
-      std::ostringstream isisText_;                                              \
-      isisText_ << streamExpr;                                                   \
-      isisLogger_->Debug(isisText_.str(), file, __LINE__);                       \
-    }                                                                            \
-  } while (0)
+#define STATE_DEBUG(file, streamExpr) \
+  TRAVEX_LOG_AT(DevLogger(), ::qor::framework::LOG_DEBUG, Debug, file, streamExpr)
 #define STATE_ASSERT(cond, message, expression, file) TRAVEX_ASSERT(cond, message, expression, file)
 
 void SetStatus(const CScriptable* obj, uint32_t command, bool on) {

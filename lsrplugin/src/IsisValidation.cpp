@@ -34,16 +34,10 @@ namespace msg = qor::isis::msg;
 
 constexpr const char* kValidationSource = ".\\src\\IsisValidation";
 
-#define VALIDATION_LOG(logger, level, method, streamExpr)                 \
-  do {                                                                    \
-    ::qor::framework::BLLLogger* validationLogger_ = (logger);            \
-    if (validationLogger_ && validationLogger_->IsEnabledFor(level))      \
-      validationLogger_->method(streamExpr, kValidationSource, __LINE__); \
-  } while (0)
+#define VALIDATION_LOG(logger, level, method, streamExpr) \
+  TRAVEX_LOG_AT(logger, level, method, kValidationSource, streamExpr)
 #define VALIDATION_ASSERT(cond, message, expression) \
   TRAVEX_ASSERT(cond, message, expression, kValidationSource)
-
-std::string Text(const std::ostringstream& s) { return s.str(); }
 
 void UserInfo(uint64_t templateId, const std::string& argument, int line) {
   qor::framework::BLLLogger* user = UserLogger();
@@ -242,9 +236,8 @@ bool IsisProtocolConfigImpl::IsPortGroupValidationRequired(ValidationContext& co
   bool need = IsProtocolConfigValidationRequired(configs, removed);
   if (!need) need = IsRouterInterfaceValidationRequired(configs, removed);
   if (!need) need = MembershipChanged(context.GetCurrentObject());
-  std::ostringstream line;
-  line << "IsPortGroupValidationRequired = " << (need ? 1 : 0);
-  VALIDATION_LOG(DevLogger(), qor::framework::LOG_DEBUG, Debug, Text(line));
+  VALIDATION_LOG(DevLogger(), qor::framework::LOG_DEBUG, Debug,
+                 "IsPortGroupValidationRequired = " << (need ? 1 : 0));
   return need;
 }
 

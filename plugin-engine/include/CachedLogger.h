@@ -5,6 +5,7 @@
 // the logger. A null answer (no factory, or no such logger yet) is kept and
 // asked again on the next call.
 #include <atomic>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -46,3 +47,15 @@ class CachedLogger {
 };
 
 }  // namespace qor::travex
+
+// One line streamed from `streamExpr` into the logger at `level`, naming
+// `source` and the caller's line; with the level off, the text is not built.
+#define TRAVEX_LOG_AT(loggerExpr, level, method, source, streamExpr) \
+  do {                                                               \
+    ::qor::framework::BLLLogger* travexLogger_ = (loggerExpr);       \
+    if (travexLogger_ && travexLogger_->IsEnabledFor(level)) {       \
+      std::ostringstream travexText_;                                \
+      travexText_ << streamExpr;                                     \
+      travexLogger_->method(travexText_.str(), source, __LINE__);    \
+    }                                                                \
+  } while (0)

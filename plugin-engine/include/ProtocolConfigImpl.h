@@ -76,15 +76,8 @@ inline bool BucketHasObjects(const OperationBucket& bucket) {
   return false;
 }
 
-#define TRAVEX_PCI_LOG(loggerExpr, level, method, streamExpr)                                 \
-  do {                                                                                        \
-    ::qor::framework::BLLLogger* pciLogger_ = (loggerExpr);                                   \
-    if (pciLogger_ && pciLogger_->IsEnabledFor(level)) {                                      \
-      std::ostringstream pciText_;                                                            \
-      pciText_ << streamExpr;                                                                 \
-      pciLogger_->method(pciText_.str(), ::qor::travex::kProtocolConfigImplSource, __LINE__); \
-    }                                                                                         \
-  } while (0)
+#define TRAVEX_PCI_LOG(loggerExpr, level, method, streamExpr) \
+  TRAVEX_LOG_AT(loggerExpr, level, method, ::qor::travex::kProtocolConfigImplSource, streamExpr)
 #define PCI_DEBUG(streamExpr) TRAVEX_PCI_LOG(this->DevLog(), ::qor::framework::LOG_DEBUG, Debug, streamExpr)
 #define PCI_INFO(streamExpr) TRAVEX_PCI_LOG(this->DevLog(), ::qor::framework::LOG_INFO, Info, streamExpr)
 #define PCI_WARN(streamExpr) TRAVEX_PCI_LOG(this->DevLog(), ::qor::framework::LOG_WARN, Warn, streamExpr)

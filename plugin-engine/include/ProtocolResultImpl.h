@@ -37,15 +37,8 @@ inline constexpr const char* kProtocolResultImplSource = "../../travex/bll/inclu
 
 using PortSet = std::set<qor::core::CPort*>;
 
-#define TRAVEX_PRI_LOG(loggerExpr, level, method, streamExpr)                                 \
-  do {                                                                                        \
-    ::qor::framework::BLLLogger* priLogger_ = (loggerExpr);                                   \
-    if (priLogger_ && priLogger_->IsEnabledFor(level)) {                                      \
-      std::ostringstream priText_;                                                            \
-      priText_ << streamExpr;                                                                 \
-      priLogger_->method(priText_.str(), ::qor::travex::kProtocolResultImplSource, __LINE__); \
-    }                                                                                         \
-  } while (0)
+#define TRAVEX_PRI_LOG(loggerExpr, level, method, streamExpr) \
+  TRAVEX_LOG_AT(loggerExpr, level, method, ::qor::travex::kProtocolResultImplSource, streamExpr)
 #define PRI_ASSERT(cond, message, expression) \
   TRAVEX_ASSERT(cond, message, expression, ::qor::travex::kProtocolResultImplSource)
 
