@@ -65,15 +65,7 @@ class TestPortRecordPacker {
     *Room(1) = b;
     ++out_;
   }
-  void Unsigned(uint64_t v) {
-    uint8_t* p = Room(10);
-    while (v >= 0x80) {
-      *p++ = static_cast<uint8_t>(v | 0x80);
-      v >>= 7;
-    }
-    *p++ = static_cast<uint8_t>(v);
-    out_ = p;
-  }
+  void Unsigned(uint64_t v) { out_ = PutUnsigned(Room(10), v); }
   static uint64_t Zigzag(int64_t v) {
     return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
   }
