@@ -218,12 +218,6 @@ void TestPortRecordPacker::Text(std::string_view text) {
   out_ = p + text.size();
 }
 
-void TestPortRecordPacker::Raw(const void* bytes, size_t n) {
-  uint8_t* p = Room(n);
-  std::memcpy(p, bytes, n);
-  out_ = p + n;
-}
-
 // Packs the elements of an array of simple values as the array's own walk
 // hands them over; gives up (false) at the first element of another kind.
 class SimpleElements : public Tm_visitor {

@@ -71,7 +71,6 @@ class TestPortRecordPacker {
   }
   void Signed(int64_t v) { Unsigned(Zigzag(v)); }
   void Text(std::string_view text);
-  void Raw(const void* bytes, size_t n);
 
   static uint8_t* PutUnsigned(uint8_t* p, uint64_t v) {
     while (v >= 0x80) {
@@ -110,7 +109,6 @@ class TestPortRecordPacker {
         Other(*m.value, m.type);
     });
   }
-  void Double(double d) { Raw(&d, sizeof d); }
   void Other(const Tm_value& v, int type);
   void Array(const Tm_array& a);
   bool Element(int type, uint64_t v);  // an array's simple element
