@@ -51,13 +51,6 @@ struct Checker {
   }
 };
 
-std::vector<uint32_t> U32List(const Tm_array& a) {
-  std::vector<uint32_t> out;
-  out.reserve(static_cast<size_t>(a.get_member_count()));
-  for (int i = 0; i < a.get_member_count(); ++i) out.push_back(a.get_member_uint32(i));
-  return out;
-}
-
 // The readvertised router's LSPs come back whole: their age, neighbours and routes.
 void Readvertise(TestPortDatabase& db, TestPortObject& router) {
   ++router.events.readvertised;
