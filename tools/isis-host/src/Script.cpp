@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "qor/core/Port.h"
 #include "qor/framework/Exceptions.h"
 #include "qor/framework/MetaClass.h"
 #include "qor/framework/Task.h"
@@ -138,6 +139,13 @@ void ScriptRunner::RunWords(const Args& words) {
 
 std::string ScriptRunner::Describe(const CScriptable& obj) const {
   return obj.GetMetaClass().GetName() + " \"" + obj.GetName() + "\"";
+}
+
+qor::core::CPort& ScriptRunner::ResolvePort(const std::string& ref) {
+  CScriptable& obj = Resolve(ref);
+  auto* port = dynamic_cast<qor::core::CPort*>(&obj);
+  if (!port) Fail(Describe(obj) + " is not a port");
+  return *port;
 }
 
 CScriptable& ScriptRunner::Resolve(const std::string& ref) {

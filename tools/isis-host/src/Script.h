@@ -56,6 +56,8 @@ class ScriptRunner {
   // What verbs share.
   std::ostream& Out() { return out_; }
   qor::framework::CScriptable& Resolve(const std::string& ref);
+  // The same, failing the line when the object is no port.
+  qor::core::CPort& ResolvePort(const std::string& ref);
   void Assign(qor::framework::CScriptable& obj, const std::string& assignment);
   std::string Describe(const qor::framework::CScriptable& obj) const;
   // Names an object so later lines can refer to it; false when the name

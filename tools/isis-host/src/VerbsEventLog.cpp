@@ -16,13 +16,6 @@ using qor::core::CPort;
 
 namespace {
 
-CPort& PortNamed(ScriptRunner& s, const std::string& ref) {
-  CScriptable& obj = s.Resolve(ref);
-  auto* port = dynamic_cast<CPort*>(&obj);
-  if (!port) s.Fail(s.Describe(obj) + " is not a port");
-  return *port;
-}
-
 // An integer when the whole word is one in 32 bits, else a text.
 std::variant<int32_t, std::string> CapabilityValue(const std::string& word) {
   char* end = nullptr;
@@ -35,7 +28,7 @@ std::variant<int32_t, std::string> CapabilityValue(const std::string& word) {
 
 void Capability(ScriptRunner& s, const Args& a) {
   if (a.size() != 5) s.Fail("usage: capability <port> <group> <name> <value>");
-  CPort& port = PortNamed(s, a[1]);
+  CPort& port = s.ResolvePort(a[1]);
   const auto value = CapabilityValue(a[4]);
   qor::core::RcmTestInterface::SetCapability(port, a[2], a[3], value);
   s.Out() << "capability " << port.GetName() << " " << a[2] << " " << a[3] << " = "
@@ -46,7 +39,7 @@ void Capability(ScriptRunner& s, const Args& a) {
 
 void RemoveCapability(ScriptRunner& s, const Args& a) {
   if (a.size() != 4) s.Fail("usage: remove-capability <port> <group> <name>");
-  CPort& port = PortNamed(s, a[1]);
+  CPort& port = s.ResolvePort(a[1]);
   qor::core::RcmTestInterface::RemoveCapability(port, a[2], a[3]);
   s.Out() << "remove-capability " << port.GetName() << " " << a[2] << " " << a[3] << "\n";
 }

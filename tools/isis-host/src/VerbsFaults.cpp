@@ -33,17 +33,10 @@ const FaultName kFaults[] = {
     {"no-status", PortFault::MISSING_STATUS, "answers without a status"},
 };
 
-CPort& PortNamed(ScriptRunner& s, const std::string& ref) {
-  CScriptable& obj = s.Resolve(ref);
-  auto* port = dynamic_cast<CPort*>(&obj);
-  if (!port) s.Fail(s.Describe(obj) + " is not a port");
-  return *port;
-}
-
 // fault <port> <kind> [<request>] [<times>|always]
 void Fault(ScriptRunner& s, const Args& a) {
   if (a.size() < 3 || a.size() > 5) s.Fail("usage: fault <port> <kind> [<request>] [<times>|always]");
-  CPort& port = PortNamed(s, a[1]);
+  CPort& port = s.ResolvePort(a[1]);
   const FaultName* kind = nullptr;
   for (const FaultName& f : kFaults)
     if (a[2] == f.name) kind = &f;
@@ -97,7 +90,7 @@ void ControlStatus(ScriptRunner& s, const Args& a) {
 
 void HoldRelease(ScriptRunner& s, const Args& a) {
   if (a.size() != 2) s.Fail("usage: " + a[0] + " <port>");
-  CPort& port = PortNamed(s, a[1]);
+  CPort& port = s.ResolvePort(a[1]);
   const bool hold = a[0] == "hold";
   qor::travex::ProtocolHandlerTestInterface::SetReconfigHeld(&port, hold);
   ScriptRunner::Settle();

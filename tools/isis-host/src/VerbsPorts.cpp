@@ -13,8 +13,7 @@ void SetPortOnline(ScriptRunner& s, const Args& a) {
   const bool online = a[0] == "online";
   const std::string& verb = a[0];
   if (a.size() != 2) s.Fail("usage: " + verb + " <port>");
-  auto* port = dynamic_cast<qor::core::CPort*>(&s.Resolve(a[1]));
-  if (!port) s.Fail(s.Describe(s.Resolve(a[1])) + " is not a port");
+  qor::core::CPort* port = &s.ResolvePort(a[1]);
   if (port->GetOnline() == online) s.Fail(s.Describe(*port) + " is already " + verb);
   port->SetOnline(online);
   // Replies to what the port was told arrive before the next line, as after an apply.

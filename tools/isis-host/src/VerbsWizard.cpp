@@ -42,9 +42,7 @@ void Wizard(ScriptRunner& s, const Args& a) {
   for (size_t i = 3; i < a.size(); i += 2) {
     if (i + 1 >= a.size()) s.Fail(usage);
     if (a[i] == "on") {
-      CScriptable& p = s.Resolve(a[i + 1]);
-      port = dynamic_cast<qor::core::CPort*>(&p);
-      if (!port) s.Fail(s.Describe(p) + " is not a port");
+      port = &s.ResolvePort(a[i + 1]);
     } else if (a[i] == "named") {
       prefix = a[i + 1];
       for (uint32_t n = 1; n <= count; ++n)

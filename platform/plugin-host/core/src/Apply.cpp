@@ -156,14 +156,13 @@ ApplyResult CApplyDriver::Apply(CProject& project) {
     try {
       ViewScope scope(view != views.end() && !view->second.IsEmpty() ? &view->second : nullptr);
       RunHandlers(handlers, obj, ctx, where);
-      if (port) PortSync::NoteApplying(*port);
     } catch (...) {
-      if (port) PortSync::NoteApplying(*port);
       failed.insert(obj);
       std::exception_ptr e = std::current_exception();
       result.errors.push_back({where, TextOf(e), e, port ? port->GetName() : std::string()});
       if (port) PortSync::MarkOutOfStep(*port, "failed to apply: " + TextOf(e));
     }
+    if (port) PortSync::NoteApplying(*port);
   };
   for (CScriptable* port : ports) run(onApply, port);
   run(onApply, &project);

@@ -6,20 +6,10 @@
 #include "qor/core/Port.h"
 #include "qor/core/Relations.h"
 #include "qor/core/Router.h"
-#include "qor/framework/ClassBuilder.h"
 #include "qor/framework/Command.h"
 
 namespace qor::core {
 namespace {
-// A command the host runs itself: known by its name, never created here.
-void HostCommand(uint32_t id, const char* name, const char* displayName) {
-  qor::framework::HostClassBuilder(id, name, &qor::framework::CCommand::GetMetaClassStatic(), nullptr,
-                                   nullptr)
-      .Tag("displayName", displayName)
-      .Tag("canCreate", "false")
-      .Build();
-}
-
 [[maybe_unused]] const bool gRegistered = [] {
   CProtocolConfig::GetMetaClassStatic();
   CResult::GetMetaClassStatic();
@@ -38,8 +28,10 @@ void HostCommand(uint32_t id, const char* name, const char* displayName) {
   CNetworkBlock::GetMetaClassStatic();
   CIpv4NetworkBlock::GetMetaClassStatic();
   CIpv6NetworkBlock::GetMetaClassStatic();
-  HostCommand(START_PROTOCOL_COMMAND, "StartProtocolCommand", "Start Protocol");
-  HostCommand(STOP_PROTOCOL_COMMAND, "StopProtocolCommand", "Stop Protocol");
+  qor::framework::CCommand::RegisterHostCommand(START_PROTOCOL_COMMAND, "StartProtocolCommand",
+                                                "Start Protocol");
+  qor::framework::CCommand::RegisterHostCommand(STOP_PROTOCOL_COMMAND, "StopProtocolCommand",
+                                                "Stop Protocol");
   // A port holds the devices placed on it.
   qor::framework::CCommand::RegisterInputContainment(
       qor::framework::ClassId(CPort::CLASS_ID),

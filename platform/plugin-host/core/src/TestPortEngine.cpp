@@ -15,19 +15,19 @@ namespace qor::core {
 
 using namespace qor::framework;
 
-namespace {
-
-// A request the engine refuses; the message says why (kept for debugging).
-struct Refusal {
-  std::string why;
-};
-
 std::vector<uint32_t> U32List(const Tm_array& a) {
   std::vector<uint32_t> out;
   out.reserve(static_cast<size_t>(a.get_member_count()));
   for (int i = 0; i < a.get_member_count(); ++i) out.push_back(a.get_member_uint32(i));
   return out;
 }
+
+namespace {
+
+// A request the engine refuses; the message says why (kept for debugging).
+struct Refusal {
+  std::string why;
+};
 
 void SetStatus(Message& reply, bool ok) {
   reply.add_member(TMG_DEFAULT, "status", ok ? "Success" : "Failure");

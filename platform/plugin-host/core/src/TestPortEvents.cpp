@@ -19,6 +19,14 @@ constexpr uint32_t kIsisProtocolBit = 8;
 // is made, so a refused request changes nothing.
 using Change = std::function<void()>;
 
+// The port's object of that type and handle; null when it holds none.
+TestPortObject* Lookup(TestPortDatabase& db, uint32_t type, uint32_t handle) {
+  auto typeIt = db.objects.find(type);
+  if (typeIt == db.objects.end()) return nullptr;
+  auto it = typeIt->second.find(handle);
+  return it == typeIt->second.end() ? nullptr : &it->second;
+}
+
 struct Checker {
   TestPortDatabase& db;
   std::vector<Change> changes;
@@ -32,26 +40,16 @@ struct Checker {
   // (and the request refused) otherwise.
   TestPortObject* Find(uint32_t type, uint32_t handle, const std::vector<uint32_t>& parents,
                        const char* what) {
-    auto typeIt = db.objects.find(type);
-    if (typeIt != db.objects.end()) {
-      auto it = typeIt->second.find(handle);
-      if (it != typeIt->second.end()) {
-        if (it->second.parents == parents) return &it->second;
-        Refuse(std::string(what) + " " + std::to_string(handle) + " is under other parents");
-        return nullptr;
-      }
+    TestPortObject* obj = Lookup(db, type, handle);
+    if (!obj) {
+      Refuse(std::string("event on unknown ") + what + " " + std::to_string(handle));
+      return nullptr;
     }
-    Refuse(std::string("event on unknown ") + what + " " + std::to_string(handle));
+    if (obj->parents == parents) return obj;
+    Refuse(std::string(what) + " " + std::to_string(handle) + " is under other parents");
     return nullptr;
   }
 };
-
-std::vector<uint32_t> U32List(const Tm_array& a) {
-  std::vector<uint32_t> out;
-  out.reserve(static_cast<size_t>(a.get_member_count()));
-  for (int i = 0; i < a.get_member_count(); ++i) out.push_back(a.get_member_uint32(i));
-  return out;
-}
 
 // The readvertised router's LSPs come back whole: their age, neighbours and routes.
 void Readvertise(TestPortDatabase& db, TestPortObject& router) {
@@ -59,12 +57,8 @@ void Readvertise(TestPortDatabase& db, TestPortObject& router) {
   auto child = [&db](uint32_t parent, auto&& fn) {
     auto it = db.children.find(parent);
     if (it == db.children.end()) return;
-    for (const auto& [handle, type] : it->second) {
-      auto typeIt = db.objects.find(type);
-      if (typeIt == db.objects.end()) continue;
-      auto obj = typeIt->second.find(handle);
-      if (obj != typeIt->second.end()) fn(obj->second);
-    }
+    for (const auto& [handle, type] : it->second)
+      if (TestPortObject* obj = Lookup(db, type, handle)) fn(*obj);
   };
   child(router.handle, [&](TestPortObject& lsp) {
     lsp.events.zeroAged = false;

@@ -69,6 +69,9 @@ class TestPortHub {
   std::map<qor::framework::Handle, TestPortState> ports_;
 };
 
+// The elements of an array of uint32 values (a list of handles).
+std::vector<uint32_t> U32List(const Tm_array& a);
+
 // The engine proper: applies one request to a database. Answers the reply
 // members (group 1) and whether the request was accepted; a refused request
 // leaves the database as it was.

@@ -218,12 +218,6 @@ void TestPortRecordPacker::Text(std::string_view text) {
   out_ = p + text.size();
 }
 
-void TestPortRecordPacker::Raw(const void* bytes, size_t n) {
-  uint8_t* p = Room(n);
-  std::memcpy(p, bytes, n);
-  out_ = p + n;
-}
-
 // Packs the elements of an array of simple values as the array's own walk
 // hands them over; gives up (false) at the first element of another kind.
 class SimpleElements : public Tm_visitor {
@@ -353,44 +347,33 @@ void TestPortRecordPacker::Run(const Tm_simple_run& run) {
 // Arrays are read through their interface only: some keep their elements
 // outside the library.
 void TestPortRecordPacker::ArrayElement(const Tm_array& a, int i, int type) {
-  if (tmv_is_simple(type)) {
-    uint8_t* p = Room(kMemberRoom);
-    *p++ = static_cast<uint8_t>(type);
-    switch (type) {
-      case TMV_INT8:
-        out_ = PutUnsigned(p, Zigzag(a.get_member_int8(i)));
-        return;
-      case TMV_UINT8:
-        out_ = PutUnsigned(p, a.get_member_uint8(i));
-        return;
-      case TMV_INT16:
-        out_ = PutUnsigned(p, Zigzag(a.get_member_int16(i)));
-        return;
-      case TMV_UINT16:
-        out_ = PutUnsigned(p, a.get_member_uint16(i));
-        return;
-      case TMV_INT32:
-        out_ = PutUnsigned(p, Zigzag(a.get_member_int32(i)));
-        return;
-      case TMV_UINT32:
-        out_ = PutUnsigned(p, a.get_member_uint32(i));
-        return;
-      case TMV_INT64:
-        out_ = PutUnsigned(p, Zigzag(a.get_member_int64(i)));
-        return;
-      case TMV_UINT64:
-        out_ = PutUnsigned(p, a.get_member_uint64(i));
-        return;
-      case TMV_DOUBLE: {
-        const double d = a.get_member_double(i);
-        std::memcpy(p, &d, sizeof d);
-        out_ = p + sizeof d;
-        return;
-      }
-      default:
-        out_ = PutUnsigned(p, a.get_member_bool(i) ? 1 : 0);
-        return;
+  switch (type) {
+    case TMV_INT8:
+      return (void)Element(type, Zigzag(a.get_member_int8(i)));
+    case TMV_UINT8:
+      return (void)Element(type, a.get_member_uint8(i));
+    case TMV_INT16:
+      return (void)Element(type, Zigzag(a.get_member_int16(i)));
+    case TMV_UINT16:
+      return (void)Element(type, a.get_member_uint16(i));
+    case TMV_INT32:
+      return (void)Element(type, Zigzag(a.get_member_int32(i)));
+    case TMV_UINT32:
+      return (void)Element(type, a.get_member_uint32(i));
+    case TMV_INT64:
+      return (void)Element(type, Zigzag(a.get_member_int64(i)));
+    case TMV_UINT64:
+      return (void)Element(type, a.get_member_uint64(i));
+    case TMV_DOUBLE: {
+      const double d = a.get_member_double(i);
+      uint64_t bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      return (void)Element(type, bits);
     }
+    case TMV_BOOL:
+      return (void)Element(type, a.get_member_bool(i) ? 1 : 0);
+    default:
+      break;
   }
   Byte(static_cast<uint8_t>(type));
   switch (type) {

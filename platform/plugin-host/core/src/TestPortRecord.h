@@ -65,21 +65,12 @@ class TestPortRecordPacker {
     *Room(1) = b;
     ++out_;
   }
-  void Unsigned(uint64_t v) {
-    uint8_t* p = Room(10);
-    while (v >= 0x80) {
-      *p++ = static_cast<uint8_t>(v | 0x80);
-      v >>= 7;
-    }
-    *p++ = static_cast<uint8_t>(v);
-    out_ = p;
-  }
+  void Unsigned(uint64_t v) { out_ = PutUnsigned(Room(10), v); }
   static uint64_t Zigzag(int64_t v) {
     return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
   }
   void Signed(int64_t v) { Unsigned(Zigzag(v)); }
   void Text(std::string_view text);
-  void Raw(const void* bytes, size_t n);
 
   static uint8_t* PutUnsigned(uint8_t* p, uint64_t v) {
     while (v >= 0x80) {
@@ -118,7 +109,6 @@ class TestPortRecordPacker {
         Other(*m.value, m.type);
     });
   }
-  void Double(double d) { Raw(&d, sizeof d); }
   void Other(const Tm_value& v, int type);
   void Array(const Tm_array& a);
   bool Element(int type, uint64_t v);  // an array's simple element

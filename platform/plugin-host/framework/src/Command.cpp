@@ -35,6 +35,13 @@ void CCommand::RegisterInputContainment(ClassId containerClass, RelationType lin
   Containments().push_back({containerClass, linked});
 }
 
+void CCommand::RegisterHostCommand(uint32_t id, const char* name, const char* displayName) {
+  HostClassBuilder(id, name, &GetMetaClassStatic(), nullptr, nullptr)
+      .Tag("displayName", displayName)
+      .Tag("canCreate", "false")
+      .Build();
+}
+
 void CCommand::ProcessInputHandleVec(ClassId cls, const std::vector<Handle>& handles, ScriptableVec& out) {
   std::unordered_set<const CScriptable*> seen(out.begin(), out.end());
   auto take = [&](CScriptable* f) {

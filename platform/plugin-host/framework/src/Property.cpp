@@ -146,9 +146,7 @@ void Property::Validate() const {
 }
 
 void Property::RefuseIfOwnerDeleted() const {
-  if (owner_ && owner_->IsDeleted())
-    throw CQorInvalidArgument("Cannot set " + GetName() + " of deleted " + owner_->GetMetaClass().GetName() +
-                              " " + owner_->GetName());
+  if (owner_) owner_->RefuseIfDeleted(id_);
 }
 
 void Property::NotifyOwner() {

@@ -58,10 +58,6 @@ void CScriptable::Attach(CMetaClass& cls) {
   handle_ = CHandleRegistry::Instance().Add(this);
 }
 
-namespace {
-const ApplyView* CurrentView() { return CObjectChangeTracker::Instance().GetView(); }
-}  // namespace
-
 void CScriptable::RefuseIfDeleted(PropId id) const {
   if (!IsDeleted()) return;
   const Property* p = store_.Find(id);
@@ -484,7 +480,7 @@ void CScriptable::GetObjects(ScriptableVec& out, ClassId cls, RelationType type)
 }
 
 void CScriptable::GetAddedObjects(ScriptableVec& out, ClassId cls, RelationType type) const {
-  const ApplyView* view = CurrentView();
+  const ApplyView* view = CObjectChangeTracker::view_;
   if (view && view->IsGone(this)) return;
   const bool all = fresh_ || (view && view->IsFresh(this));
   ForEachLinked(type, [&](CScriptable* o) {
@@ -494,7 +490,7 @@ void CScriptable::GetAddedObjects(ScriptableVec& out, ClassId cls, RelationType 
 }
 
 void CScriptable::GetRemovedObjects(ScriptableVec& out, ClassId cls, RelationType type) const {
-  const ApplyView* view = CurrentView();
+  const ApplyView* view = CObjectChangeTracker::view_;
   if (view && view->IsFresh(this)) return;
   if (changes_)
     for (const LinkChange& c : changes_->removed)

@@ -32,6 +32,9 @@ class CCommand : public CScriptable, public CRunnable {
   // Host libraries declare such containment, e.g. a port holds the devices
   // placed on it. Registering the same pair twice keeps one.
   static void RegisterInputContainment(ClassId containerClass, RelationType linked);
+  // A command class the host runs itself: known by its name, never created
+  // by a user.
+  static void RegisterHostCommand(uint32_t id, const char* name, const char* displayName);
 
  protected:
   CCommand() = default;
