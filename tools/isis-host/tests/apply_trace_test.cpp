@@ -29,7 +29,7 @@ TracedRun Host(const std::string& args, const std::string& scriptPath) {
 }
 
 std::string Script(const std::string& text) {
-  const std::string path = TempFile("isis_apply_", ".isis");
+  std::string path = TempFile("isis_apply_", ".isis");
   WriteFile(path, text);
   return path;
 }
