@@ -248,27 +248,95 @@ RecordIds IdsWithParents(uint32_t handle, const Tm_array& list) {
   return ids;
 }
 
-RecordIds IdsOf(uint32_t type, const Tm_struct& rec) {
+// A member read by name, many times over one request. The request's records
+// take their member names from the same constant tables, so once a name was
+// found in a table the next record's member is told by where its name is
+// (a pointer compare per member) instead of by its text. A member not found
+// so is read by the structure's own getter, which refuses (throws) alike.
+// Lives no longer than the request: the tables outlive its structures.
+class MemberName {
+ public:
+  explicit MemberName(std::string_view name) : name_(name) {}
+
+  const Tm_struct& Struct(const Tm_struct& s) {
+    if (const Tm_value* v = Value(s, TMV_STRUCT)) return static_cast<const Tm_struct&>(*v);
+    const Tm_struct& found = s.get_member_struct(name_);
+    Learn(s);
+    return found;
+  }
+  const Tm_array& Array(const Tm_struct& s) {
+    if (const Tm_value* v = Value(s, TMV_ARRAY)) return static_cast<const Tm_array&>(*v);
+    const Tm_array& found = s.get_member_array(name_);
+    Learn(s);
+    return found;
+  }
+  uint32_t U32(const Tm_struct& s) {
+    if (text_) {
+      const Tm_member_view* m = Seen(s);
+      if (m && m->type == TMV_UINT32) return static_cast<uint32_t>(m->bits);
+    }
+    const uint32_t v = s.get_member_uint32(name_);
+    Learn(s);
+    return v;
+  }
+
+ private:
+  // The member whose name is the text last learnt; null when none.
+  const Tm_member_view* Seen(const Tm_struct& s) {
+    found_ = false;
+    s.for_each_member([this](const Tm_member_view& m) {
+      if (m.name != text_) return;
+      view_ = m;
+      found_ = true;
+    });
+    return found_ ? &view_ : nullptr;
+  }
+  const Tm_value* Value(const Tm_struct& s, int type) {
+    if (!text_) return nullptr;
+    const Tm_member_view* m = Seen(s);
+    return m && m->type == type ? m->value : nullptr;
+  }
+  // Where s's table holds the name (a name of the structure's own is not
+  // kept: it goes with the structure).
+  void Learn(const Tm_struct& s) {
+    s.for_each_member([this](const Tm_member_view& m) {
+      if (m.name_size == Tm_member_view::kEndsAtNul && m.name_view() == name_) text_ = m.name;
+    });
+  }
+
+  std::string_view name_;
+  const char* text_ = nullptr;
+  Tm_member_view view_{};
+  bool found_ = false;
+};
+
+// The members IdsOf reads, per request.
+struct RecordIdNames {
+  MemberName routerInfo{"routerInfo"}, routerConfig{"RouterConfig"}, lspInfo{"lspInfo"},
+      neighborInfo{"neighborInfo"}, childConfig{"ChildObjectConfig"}, routeInfo{"routeInfo"},
+      isisRouteParams{"IsisRouteParams"}, routeParams{"RouteParams"}, blockId{"BlockId"},
+      parentIdList{"ParentIdList"};
+};
+
+RecordIds IdsOf(uint32_t type, const Tm_struct& rec, RecordIdNames& n) {
   switch (type) {
     case kTestPortRouterType: {
-      const Tm_struct& rc = rec.get_member_struct("routerInfo").get_member_struct("RouterConfig");
+      const Tm_struct& rc = n.routerConfig.Struct(n.routerInfo.Struct(rec));
       RecordIds ids;
-      ids.handle = rc.get_member_uint32("BlockId");
+      ids.handle = n.blockId.U32(rc);
       return ids;
     }
     case kTestPortLspType: {
-      const Tm_struct& c = rec.get_member_struct("lspInfo").get_member_struct("ChildObjectConfig");
-      return IdsWithParents(c.get_member_uint32("BlockId"), c.get_member_array("ParentIdList"));
+      const Tm_struct& c = n.childConfig.Struct(n.lspInfo.Struct(rec));
+      return IdsWithParents(n.blockId.U32(c), n.parentIdList.Array(c));
     }
     case kTestPortNeighborType: {
-      const Tm_struct& c = rec.get_member_struct("neighborInfo").get_member_struct("ChildObjectConfig");
-      return IdsWithParents(c.get_member_uint32("BlockId"), c.get_member_array("ParentIdList"));
+      const Tm_struct& c = n.childConfig.Struct(n.neighborInfo.Struct(rec));
+      return IdsWithParents(n.blockId.U32(c), n.parentIdList.Array(c));
     }
     default: {
-      const Tm_struct& rp = rec.get_member_struct("routeInfo")
-                                .get_member_struct("IsisRouteParams")
-                                .get_member_struct("RouteParams");
-      return IdsWithParents(rp.get_member_uint32("BlockId"), rp.get_member_array("ParentIdList"));
+      const Tm_struct& rp = n.routeParams.Struct(n.isisRouteParams.Struct(n.routeInfo.Struct(rec)));
+      return IdsWithParents(n.blockId.U32(rp), n.parentIdList.Array(rp));
     }
   }
 }
@@ -307,10 +375,11 @@ void ConfigureIsis(DbEditor& ed, TestPortRecordPacker& packer, const Message& re
     // Looked up per list: the lists before may have added the first ones.
     const TestPortObjects& routers = db.Of(kTestPortRouterType);
     const TestPortObjects& lsps = db.Of(kTestPortLspType);
+    RecordIdNames names;  // per list: a list's records share their tables
     if (isAdd) objs.reserve(objs.size() + static_cast<size_t>(recs.get_member_count()));
     for (int i = 0; i < recs.get_member_count(); ++i) {
       const Tm_struct& rec = recs.get_member_struct(i);
-      RecordIds ids = IdsOf(type, rec);
+      RecordIds ids = IdsOf(type, rec, names);
       auto it = objs.find(ids.handle);
       if (isAdd && it != objs.end()) throw Refusal{"adding existing " + std::to_string(ids.handle)};
       if (!isAdd && it == objs.end()) throw Refusal{"modifying unknown " + std::to_string(ids.handle)};
