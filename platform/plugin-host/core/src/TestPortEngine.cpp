@@ -71,12 +71,12 @@ class DbEditor {
 
   void PutInterface(TestPortInterface iface) {
     auto it = db_.interfaces.find(iface.handle);
-    Undo u{Undo::INTERFACE, 0, iface.handle, nullptr, nullptr};
+    Undo u{Undo::INTERFACE, 0, iface.handle, Undo::kNone};
     if (it != db_.interfaces.end()) {
       db_.interfaceByBll.erase(it->second.bllHandle);
-      u.oldInterface = std::make_unique<TestPortInterface>(std::move(it->second));
+      u.old = Keep(std::move(it->second));
     }
-    undo_.push_back(std::move(u));
+    undo_.push_back(u);
     db_.interfaceByBll[iface.bllHandle] = iface.handle;
     const uint32_t handle = iface.handle;
     db_.interfaces[handle] = std::move(iface);
@@ -85,24 +85,25 @@ class DbEditor {
     auto it = db_.interfaces.find(handle);
     if (it == db_.interfaces.end()) return false;
     db_.interfaceByBll.erase(it->second.bllHandle);
-    undo_.push_back(
-        {Undo::INTERFACE, 0, handle, nullptr, std::make_unique<TestPortInterface>(std::move(it->second))});
+    undo_.push_back({Undo::INTERFACE, 0, handle, Keep(std::move(it->second))});
     db_.interfaces.erase(it);
     return true;
   }
-  // Adds the object, or replaces the one of its handle (same parents); `it`
-  // is where objs holds that handle (end() for none), as the caller found it.
-  void PutObject(uint32_t type, TestPortObjects& objs, TestPortObjects::iterator it, TestPortObject obj) {
-    Undo u{Undo::OBJECT, type, obj.handle, nullptr, nullptr};
-    if (it != objs.end()) {
-      obj.events = it->second.events;  // a modification does not undo what events did
-      u.oldObject = std::make_unique<TestPortObject>(std::move(it->second));
-      it->second = std::move(obj);
-    } else {
-      Index(type, obj);
-      objs.emplace(obj.handle, std::move(obj));
-    }
-    undo_.push_back(std::move(u));
+  // Adds an object of a handle objs does not hold (one lookup); false, and
+  // nothing changed, when it holds one.
+  bool AddObject(uint32_t type, TestPortObjects& objs, TestPortObject obj) {
+    const uint32_t handle = obj.handle;
+    auto [it, added] = objs.try_emplace(handle, std::move(obj));
+    if (!added) return false;
+    Index(type, it->second);
+    undo_.push_back({Undo::OBJECT, type, handle, Undo::kNone});
+    return true;
+  }
+  // Replaces the object at `it` (same handle and parents).
+  void ReplaceObject(uint32_t type, TestPortObjects::iterator it, TestPortObject obj) {
+    obj.events = it->second.events;  // a modification does not undo what events did
+    undo_.push_back({Undo::OBJECT, type, obj.handle, Keep(std::move(it->second))});
+    it->second = std::move(obj);
   }
   // The object and everything configured under it.
   void EraseObject(uint32_t type, uint32_t handle) {
@@ -115,52 +116,66 @@ class DbEditor {
     auto it = objs.find(handle);
     if (it == objs.end()) return;
     Unindex(it->second);
-    undo_.push_back(
-        {Undo::OBJECT, type, handle, std::make_unique<TestPortObject>(std::move(it->second)), nullptr});
+    undo_.push_back({Undo::OBJECT, type, handle, Keep(std::move(it->second))});
     objs.erase(it);
   }
   void Rollback() {
     for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+      const bool hadOld = it->old != Undo::kNone;
       if (it->kind == Undo::INTERFACE) {
         auto cur = db_.interfaces.find(it->handle);
         if (cur != db_.interfaces.end()) {
           db_.interfaceByBll.erase(cur->second.bllHandle);
           db_.interfaces.erase(cur);
         }
-        if (it->oldInterface) {
-          db_.interfaceByBll[it->oldInterface->bllHandle] = it->handle;
-          db_.interfaces[it->handle] = std::move(*it->oldInterface);
+        if (hadOld) {
+          TestPortInterface& old = oldInterfaces_[it->old];
+          db_.interfaceByBll[old.bllHandle] = it->handle;
+          db_.interfaces[it->handle] = std::move(old);
         }
       } else {
         TestPortObjects& objs = Objects(it->type);
         auto cur = objs.find(it->handle);
         // A replaced object keeps its place under its parent (same parents).
-        if (it->oldObject && cur != objs.end()) {
-          cur->second = std::move(*it->oldObject);
+        if (hadOld && cur != objs.end()) {
+          cur->second = std::move(oldObjects_[it->old]);
           continue;
         }
         if (cur != objs.end()) {
           Unindex(cur->second);
           objs.erase(cur);
         }
-        if (it->oldObject) {
-          Index(it->type, *it->oldObject);
-          objs.emplace(it->handle, std::move(*it->oldObject));
+        if (hadOld) {
+          TestPortObject& old = oldObjects_[it->old];
+          Index(it->type, old);
+          objs.emplace(it->handle, std::move(old));
         }
       }
     }
     undo_.clear();
+    oldObjects_.clear();
+    oldInterfaces_.clear();
   }
 
  private:
+  // A change as the journal keeps it: what was there before is kept aside
+  // (old), so an addition, the change a request makes most, costs 16 bytes.
   struct Undo {
     enum Kind : uint8_t { OBJECT, INTERFACE };
+    static constexpr uint32_t kNone = UINT32_MAX;  // there was none
     Kind kind;
     uint32_t type;
     uint32_t handle;
-    std::unique_ptr<TestPortObject> oldObject;        // null: there was none
-    std::unique_ptr<TestPortInterface> oldInterface;  // null: there was none
+    uint32_t old;  // in oldObjects_ or oldInterfaces_ by kind
   };
+  uint32_t Keep(TestPortObject&& obj) {
+    oldObjects_.push_back(std::move(obj));
+    return static_cast<uint32_t>(oldObjects_.size() - 1);
+  }
+  uint32_t Keep(TestPortInterface&& iface) {
+    oldInterfaces_.push_back(std::move(iface));
+    return static_cast<uint32_t>(oldInterfaces_.size() - 1);
+  }
   void Index(uint32_t type, const TestPortObject& obj) {
     if (!obj.parents.empty()) db_.children[obj.parents.back()].push_back({obj.handle, type});
   }
@@ -178,6 +193,8 @@ class DbEditor {
   }
   TestPortDatabase& db_;
   std::vector<Undo> undo_;
+  std::vector<TestPortObject> oldObjects_;
+  std::vector<TestPortInterface> oldInterfaces_;
 };
 
 void ConfigInterfaces(TestPortState& st, DbEditor& ed, TestPortRecordPacker& packer, const Message& req,
@@ -380,13 +397,17 @@ void ConfigureIsis(DbEditor& ed, TestPortRecordPacker& packer, const Message& re
     for (int i = 0; i < recs.get_member_count(); ++i) {
       const Tm_struct& rec = recs.get_member_struct(i);
       RecordIds ids = IdsOf(type, rec, names);
+      if (isAdd) {
+        CheckParents(routers, lsps, type, ids);
+        if (!ed.AddObject(type, objs, {ids.handle, ids.parents, packer.Pack(rec), {}}))
+          throw Refusal{"adding existing " + std::to_string(ids.handle)};
+        continue;
+      }
       auto it = objs.find(ids.handle);
-      if (isAdd && it != objs.end()) throw Refusal{"adding existing " + std::to_string(ids.handle)};
-      if (!isAdd && it == objs.end()) throw Refusal{"modifying unknown " + std::to_string(ids.handle)};
-      if (!isAdd && (ids.parentCount > 2 || it->second.parents != ids.parents))
-        throw Refusal{"modifying under other parents"};
+      if (it == objs.end()) throw Refusal{"modifying unknown " + std::to_string(ids.handle)};
+      if (ids.parentCount > 2 || it->second.parents != ids.parents) throw Refusal{"modifying under other parents"};
       CheckParents(routers, lsps, type, ids);
-      ed.PutObject(type, objs, it, {ids.handle, ids.parents, packer.Pack(rec), {}});
+      ed.ReplaceObject(type, it, {ids.handle, ids.parents, packer.Pack(rec), {}});
     }
   }
 }
