@@ -176,11 +176,20 @@ class DbEditor {
     oldInterfaces_.push_back(std::move(iface));
     return static_cast<uint32_t>(oldInterfaces_.size() - 1);
   }
+  // Children come one parent after the other: the last parent's list is kept
+  // at hand (the map's elements stay where they are until erased).
   void Index(uint32_t type, const TestPortObject& obj) {
-    if (!obj.parents.empty()) db_.children[obj.parents.back()].push_back({obj.handle, type});
+    if (obj.parents.empty()) return;
+    const uint32_t parent = obj.parents.back();
+    if (!lastKids_ || lastParent_ != parent) {
+      lastKids_ = &db_.children[parent];
+      lastParent_ = parent;
+    }
+    lastKids_->push_back({obj.handle, type});
   }
   void Unindex(const TestPortObject& obj) {
     if (obj.parents.empty()) return;
+    lastKids_ = nullptr;
     auto it = db_.children.find(obj.parents.back());
     if (it == db_.children.end()) return;
     std::vector<TestPortChild>& kids = it->second;
@@ -195,6 +204,8 @@ class DbEditor {
   std::vector<Undo> undo_;
   std::vector<TestPortObject> oldObjects_;
   std::vector<TestPortInterface> oldInterfaces_;
+  std::vector<TestPortChild>* lastKids_ = nullptr;  // the children of lastParent_
+  uint32_t lastParent_ = 0;
 };
 
 void ConfigInterfaces(TestPortState& st, DbEditor& ed, TestPortRecordPacker& packer, const Message& req,
@@ -359,19 +370,41 @@ RecordIds IdsOf(uint32_t type, const Tm_struct& rec, RecordIdNames& n) {
 }
 
 // The parents an object of the type must name: its router, then its LSP
-// (routers and lsps: the port's objects of those types).
-void CheckParents(const TestPortObjects& routers, const TestPortObjects& lsps, uint32_t type,
-                  const RecordIds& ids) {
-  if (type == kTestPortRouterType) return;
-  size_t want = type == kTestPortLspType ? 1 : 2;
-  if (ids.parentCount != want) throw Refusal{"wrong parent list of " + std::to_string(ids.handle)};
-  if (!routers.count(ids.parents[0])) throw Refusal{"no parent router"};
-  if (want == 2) {
-    auto lsp = lsps.find(ids.parents[1]);
-    if (lsp == lsps.end() || lsp->second.parents != TestPortParents{ids.parents[0]})
-      throw Refusal{"no parent LSP"};
+// (routers and lsps: the port's objects of those types). A list's records
+// come grouped under their parents, so the parents last found are not looked
+// up again: while a request is taken, objects are only added, or replaced
+// under the same parents, so what was found stays found.
+class ParentCheck {
+ public:
+  ParentCheck(const TestPortObjects& routers, const TestPortObjects& lsps) : routers_(routers), lsps_(lsps) {}
+
+  void operator()(uint32_t type, const RecordIds& ids) {
+    if (type == kTestPortRouterType) return;
+    const size_t want = type == kTestPortLspType ? 1 : 2;
+    if (ids.parentCount != want) throw Refusal{"wrong parent list of " + std::to_string(ids.handle)};
+    const uint32_t router = ids.parents[0];
+    if (!router_ || *router_ != router) {
+      if (!routers_.count(router)) throw Refusal{"no parent router"};
+      router_ = router;
+    }
+    if (want == 1) return;
+    const Pair lsp{router, ids.parents[1]};
+    if (lsp_ && lsp_->router == lsp.router && lsp_->lsp == lsp.lsp) return;
+    auto it = lsps_.find(lsp.lsp);
+    if (it == lsps_.end() || it->second.parents != TestPortParents{router}) throw Refusal{"no parent LSP"};
+    lsp_ = lsp;
   }
-}
+
+ private:
+  struct Pair {
+    uint32_t router;
+    uint32_t lsp;
+  };
+  const TestPortObjects& routers_;
+  const TestPortObjects& lsps_;
+  std::optional<uint32_t> router_;  // found last
+  std::optional<Pair> lsp_;         // found last, under its router
+};
 
 void ConfigureIsis(DbEditor& ed, TestPortRecordPacker& packer, const Message& req) {
   const TestPortDatabase& db = ed.db();
@@ -393,12 +426,13 @@ void ConfigureIsis(DbEditor& ed, TestPortRecordPacker& packer, const Message& re
     const TestPortObjects& routers = db.Of(kTestPortRouterType);
     const TestPortObjects& lsps = db.Of(kTestPortLspType);
     RecordIdNames names;  // per list: a list's records share their tables
+    ParentCheck checkParents(routers, lsps);
     if (isAdd) objs.reserve(objs.size() + static_cast<size_t>(recs.get_member_count()));
     for (int i = 0; i < recs.get_member_count(); ++i) {
       const Tm_struct& rec = recs.get_member_struct(i);
       RecordIds ids = IdsOf(type, rec, names);
       if (isAdd) {
-        CheckParents(routers, lsps, type, ids);
+        checkParents(type, ids);
         if (!ed.AddObject(type, objs, {ids.handle, ids.parents, packer.Pack(rec), {}}))
           throw Refusal{"adding existing " + std::to_string(ids.handle)};
         continue;
@@ -406,7 +440,7 @@ void ConfigureIsis(DbEditor& ed, TestPortRecordPacker& packer, const Message& re
       auto it = objs.find(ids.handle);
       if (it == objs.end()) throw Refusal{"modifying unknown " + std::to_string(ids.handle)};
       if (ids.parentCount > 2 || it->second.parents != ids.parents) throw Refusal{"modifying under other parents"};
-      CheckParents(routers, lsps, type, ids);
+      checkParents(type, ids);
       ed.ReplaceObject(type, it, {ids.handle, ids.parents, packer.Pack(rec), {}});
     }
   }
