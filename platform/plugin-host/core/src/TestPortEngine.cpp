@@ -276,97 +276,71 @@ RecordIds IdsWithParents(uint32_t handle, const Tm_array& list) {
   return ids;
 }
 
-// A member read by name, many times over one request. The request's records
-// take their member names from the same constant tables, so once a name was
-// found in a table the next record's member is told by where its name is
-// (a pointer compare per member) instead of by its text. A member not found
-// so is read by the structure's own getter, which refuses (throws) alike.
-// Lives no longer than the request: the tables outlive its structures.
-class MemberName {
- public:
-  explicit MemberName(std::string_view name) : name_(name) {}
-
-  const Tm_struct& Struct(const Tm_struct& s) {
-    if (const Tm_value* v = Value(s, TMV_STRUCT)) return static_cast<const Tm_struct&>(*v);
-    const Tm_struct& found = s.get_member_struct(name_);
-    Learn(s);
-    return found;
-  }
-  const Tm_array& Array(const Tm_struct& s) {
-    if (const Tm_value* v = Value(s, TMV_ARRAY)) return static_cast<const Tm_array&>(*v);
-    const Tm_array& found = s.get_member_array(name_);
-    Learn(s);
-    return found;
-  }
-  uint32_t U32(const Tm_struct& s) {
-    if (text_) {
-      const Tm_member_view* m = Seen(s);
-      if (m && m->type == TMV_UINT32) return static_cast<uint32_t>(m->bits);
-    }
-    const uint32_t v = s.get_member_uint32(name_);
-    Learn(s);
-    return v;
-  }
-
- private:
-  // The member whose name is the text last learnt; null when none.
-  const Tm_member_view* Seen(const Tm_struct& s) {
-    found_ = false;
-    s.for_each_member([this](const Tm_member_view& m) {
-      if (m.name != text_) return;
-      view_ = m;
-      found_ = true;
-    });
-    return found_ ? &view_ : nullptr;
-  }
-  const Tm_value* Value(const Tm_struct& s, int type) {
-    if (!text_) return nullptr;
-    const Tm_member_view* m = Seen(s);
-    return m && m->type == type ? m->value : nullptr;
-  }
-  // Where s's table holds the name (a name of the structure's own is not
-  // kept: it goes with the structure).
-  void Learn(const Tm_struct& s) {
-    s.for_each_member([this](const Tm_member_view& m) {
-      if (m.name_size == Tm_member_view::kEndsAtNul && m.name_view() == name_) text_ = m.name;
-    });
-  }
-
-  std::string_view name_;
-  const char* text_ = nullptr;
-  Tm_member_view view_{};
-  bool found_ = false;
-};
-
-// The members IdsOf reads, per request.
-struct RecordIdNames {
-  MemberName routerInfo{"routerInfo"}, routerConfig{"RouterConfig"}, lspInfo{"lspInfo"},
-      neighborInfo{"neighborInfo"}, childConfig{"ChildObjectConfig"}, routeInfo{"routeInfo"},
-      isisRouteParams{"IsisRouteParams"}, routeParams{"RouteParams"}, blockId{"BlockId"},
-      parentIdList{"ParentIdList"};
-};
-
-RecordIds IdsOf(uint32_t type, const Tm_struct& rec, RecordIdNames& n) {
+// Read by name, for a record whose members the packer did not find.
+RecordIds IdsOf(uint32_t type, const Tm_struct& rec) {
   switch (type) {
     case kTestPortRouterType: {
-      const Tm_struct& rc = n.routerConfig.Struct(n.routerInfo.Struct(rec));
+      const Tm_struct& rc = rec.get_member_struct("routerInfo").get_member_struct("RouterConfig");
       RecordIds ids;
-      ids.handle = n.blockId.U32(rc);
+      ids.handle = rc.get_member_uint32("BlockId");
       return ids;
     }
     case kTestPortLspType: {
-      const Tm_struct& c = n.childConfig.Struct(n.lspInfo.Struct(rec));
-      return IdsWithParents(n.blockId.U32(c), n.parentIdList.Array(c));
+      const Tm_struct& c = rec.get_member_struct("lspInfo").get_member_struct("ChildObjectConfig");
+      return IdsWithParents(c.get_member_uint32("BlockId"), c.get_member_array("ParentIdList"));
     }
     case kTestPortNeighborType: {
-      const Tm_struct& c = n.childConfig.Struct(n.neighborInfo.Struct(rec));
-      return IdsWithParents(n.blockId.U32(c), n.parentIdList.Array(c));
+      const Tm_struct& c = rec.get_member_struct("neighborInfo").get_member_struct("ChildObjectConfig");
+      return IdsWithParents(c.get_member_uint32("BlockId"), c.get_member_array("ParentIdList"));
     }
     default: {
-      const Tm_struct& rp = n.routeParams.Struct(n.isisRouteParams.Struct(n.routeInfo.Struct(rec)));
-      return IdsWithParents(n.blockId.U32(rp), n.parentIdList.Array(rp));
+      const Tm_struct& rp = rec.get_member_struct("routeInfo")
+                                .get_member_struct("IsisRouteParams")
+                                .get_member_struct("RouteParams");
+      return IdsWithParents(rp.get_member_uint32("BlockId"), rp.get_member_array("ParentIdList"));
     }
   }
+}
+
+// The same members, for the packer to find while it packs the record.
+TestPortRecordPacker::Watch WatchFor(uint32_t type) {
+  using P = TestPortRecordPacker;
+  TestPortRecordPacker::Watch w;
+  const auto path = [&w](std::initializer_list<const char*> names) {
+    for (const char* n : names) w.path[w.depth++] = P::NameNumber(n);
+  };
+  switch (type) {
+    case kTestPortRouterType:
+      path({"routerInfo", "RouterConfig"});
+      break;
+    case kTestPortLspType:
+      path({"lspInfo", "ChildObjectConfig"});
+      break;
+    case kTestPortNeighborType:
+      path({"neighborInfo", "ChildObjectConfig"});
+      break;
+    default:
+      path({"routeInfo", "IsisRouteParams", "RouteParams"});
+      break;
+  }
+  w.names[w.count++] = P::NameNumber("BlockId");
+  if (type != kTestPortRouterType) w.names[w.count++] = P::NameNumber("ParentIdList");
+  return w;
+}
+
+// The ids the packer found; else (a member missing or of another type) read
+// by name, which refuses the record alike.
+RecordIds IdsOf(uint32_t type, const Tm_struct& rec, const TestPortRecordPacker::Watch& w) {
+  const bool handle = w.met[0] && w.found[0].type == TMV_UINT32;
+  if (type == kTestPortRouterType && handle) {
+    RecordIds ids;
+    ids.handle = static_cast<uint32_t>(w.found[0].bits);
+    return ids;
+  }
+  if (handle && w.met[1] && w.found[1].type == TMV_ARRAY)
+    return IdsWithParents(static_cast<uint32_t>(w.found[0].bits),
+                          static_cast<const Tm_array&>(*w.found[1].value));
+  return IdsOf(type, rec);
 }
 
 // The parents an object of the type must name: its router, then its LSP
@@ -383,27 +357,30 @@ class ParentCheck {
     const size_t want = type == kTestPortLspType ? 1 : 2;
     if (ids.parentCount != want) throw Refusal{"wrong parent list of " + std::to_string(ids.handle)};
     const uint32_t router = ids.parents[0];
-    if (!router_ || *router_ != router) {
+    if (!haveRouter_ || router_ != router) {
       if (!routers_.count(router)) throw Refusal{"no parent router"};
       router_ = router;
+      haveRouter_ = true;
     }
     if (want == 1) return;
-    const Pair lsp{router, ids.parents[1]};
-    if (lsp_ && lsp_->router == lsp.router && lsp_->lsp == lsp.lsp) return;
-    auto it = lsps_.find(lsp.lsp);
+    const uint32_t lsp = ids.parents[1];
+    if (haveLsp_ && lspRouter_ == router && lsp_ == lsp) return;
+    auto it = lsps_.find(lsp);
     if (it == lsps_.end() || it->second.parents != TestPortParents{router}) throw Refusal{"no parent LSP"};
+    lspRouter_ = router;
     lsp_ = lsp;
+    haveLsp_ = true;
   }
 
  private:
-  struct Pair {
-    uint32_t router;
-    uint32_t lsp;
-  };
   const TestPortObjects& routers_;
   const TestPortObjects& lsps_;
-  std::optional<uint32_t> router_;  // found last
-  std::optional<Pair> lsp_;         // found last, under its router
+  // Found last: a router, and an LSP under its router.
+  bool haveRouter_ = false;
+  bool haveLsp_ = false;
+  uint32_t router_ = 0;
+  uint32_t lspRouter_ = 0;
+  uint32_t lsp_ = 0;
 };
 
 void ConfigureIsis(DbEditor& ed, TestPortRecordPacker& packer, const Message& req) {
@@ -425,23 +402,25 @@ void ConfigureIsis(DbEditor& ed, TestPortRecordPacker& packer, const Message& re
     // Looked up per list: the lists before may have added the first ones.
     const TestPortObjects& routers = db.Of(kTestPortRouterType);
     const TestPortObjects& lsps = db.Of(kTestPortLspType);
-    RecordIdNames names;  // per list: a list's records share their tables
     ParentCheck checkParents(routers, lsps);
+    TestPortRecordPacker::Watch watch = WatchFor(type);
     if (isAdd) objs.reserve(objs.size() + static_cast<size_t>(recs.get_member_count()));
     for (int i = 0; i < recs.get_member_count(); ++i) {
       const Tm_struct& rec = recs.get_member_struct(i);
-      RecordIds ids = IdsOf(type, rec, names);
+      TestPortRecord record = packer.Pack(rec, &watch);
+      RecordIds ids = IdsOf(type, rec, watch);
       if (isAdd) {
         checkParents(type, ids);
-        if (!ed.AddObject(type, objs, {ids.handle, ids.parents, packer.Pack(rec), {}}))
+        if (!ed.AddObject(type, objs, {ids.handle, ids.parents, std::move(record), {}}))
           throw Refusal{"adding existing " + std::to_string(ids.handle)};
         continue;
       }
       auto it = objs.find(ids.handle);
       if (it == objs.end()) throw Refusal{"modifying unknown " + std::to_string(ids.handle)};
-      if (ids.parentCount > 2 || it->second.parents != ids.parents) throw Refusal{"modifying under other parents"};
+      if (ids.parentCount > 2 || it->second.parents != ids.parents)
+        throw Refusal{"modifying under other parents"};
       checkParents(type, ids);
-      ed.ReplaceObject(type, it, {ids.handle, ids.parents, packer.Pack(rec), {}});
+      ed.ReplaceObject(type, it, {ids.handle, ids.parents, std::move(record), {}});
     }
   }
 }

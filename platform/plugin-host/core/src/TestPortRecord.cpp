@@ -199,10 +199,17 @@ void TestPortRecordPacker::Grow(size_t n) {
   end_ = buffer_.data() + buffer_.size();
 }
 
-TestPortRecord TestPortRecordPacker::Pack(const Tm_struct& s) {
+TestPortRecord TestPortRecordPacker::Pack(const Tm_struct& s, Watch* watch) {
   out_ = buffer_.data();
   end_ = out_ + buffer_.size();
-  Struct(s);
+  watch_ = watch;
+  if (watch) {
+    watch->met[0] = watch->met[1] = false;
+    Struct(s, 0);
+  } else {
+    Struct(s);
+  }
+  watch_ = nullptr;
   TestPortRecord r;
   const size_t size = static_cast<size_t>(out_ - buffer_.data());
   r.size_ = static_cast<uint32_t>(size);

@@ -11,6 +11,7 @@
 //   messages   request name, message type, group count, then per group its
 //              number and its structure
 // A record is a packed structure without the leading type byte.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -25,7 +26,22 @@ namespace qor::core {
 class TestPortRecordPacker {
  public:
   TestPortRecordPacker();
-  TestPortRecord Pack(const Tm_struct& s);
+
+  // Members a caller reads from a record it packs, found on the way instead
+  // of by a search of their own: up to two members of the structure at the
+  // end of a path of structures from the record. Names are their numbers
+  // (NameNumber); a member not found keeps met false.
+  struct Watch {
+    uint32_t path[3] = {};
+    size_t depth = 0;  // structures on the path
+    uint32_t names[2] = {};
+    size_t count = 0;  // members wanted there
+    Tm_member_view found[2] = {};
+    bool met[2] = {};
+  };
+  static uint32_t NameNumber(std::string_view name) { return PoolId(name); }
+
+  TestPortRecord Pack(const Tm_struct& s, Watch* watch = nullptr);
 
  private:
   friend class SimpleElements;
@@ -93,21 +109,34 @@ class TestPortRecordPacker {
   // Room for a member's name number, its value type and a simple value.
   static constexpr size_t kMemberRoom = 5 + 1 + 10;
 
-  void Struct(const Tm_struct& s) {
+  // level: how much of the watch's path leads to this structure (kOff: it
+  // is off the path).
+  static constexpr size_t kOff = SIZE_MAX;
+  void Struct(const Tm_struct& s, size_t level = kOff) {
     Unsigned(static_cast<uint64_t>(s.get_member_count()));
-    s.for_each_member([this](const Tm_member_view& m) {
-      uint8_t* p = PutUnsigned(Room(kMemberRoom), NameId(m));
+    s.for_each_member([this, level](const Tm_member_view& m) {
+      const uint32_t id = NameId(m);
+      uint8_t* p = PutUnsigned(Room(kMemberRoom), id);
       *p++ = static_cast<uint8_t>(m.type);
+      if (level != kOff && level == watch_->depth) Watched(id, m);
       if (!m.value) {
         out_ = PutSimple(p, m.type, m.bits);
         return;
       }
       out_ = p;
       if (m.type == TMV_STRUCT)
-        Struct(static_cast<const Tm_struct&>(*m.value));
+        Struct(static_cast<const Tm_struct&>(*m.value),
+               level != kOff && level < watch_->depth && id == watch_->path[level] ? level + 1 : kOff);
       else
         Other(*m.value, m.type);
     });
+  }
+  void Watched(uint32_t id, const Tm_member_view& m) {
+    for (size_t k = 0; k < watch_->count; ++k) {
+      if (id != watch_->names[k]) continue;
+      watch_->found[k] = m;
+      watch_->met[k] = true;
+    }
   }
   void Other(const Tm_value& v, int type);
   void Array(const Tm_array& a);
@@ -117,6 +146,7 @@ class TestPortRecordPacker {
   void Message(const ::Message& m);
 
   std::vector<uint8_t> buffer_;
+  Watch* watch_ = nullptr;  // of the record being packed
   uint8_t* out_ = nullptr;  // next byte to write in buffer_
   uint8_t* end_ = nullptr;
   std::vector<CachedName> names_;

@@ -3,6 +3,7 @@
 // against the project.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -177,6 +178,28 @@ Message Configure(const IsisLists& l, bool isAdd) {
   m.add_member_and_own(TMG_DEFAULT, "lspV6Routes", new Tm_array);
   m.add_member(TMG_DEFAULT, "isAdd", isAdd);
   return m;
+}
+
+// A request adding one record, as given, to one of the lists.
+Message AddingRecord(const std::string& list, Tm_struct* rec) {
+  Message m = Request("ngc_1.ConfigureIsisObjects");
+  for (const char* name : {"routers", "lsps", "lspNeighbors", "lspV4Routes", "lspV6Routes"}) {
+    auto* a = new Tm_array;
+    if (list == name) a->add_member_and_own(rec);
+    m.add_member_and_own(TMG_DEFAULT, name, a);
+  }
+  m.add_member(TMG_DEFAULT, "isAdd", true);
+  return m;
+}
+
+// A structure holding `inner` under each name of the path, outermost first.
+Tm_struct* Under(std::initializer_list<const char*> path, Tm_struct* inner) {
+  for (auto it = std::rbegin(path); it != std::rend(path); ++it) {
+    auto* outer = new Tm_struct;
+    outer->add_member_and_own(*it, inner);
+    inner = outer;
+  }
+  return inner;
 }
 
 struct Deletion {
@@ -392,6 +415,26 @@ TEST_F(TestPorts, ContradictionsAreRefusedAndChangeNothing) {
       {"deleting an unknown interface", DeleteInterfaces({1, 2})},
       {"an unknown request", Request("ngc_1.NoSuchRequest")},
       {"a request missing its members", Request("ngc_1.ConfigureIsisObjects")},
+      {"a router without its configuration", AddingRecord("routers", Under({"routerInfo"}, new Tm_struct))},
+      {"an LSP whose handle is of another type",
+       [] {
+         auto* c = new Tm_struct;
+         c->add_member("BlockId", uint16_t(300));
+         c->add_member_and_own("ParentIdList", U32s({100}));
+         return AddingRecord("lsps", Under({"lspInfo", "ChildObjectConfig"}, c));
+       }()},
+      {"a neighbour without its parent list",
+       [] {
+         auto* c = new Tm_struct;
+         c->add_member("BlockId", uint32_t(301));
+         return AddingRecord("lspNeighbors", Under({"neighborInfo", "ChildObjectConfig"}, c));
+       }()},
+      {"a route block whose parameters are not a structure",
+       [] {
+         auto* irp = new Tm_struct;
+         irp->add_member("RouteParams", uint32_t(302));
+         return AddingRecord("lspV4Routes", Under({"routeInfo"}, irp));
+       }()},
   };
   for (const Contradiction& c : cases) {
     EXPECT_EQ(Sync(c.request), "Failure") << c.what;
