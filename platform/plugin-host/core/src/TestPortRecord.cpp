@@ -205,7 +205,7 @@ TestPortRecord TestPortRecordPacker::Pack(const Tm_struct& s, Watch* watch) {
   watch_ = watch;
   if (watch) {
     watch->met[0] = watch->met[1] = false;
-    Struct(s, 0);
+    StructOnPath(s, 0);
   } else {
     Struct(s);
   }

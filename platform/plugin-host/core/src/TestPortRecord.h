@@ -32,7 +32,8 @@ class TestPortRecordPacker {
   // end of a path of structures from the record. Names are their numbers
   // (NameNumber); a member not found keeps met false.
   struct Watch {
-    uint32_t path[3] = {};
+    static constexpr size_t kLongestPath = 3;
+    uint32_t path[kLongestPath] = {};
     size_t depth = 0;  // structures on the path
     uint32_t names[2] = {};
     size_t count = 0;  // members wanted there
@@ -109,26 +110,42 @@ class TestPortRecordPacker {
   // Room for a member's name number, its value type and a simple value.
   static constexpr size_t kMemberRoom = 5 + 1 + 10;
 
-  // level: how much of the watch's path leads to this structure (kOff: it
-  // is off the path).
-  static constexpr size_t kOff = SIZE_MAX;
-  void Struct(const Tm_struct& s, size_t level = kOff) {
+  void Struct(const Tm_struct& s) {
     Unsigned(static_cast<uint64_t>(s.get_member_count()));
-    s.for_each_member([this, level](const Tm_member_view& m) {
-      const uint32_t id = NameId(m);
-      uint8_t* p = PutUnsigned(Room(kMemberRoom), id);
+    s.for_each_member([this](const Tm_member_view& m) {
+      uint8_t* p = PutUnsigned(Room(kMemberRoom), NameId(m));
       *p++ = static_cast<uint8_t>(m.type);
-      if (level != kOff && level == watch_->depth) Watched(id, m);
       if (!m.value) {
         out_ = PutSimple(p, m.type, m.bits);
         return;
       }
       out_ = p;
       if (m.type == TMV_STRUCT)
-        Struct(static_cast<const Tm_struct&>(*m.value),
-               level != kOff && level < watch_->depth && id == watch_->path[level] ? level + 1 : kOff);
+        Struct(static_cast<const Tm_struct&>(*m.value));
       else
         Other(*m.value, m.type);
+    });
+  }
+  // A structure on the watch's path, `level` structures down it: the same
+  // bytes as Struct, and the watched members noted on the way.
+  void StructOnPath(const Tm_struct& s, size_t level) {
+    Unsigned(static_cast<uint64_t>(s.get_member_count()));
+    s.for_each_member([this, level](const Tm_member_view& m) {
+      const uint32_t id = NameId(m);
+      uint8_t* p = PutUnsigned(Room(kMemberRoom), id);
+      *p++ = static_cast<uint8_t>(m.type);
+      if (level == watch_->depth) Watched(id, m);
+      if (!m.value) {
+        out_ = PutSimple(p, m.type, m.bits);
+        return;
+      }
+      out_ = p;
+      if (m.type != TMV_STRUCT)
+        Other(*m.value, m.type);
+      else if (level < watch_->depth && level < Watch::kLongestPath && id == watch_->path[level])
+        StructOnPath(static_cast<const Tm_struct&>(*m.value), level + 1);
+      else
+        Struct(static_cast<const Tm_struct&>(*m.value));
     });
   }
   void Watched(uint32_t id, const Tm_member_view& m) {
