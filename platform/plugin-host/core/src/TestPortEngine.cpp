@@ -270,6 +270,15 @@ struct RecordIds {
 RecordIds IdsWithParents(uint32_t handle, const Tm_array& list) {
   RecordIds ids;
   ids.handle = handle;
+  // A list kept as a run of handles is read in one go.
+  Tm_simple_run run;
+  if (list.get_simple_run(run) && run.type == TMV_UINT32) {
+    ids.parentCount = static_cast<size_t>(run.count);
+    const auto* parents = static_cast<const uint32_t*>(run.data);
+    if (ids.parentCount <= 2)
+      for (size_t i = 0; i < ids.parentCount; ++i) ids.parents.push_back(parents[i]);
+    return ids;
+  }
   ids.parentCount = static_cast<size_t>(list.get_member_count());
   if (ids.parentCount <= 2)
     for (int i = 0; i < list.get_member_count(); ++i) ids.parents.push_back(list.get_member_uint32(i));
