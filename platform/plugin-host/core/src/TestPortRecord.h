@@ -110,10 +110,15 @@ class TestPortRecordPacker {
   // Room for a member's name number, its value type and a simple value.
   static constexpr size_t kMemberRoom = 5 + 1 + 10;
 
+  // Room is made once for every member as if all were simple (their size is
+  // bounded); a member of another kind makes its own, and the room for the
+  // members after it is made again.
   void Struct(const Tm_struct& s) {
-    Unsigned(static_cast<uint64_t>(s.get_member_count()));
-    s.for_each_member([this](const Tm_member_view& m) {
-      uint8_t* p = PutUnsigned(Room(kMemberRoom), NameId(m));
+    size_t left = static_cast<size_t>(s.get_member_count());
+    out_ = PutUnsigned(Room(10 + left * kMemberRoom), left);
+    s.for_each_member([this, &left](const Tm_member_view& m) {
+      --left;
+      uint8_t* p = PutUnsigned(out_, NameId(m));
       *p++ = static_cast<uint8_t>(m.type);
       if (!m.value) {
         out_ = PutSimple(p, m.type, m.bits);
@@ -124,6 +129,7 @@ class TestPortRecordPacker {
         Struct(static_cast<const Tm_struct&>(*m.value));
       else
         Other(*m.value, m.type);
+      Room(left * kMemberRoom);
     });
   }
   // A structure on the watch's path, `level` structures down it: the same
