@@ -279,7 +279,9 @@ void TestPortRecordPacker::Array(const Tm_array& a) {
   // element.
   Tm_simple_run run;
   if (a.get_simple_run(run)) {
-    Unsigned(static_cast<uint64_t>(run.count));
+    // The count and the elements in one room.
+    out_ = PutUnsigned(Room(10 + static_cast<size_t>(run.count) * kMemberRoom),
+                       static_cast<uint64_t>(run.count));
     return Run(run);
   }
   const int count = a.get_member_count();
@@ -309,7 +311,7 @@ uint8_t* PutRun(uint8_t* p, const Tm_simple_run& run, Put put) {
 }  // namespace
 
 void TestPortRecordPacker::Run(const Tm_simple_run& run) {
-  uint8_t* p = Room(static_cast<size_t>(run.count) * kMemberRoom);
+  uint8_t* p = out_;  // the caller made the room
   const auto u = [](uint8_t* q, uint64_t v) { return PutUnsigned(q, v); };
   const auto s = [](uint8_t* q, int64_t v) { return PutUnsigned(q, Zigzag(v)); };
   switch (run.type) {

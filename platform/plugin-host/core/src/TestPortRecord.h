@@ -127,6 +127,8 @@ class TestPortRecordPacker {
       out_ = p;
       if (m.type == TMV_STRUCT)
         Struct(static_cast<const Tm_struct&>(*m.value));
+      else if (m.type == TMV_ARRAY)
+        Array(static_cast<const Tm_array&>(*m.value));
       else
         Other(*m.value, m.type);
       Room(left * kMemberRoom);
@@ -164,7 +166,7 @@ class TestPortRecordPacker {
   void Other(const Tm_value& v, int type);
   void Array(const Tm_array& a);
   bool Element(int type, uint64_t v);  // an array's simple element
-  void Run(const Tm_simple_run& run);  // an array's simple elements in one run
+  void Run(const Tm_simple_run& run);  // an array's simple elements in one run, into room made
   void ArrayElement(const Tm_array& a, int index, int type);
   void Message(const ::Message& m);
 
