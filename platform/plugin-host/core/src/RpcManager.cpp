@@ -59,12 +59,13 @@ void TestPortHub::Reset() {
   sequence = 0;
 }
 
-bool TestPortHub::TakeFault(TestPortState& st, const std::string& request, PortFault& out) {
+bool TestPortHub::TakeFault(TestPortState& st, const std::string& request, bool sync, PortFault& out) {
   for (auto it = st.faults.begin(); it != st.faults.end(); ++it) {
     if (!it->request.empty() && it->request != request) continue;
-    // A short handle list only exists in an interface reply; a missing user
-    // context only in an asynchronous one (checked by the caller).
+    // A short handle list only exists in an interface reply; a user context
+    // only travels with an asynchronous one.
     if (it->fault == PortFault::SHORT_HANDLE_LIST && request != "ngc_1.ConfigInterfaces") continue;
+    if (it->fault == PortFault::MISSING_USER_CONTEXT && sync) continue;
     out = it->fault;
     if (it->times > 0 && --it->times == 0) st.faults.erase(it);
     return true;
@@ -131,8 +132,7 @@ PortOutcome TestPortHub::Handle(CPort& port, const Message& request, bool sync) 
   st.offline = !port.GetOnline();
   const std::string& name = request.get_request_name();
   PortFault fault{};
-  bool faulted = TakeFault(st, name, fault);
-  if (faulted && fault == PortFault::MISSING_USER_CONTEXT && sync) faulted = false;
+  const bool faulted = TakeFault(st, name, sync, fault);
   if (faulted) PortSync::NotePortFault(port, FaultReport(fault) + name);
   if (faulted && fault == PortFault::SEND_FAILS) {
     out.sent = false;

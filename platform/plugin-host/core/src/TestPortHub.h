@@ -64,8 +64,11 @@ class TestPortHub {
 
  private:
   static qor::framework::Handle PortKey(CPort& port);
-  // A fault switched on for this request, taken (its count goes down); null when none.
-  bool TakeFault(TestPortState& st, const std::string& request, PortFault& out);
+  // A fault switched on for this request, taken (its count goes down); false when none.
+  // A fault that cannot happen to the request (a short handle list outside an
+  // interface reply, a lost user context in a synchronous one) waits for one
+  // it can happen to.
+  bool TakeFault(TestPortState& st, const std::string& request, bool sync, PortFault& out);
   std::map<qor::framework::Handle, TestPortState> ports_;
 };
 

@@ -636,7 +636,10 @@ TEST_F(TestPorts, FaultsChangeWhatTheSenderSees) {
   ASSERT_EQ(d.calls, 1);
   EXPECT_EQ(d.reply.get_msg_type(), TMT_REQUEST);
 
+  // A synchronous request carries no user context: the fault passes over it
+  // and waits for the next asynchronous one.
   TestPortTestInterface::InjectFault(port, PortFault::MISSING_USER_CONTEXT);
+  EXPECT_EQ(Sync(DeleteInterfaces(std::vector<uint32_t>{})), "Success");
   sendAsync(ConfigInterfaces({3}));
   ASSERT_EQ(d.calls, 2);
   EXPECT_EQ(d.context, nullptr);
