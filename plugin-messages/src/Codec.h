@@ -105,13 +105,10 @@ constexpr std::size_t room_bytes(bool copy) {
   }
 }
 
-// Fills s (made for R's table) with r's members; nested values are made in
-// room where they fit.
+// Fills s, empty and with R's table installed (as create and create_in make
+// it), with r's members; nested values are made in room where they fit.
 template <class R>
 Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const R& r, bool copy, Tm_room& room);
-Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const Ipv4Address_t& r, bool copy, Tm_room& room);
-Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const Ipv6Address_t& r, bool copy, Tm_room& room);
-Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const MacAddress_t& r, bool copy, Tm_room& room);
 Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const IfDescriptor_t& r, bool copy, Tm_room& room);
 Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const IsisIpv4RouteInfo& r, bool copy, Tm_room& room);
 Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const ControlEvent& r, bool copy, Tm_room& room);
@@ -150,12 +147,12 @@ class MemberWriter {
  public:
   MemberWriter(Tm_prenamed_struct* s, bool copy, Tm_room& room) : s_(s), copy_(copy), room_(room) {}
 
-  void add(bool v) { s_->add_member(index_++, v); }
-  void add(uint8_t v) { s_->add_member(index_++, v); }
-  void add(uint16_t v) { s_->add_member(index_++, v); }
-  void add(int16_t v) { s_->add_member(index_++, v); }
-  void add(uint32_t v) { s_->add_member(index_++, v); }
-  void add(int32_t v) { s_->add_member(index_++, v); }
+  [[gnu::always_inline]] void add(bool v) { s_->add_member(index_++, v); }
+  [[gnu::always_inline]] void add(uint8_t v) { s_->add_member(index_++, v); }
+  [[gnu::always_inline]] void add(uint16_t v) { s_->add_member(index_++, v); }
+  [[gnu::always_inline]] void add(int16_t v) { s_->add_member(index_++, v); }
+  [[gnu::always_inline]] void add(uint32_t v) { s_->add_member(index_++, v); }
+  [[gnu::always_inline]] void add(int32_t v) { s_->add_member(index_++, v); }
   void add_enum(int32_t v, const tm_enum_map* map) { s_->add_member(index_++, tms_enum_to_string(v, map)); }
   void add(const std::vector<uint8_t>& v) { add_scalars(v); }
   void add(const std::vector<uint16_t>& v) { add_scalars(v); }
@@ -176,11 +173,19 @@ class MemberWriter {
     }
   }
   // An address's bytes.
-  void add_bytes(const unsigned char* first, int count) {
+  template <std::size_t N>
+  void add_bytes(const std::array<uint8_t, N>& bytes) {
     if (copy_)
-      make<Tm_copy_backed_array<unsigned char, BytePos>>(first, count, TMV_UINT8);
+      make<Tm_copy_backed_array<unsigned char, BytePos>>(bytes.data(), int(N), TMV_UINT8);
     else
-      make<Tm_backed_array<BytePos>>(first, count, TMV_UINT8);
+      make<Tm_backed_array<BytePos>>(bytes.data(), int(N), TMV_UINT8);
+  }
+  // The members of a record in order.
+  template <class R>
+  void add_all(const R& r) {
+    static_assert(std::tuple_size<decltype(r.tie())>::value == std::size_t(name_count<R>()),
+                  "record and name table differ");
+    std::apply([&](const auto&... m) { (add(m), ...); }, r.tie());
   }
 
  private:
@@ -192,12 +197,23 @@ class MemberWriter {
     else
       make<Tm_backed_array<ListPos<E>>>(v, v.begin(), n, value_type_of<E>());
   }
+  // Whether destroying the value would free nothing: a copy that keeps its
+  // elements in itself, or a view.
+  template <class E, class P>
+  static bool nothing_to_destroy(const Tm_copy_backed_array<E, P>& a) {
+    return a.keeps_elements_inside();
+  }
+  template <class P>
+  static bool nothing_to_destroy(const Tm_backed_array<P>&) {
+    return true;
+  }
+  static bool nothing_to_destroy(const Tm_value&) { return false; }
   // The next member, a new T(args...) in the room or in a block of its own.
   template <class T, class... A>
   T* make(A&&... args) {
     if (void* at = room_.take(sizeof(T))) {
       T* v = ::new (at) T(std::forward<A>(args)...);
-      s_->add_member_in_place(index_++, v);
+      s_->add_member_in_place(index_++, v, nothing_to_destroy(*v));
       return v;
     }
     T* v = new T(std::forward<A>(args)...);
@@ -212,17 +228,19 @@ class MemberWriter {
 
 template <class R>
 Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const R& r, bool copy, Tm_room& room) {
-  static_assert(std::tuple_size<decltype(r.tie())>::value == std::size_t(name_count<R>()),
-                "record and name table differ");
-  s->clear(Names<R>::table);
   MemberWriter w(s, copy, room);
-  std::apply([&w](const auto&... m) { (w.add(m), ...); }, r.tie());
+  if constexpr (is_address_v<R>)
+    w.add_bytes(r.address);
+  else
+    w.add_all(r);
   return s;
 }
 
-// The public writer: no room, so nested values get blocks of their own.
+// The public writer takes any structure, so it installs the table first;
+// without room, nested values get blocks of their own.
 template <class R>
 Tm_prenamed_struct* write_all(Tm_prenamed_struct* s, const R& r, bool copy) {
+  s->clear(Names<R>::table);
   Tm_room none;
   return write_to(s, r, copy, none);
 }

@@ -7,31 +7,7 @@ namespace ngc_1_bll {
 
 namespace codec {
 
-namespace {
-
-template <std::size_t N>
-Tm_prenamed_struct* address(Tm_prenamed_struct* s, const char* const* table,
-                            const std::array<uint8_t, N>& bytes, bool copy, Tm_room& room) {
-  s->clear(table);
-  MemberWriter w(s, copy, room);
-  w.add_bytes(bytes.data(), int(N));
-  return s;
-}
-
-}  // namespace
-
-Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const Ipv4Address_t& r, bool copy, Tm_room& room) {
-  return address(s, Names<Ipv4Address_t>::table, r.address, copy, room);
-}
-Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const Ipv6Address_t& r, bool copy, Tm_room& room) {
-  return address(s, Names<Ipv6Address_t>::table, r.address, copy, room);
-}
-Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const MacAddress_t& r, bool copy, Tm_room& room) {
-  return address(s, Names<MacAddress_t>::table, r.address, copy, room);
-}
-
 Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const IfDescriptor_t& r, bool copy, Tm_room& room) {
-  s->clear(Names<IfDescriptor_t>::table);
   MemberWriter w(s, copy, room);
   w.add_enum(r.ifType, interface_type_map);
   w.add(r.indexInList);
@@ -39,7 +15,6 @@ Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const IfDescriptor_t& r, boo
 }
 
 Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const IsisIpv4RouteInfo& r, bool copy, Tm_room& room) {
-  s->clear(Names<IsisIpv4RouteInfo>::table);
   MemberWriter w(s, copy, room);
   w.add(r.IsisRouteParams);
   w.add(r.MetricType);
@@ -50,7 +25,6 @@ Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const IsisIpv4RouteInfo& r, 
 }
 
 Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const ControlEvent& r, bool copy, Tm_room& room) {
-  s->clear(Names<ControlEvent>::table);
   MemberWriter w(s, copy, room);
   w.add_enum(r.eventType, control_event_type_map);
   w.add(r.protocolBits);
@@ -59,7 +33,6 @@ Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const ControlEvent& r, bool 
 }
 
 Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const WithdrawRoutesEvent& r, bool copy, Tm_room& room) {
-  s->clear(Names<WithdrawRoutesEvent>::table);
   MemberWriter w(s, copy, room);
   w.add_enum(r.protocol, withdraw_protocol_map);
   w.add(r.withdrawRoutesList);

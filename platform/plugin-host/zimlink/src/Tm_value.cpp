@@ -504,13 +504,14 @@ void Tm_prenamed_struct::add_simple_slowly(int index, int type, uint64_t bits) {
   add_table_bits(checked_slowly(index), type, bits);
 }
 
-void Tm_prenamed_struct::add_in_place_slowly(int index, Tm_value* value) {
+void Tm_prenamed_struct::add_in_place_slowly(int index, Tm_value* value, bool nothing_to_destroy) {
   struct Destroy {
     Tm_value* v;
+    bool skip;
     ~Destroy() {
-      if (v) v->~Tm_value();
+      if (v && !skip) v->~Tm_value();
     }
-  } guard{value};
+  } guard{value, nothing_to_destroy};
   checked(index);
   if (!value) throw_null_value();
   const int type = value->get_value_type();
@@ -522,7 +523,7 @@ void Tm_prenamed_struct::add_in_place_slowly(int index, Tm_value* value) {
   Member& m = push();
   m.type = uint8_t(type);
   m.held = 1;
-  m.in_place = 1;
+  m.in_place = nothing_to_destroy ? kNothingToDestroy : kInPlace;
   m.name = uint32_t(index);
   m.v.value = value;
   noted(index);
@@ -563,7 +564,6 @@ Tm_value_container::Tm_value_container(const Tm_value_container& other) {
 }
 
 Tm_array::Tm_array() : values_(new Tm_value_container) {}
-Tm_array::Tm_array(Tm_value_container* values) : values_(values) {}
 Tm_array::Tm_array(const Tm_array& other)
     : Tm_value(other), values_(other.values_ ? new Tm_value_container(*other.values_) : nullptr) {}
 Tm_array::~Tm_array() = default;

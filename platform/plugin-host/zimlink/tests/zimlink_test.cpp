@@ -351,6 +351,30 @@ TEST(PrenamedStruct, ValuesMadeInTheRoomLiveAndDieWithTheirBlock) {
   EXPECT_EQ(none.take(8), nullptr);
 }
 
+// A value in place is destroyed once with its structure, or by clear; one
+// added as having nothing to destroy is only forgotten.
+TEST(PrenamedStruct, InPlaceValuesAreDestroyedOnceOrForgotten) {
+  static int destroyed = 0;
+  struct CountedDate : Tm_date {
+    using Tm_date::Tm_date;
+    ~CountedDate() override { ++destroyed; }
+  };
+  for (const bool forget : {false, true}) {
+    destroyed = 0;
+    Tm_room room;
+    std::unique_ptr<Tm_prenamed_struct> s(
+        Tm_prenamed_struct::create(kNames, 3, 2 * sizeof(CountedDate), room));
+    s->add_member_in_place(0, ::new (room.take(sizeof(CountedDate))) CountedDate(5), forget);
+    s->add_member(1, 1u);
+    EXPECT_THROW(s->add_member_in_place(1, ::new (room.take(sizeof(CountedDate))) CountedDate(6), forget),
+                 Tm_exception);
+    EXPECT_EQ(destroyed, forget ? 0 : 1);
+    EXPECT_EQ(s->get_member_date("first").get_seconds(), 5);
+    s.reset();
+    EXPECT_EQ(destroyed, forget ? 0 : 2) << forget;
+  }
+}
+
 // Members added in table order are taken without a search; a later index
 // at or below one already there is searched, so it is refused when taken.
 TEST(PrenamedStruct, OrderTakenWithoutASearchNeverHidesADuplicate) {

@@ -365,7 +365,7 @@ class Tm_struct : public Tm_value {
     uint8_t type;      // TMV_*
     uint8_t held;      // v.value owns a value of another kind than simple
     uint8_t own_name;  // the name is the structure's copy (else the table's)
-    uint8_t in_place;  // v.value lies in a structure's block: destroyed there, never freed alone
+    uint8_t in_place;  // v.value lies in a structure's block: kInPlace or kNothingToDestroy
     uint32_t name;     // the place of the name in the table or in the copies
     union {
       uint64_t bits;  // simple values, as in Tm_member_view
@@ -413,11 +413,15 @@ class Tm_struct : public Tm_value {
       extras_->simpleCount = 0;
     }
   }
+  // Values in a structure's block are destroyed there, never freed alone;
+  // those whose destructor would free nothing are just forgotten.
+  static constexpr uint8_t kInPlace = 1;
+  static constexpr uint8_t kNothingToDestroy = 2;
   static void destroy(Member& m) {
-    if (m.in_place)
-      m.v.value->~Tm_value();
-    else
+    if (m.in_place == 0)
       delete m.v.value;
+    else if (m.in_place == kInPlace)
+      m.v.value->~Tm_value();
   }
   void grow(uint32_t capacity);
   void add_named(std::string_view name, const Tm_simple& value);
@@ -547,17 +551,19 @@ class Tm_prenamed_struct : public Tm_struct {
   // add_member_and_own for a value made in the room of this structure's
   // block (Tm_room): it is destroyed in place, also when this throws. A
   // structure or array pointer tells the type without asking the value.
+  // nothing_to_destroy tells that its destructor would free nothing (no
+  // block, no text of its own): the structure then only forgets it.
   template <class V>
-  [[gnu::always_inline]] void add_member_in_place(int index, V* value) {
+  [[gnu::always_inline]] void add_member_in_place(int index, V* value, bool nothing_to_destroy = false) {
     static_assert(std::is_base_of_v<Tm_value, V>, "values only");
     if (value) {
       const int type = value->get_value_type();
       if (!tmv_is_simple(type) && add_table_fast(index, name_count_, value, type)) {
-        members_[count_ - 1].in_place = 1;
+        members_[count_ - 1].in_place = nothing_to_destroy ? kNothingToDestroy : kInPlace;
         return;
       }
     }
-    add_in_place_slowly(index, value);
+    add_in_place_slowly(index, value, nothing_to_destroy);
   }
 
  private:
@@ -574,7 +580,7 @@ class Tm_prenamed_struct : public Tm_struct {
     if (!add_table_fast(index, name_count_, type, bits)) add_simple_slowly(index, type, bits);
   }
   void add_simple_slowly(int index, int type, uint64_t bits);
-  void add_in_place_slowly(int index, Tm_value* value);
+  void add_in_place_slowly(int index, Tm_value* value, bool nothing_to_destroy);
   // The structure at block, with its slots right after it.
   static Tm_prenamed_struct* make_at(void* block, const char* const* names, int count) {
     auto* s = ::new (block) Tm_prenamed_struct;
@@ -684,7 +690,7 @@ class Tm_array : public Tm_value {
  protected:
   // Takes ownership of the container; derived arrays that keep their
   // elements themselves pass none.
-  explicit Tm_array(Tm_value_container* values);
+  explicit Tm_array(Tm_value_container* values) : values_(values) {}
   Tm_array(const Tm_array& other);
   Tm_array& operator=(const Tm_array&) = delete;
 
