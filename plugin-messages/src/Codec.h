@@ -174,7 +174,7 @@ class MemberWriter {
   }
   // An address's bytes.
   template <std::size_t N>
-  void add_bytes(const std::array<uint8_t, N>& bytes) {
+  [[gnu::always_inline]] void add_bytes(const std::array<uint8_t, N>& bytes) {
     if (copy_)
       make<Tm_copy_backed_array<unsigned char, BytePos>>(bytes.data(), int(N), TMV_UINT8);
     else
@@ -210,7 +210,7 @@ class MemberWriter {
   static bool nothing_to_destroy(const Tm_value&) { return false; }
   // The next member, a new T(args...) in the room or in a block of its own.
   template <class T, class... A>
-  T* make(A&&... args) {
+  [[gnu::always_inline]] T* make(A&&... args) {
     if (void* at = room_.take(sizeof(T))) {
       T* v = ::new (at) T(std::forward<A>(args)...);
       s_->add_member_in_place(index_++, v, nothing_to_destroy(*v));
