@@ -9,6 +9,7 @@
 #include <memory>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "NameTables.h"
@@ -39,77 +40,209 @@ Tm_array* scalar_list(const std::vector<E>& v, bool copy) {
   return new Tm_backed_array<It>(v, v.begin(), n, value_type_of<E>());
 }
 
-template <std::size_t N>
-Tm_prenamed_struct* address(Tm_prenamed_struct* s, const char* const* table,
-                            const std::array<uint8_t, N>& bytes, bool copy) {
-  s->clear(table);
-  const unsigned char* first = bytes.data();
-  if (copy)
-    s->add_member_and_own(
-        0, new Tm_copy_backed_array<unsigned char, const unsigned char*>(first, int(N), TMV_UINT8));
-  else
-    s->add_member_and_own(0, new Tm_backed_array<const unsigned char*>(first, int(N), TMV_UINT8));
-  return s;
+// ---- room: the values of a record's fixed shape made in its block ----
+//
+// A record's nested structures, addresses, scalar lists and the list values
+// themselves have a size known from the record's type, so a writer makes its
+// structure with room for all of them (Tm_room) and the record costs one
+// block of the store instead of one per value. The elements of lists of
+// structures are records of their own, each with its own block.
+
+template <class T>
+struct is_vector : std::false_type {};
+template <class E, class A>
+struct is_vector<std::vector<E, A>> : std::true_type {};
+
+template <class T>
+constexpr bool is_address_v =
+    std::is_same_v<T, Ipv4Address_t> || std::is_same_v<T, Ipv6Address_t> || std::is_same_v<T, MacAddress_t>;
+
+constexpr std::size_t rounded(std::size_t n) { return (n + Tm_room::kAlign - 1) & ~(Tm_room::kAlign - 1); }
+
+template <class E>
+using ListPos = typename std::vector<E>::const_iterator;
+using BytePos = const unsigned char*;
+
+template <class E>
+constexpr std::size_t scalar_list_bytes(bool copy) {
+  return rounded(copy ? sizeof(Tm_copy_backed_array<E, ListPos<E>>) : sizeof(Tm_backed_array<ListPos<E>>));
+}
+constexpr std::size_t address_bytes(bool copy) {
+  return rounded(copy ? sizeof(Tm_copy_backed_array<unsigned char, BytePos>)
+                      : sizeof(Tm_backed_array<BytePos>));
 }
 
-// A structure and its member slots in one block.
+template <class R>
+constexpr std::size_t room_bytes(bool copy);
+
+template <class M>
+constexpr std::size_t member_room(bool copy) {
+  if constexpr (std::is_arithmetic_v<M>) {
+    return 0;  // in the slot (an enumeration's name is a string of its own)
+  } else if constexpr (is_vector<M>::value) {
+    if constexpr (std::is_arithmetic_v<typename M::value_type>)
+      return scalar_list_bytes<typename M::value_type>(copy);
+    else
+      return rounded(sizeof(Tm_array));
+  } else {
+    return Tm_prenamed_struct::block_size(name_count<M>()) + room_bytes<M>(copy);
+  }
+}
+
+template <class Tie, std::size_t... I>
+constexpr std::size_t tie_room(bool copy, std::index_sequence<I...>) {
+  (void)copy;  // a record without members
+  return (std::size_t{0} + ... + member_room<std::decay_t<std::tuple_element_t<I, Tie>>>(copy));
+}
+
+template <class R>
+constexpr std::size_t room_bytes(bool copy) {
+  if constexpr (is_address_v<R>) {
+    return address_bytes(copy);
+  } else {
+    using Tie = decltype(std::declval<const R&>().tie());
+    return tie_room<Tie>(copy, std::make_index_sequence<std::tuple_size<Tie>::value>());
+  }
+}
+
+// Fills s, empty and with R's table installed (as create and create_in make
+// it), with r's members; nested values are made in room where they fit.
+template <class R>
+Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const R& r, bool copy, Tm_room& room);
+Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const IfDescriptor_t& r, bool copy, Tm_room& room);
+Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const IsisIpv4RouteInfo& r, bool copy, Tm_room& room);
+Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const ControlEvent& r, bool copy, Tm_room& room);
+Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const WithdrawRoutesEvent& r, bool copy, Tm_room& room);
+
+// A structure in a block of its own, with room for the record's values.
 template <class R>
 Tm_prenamed_struct* new_struct(const R& r, bool copy) {
-  std::unique_ptr<Tm_prenamed_struct> s(Tm_prenamed_struct::create(Names<R>::table, name_count<R>()));
-  write(s.get(), r, copy);
+  static constexpr std::size_t kCopied = room_bytes<R>(true);
+  static constexpr std::size_t kViewed = room_bytes<R>(false);
+  Tm_room room;
+  std::unique_ptr<Tm_prenamed_struct> s(
+      Tm_prenamed_struct::create(Names<R>::table, name_count<R>(), copy ? kCopied : kViewed, room));
+  write_to(s.get(), r, copy, room);
   return s.release();
 }
 
-// An array that reserves its final size, then one structure per record.
+// Fills an array that reserves its final size with one structure per record.
+template <class R>
+void fill_list(Tm_array& a, const std::vector<R>& list, bool copy) {
+  a.reserve(int(list.size()));
+  for (const R& r : list) a.add_member_and_own(new_struct(r, copy));
+}
+
 template <class R>
 Tm_array* struct_list(const std::vector<R>& list, bool copy) {
   auto a = std::make_unique<Tm_array>();
-  a->reserve(int(list.size()));
-  for (const R& r : list) a->add_member_and_own(new_struct(r, copy));
+  fill_list(*a, list, copy);
   return a.release();
 }
 
-// Adds the members of one structure by index, in order.
+// Adds the members of one structure by index, in order. A value goes in
+// the room when it fits there, else in a block of its own; either way the
+// structure owns it from the moment it is added.
 class MemberWriter {
  public:
-  MemberWriter(Tm_prenamed_struct* s, bool copy) : s_(s), copy_(copy) {}
+  MemberWriter(Tm_prenamed_struct* s, bool copy, Tm_room& room) : s_(s), copy_(copy), room_(room) {}
 
-  void add(bool v) { s_->add_member(index_++, v); }
-  void add(uint8_t v) { s_->add_member(index_++, v); }
-  void add(uint16_t v) { s_->add_member(index_++, v); }
-  void add(int16_t v) { s_->add_member(index_++, v); }
-  void add(uint32_t v) { s_->add_member(index_++, v); }
-  void add(int32_t v) { s_->add_member(index_++, v); }
+  [[gnu::always_inline]] void add(bool v) { s_->add_member(index_++, v); }
+  [[gnu::always_inline]] void add(uint8_t v) { s_->add_member(index_++, v); }
+  [[gnu::always_inline]] void add(uint16_t v) { s_->add_member(index_++, v); }
+  [[gnu::always_inline]] void add(int16_t v) { s_->add_member(index_++, v); }
+  [[gnu::always_inline]] void add(uint32_t v) { s_->add_member(index_++, v); }
+  [[gnu::always_inline]] void add(int32_t v) { s_->add_member(index_++, v); }
   void add_enum(int32_t v, const tm_enum_map* map) { s_->add_member(index_++, tms_enum_to_string(v, map)); }
-  void add(const std::vector<uint8_t>& v) { own(scalar_list(v, copy_)); }
-  void add(const std::vector<uint16_t>& v) { own(scalar_list(v, copy_)); }
-  void add(const std::vector<uint32_t>& v) { own(scalar_list(v, copy_)); }
+  void add(const std::vector<uint8_t>& v) { add_scalars(v); }
+  void add(const std::vector<uint16_t>& v) { add_scalars(v); }
+  void add(const std::vector<uint32_t>& v) { add_scalars(v); }
   // Lists that IS-IS never fills go out empty, whatever the record holds.
-  void add(const std::vector<UnusedEvent>&) { own(new Tm_array); }
+  void add(const std::vector<UnusedEvent>&) { make<Tm_array>(); }
   template <class R>
   void add(const std::vector<R>& list) {
-    own(struct_list(list, copy_));
+    fill_list(*make<Tm_array>(), list, copy_);
   }
   template <class R>
   void add(const R& r) {
-    own(new_struct(r, copy_));
+    if (Tm_prenamed_struct* c = Tm_prenamed_struct::create_in(room_, Names<R>::table, name_count<R>())) {
+      s_->add_member_in_place(index_++, c);
+      write_to(c, r, copy_, room_);
+    } else {
+      s_->add_member_and_own(index_++, new_struct(r, copy_));
+    }
+  }
+  // An address's bytes.
+  template <std::size_t N>
+  [[gnu::always_inline]] void add_bytes(const std::array<uint8_t, N>& bytes) {
+    if (copy_)
+      make<Tm_copy_backed_array<unsigned char, BytePos>>(bytes.data(), int(N), TMV_UINT8);
+    else
+      make<Tm_backed_array<BytePos>>(bytes.data(), int(N), TMV_UINT8);
+  }
+  // The members of a record in order.
+  template <class R>
+  void add_all(const R& r) {
+    static_assert(std::tuple_size<decltype(r.tie())>::value == std::size_t(name_count<R>()),
+                  "record and name table differ");
+    std::apply([&](const auto&... m) { (add(m), ...); }, r.tie());
   }
 
  private:
-  void own(Tm_value* v) { s_->add_member_and_own(index_++, v); }
+  template <class E>
+  void add_scalars(const std::vector<E>& v) {
+    const int n = int(v.size());
+    if (copy_)
+      make<Tm_copy_backed_array<E, ListPos<E>>>(v, v.begin(), n, value_type_of<E>());
+    else
+      make<Tm_backed_array<ListPos<E>>>(v, v.begin(), n, value_type_of<E>());
+  }
+  // Whether destroying the value would free nothing: a copy that keeps its
+  // elements in itself, or a view.
+  template <class E, class P>
+  static bool nothing_to_destroy(const Tm_copy_backed_array<E, P>& a) {
+    return a.keeps_elements_inside();
+  }
+  template <class P>
+  static bool nothing_to_destroy(const Tm_backed_array<P>&) {
+    return true;
+  }
+  static bool nothing_to_destroy(const Tm_value&) { return false; }
+  // The next member, a new T(args...) in the room or in a block of its own.
+  template <class T, class... A>
+  [[gnu::always_inline]] T* make(A&&... args) {
+    if (void* at = room_.take(sizeof(T))) {
+      T* v = ::new (at) T(std::forward<A>(args)...);
+      s_->add_member_in_place(index_++, v, nothing_to_destroy(*v));
+      return v;
+    }
+    T* v = new T(std::forward<A>(args)...);
+    s_->add_member_and_own(index_++, v);
+    return v;
+  }
   Tm_prenamed_struct* s_;
   bool copy_;
+  Tm_room& room_;
   int index_ = 0;
 };
 
 template <class R>
-Tm_prenamed_struct* write_all(Tm_prenamed_struct* s, const R& r, bool copy) {
-  static_assert(std::tuple_size<decltype(r.tie())>::value == std::size_t(name_count<R>()),
-                "record and name table differ");
-  s->clear(Names<R>::table);
-  MemberWriter w(s, copy);
-  std::apply([&w](const auto&... m) { (w.add(m), ...); }, r.tie());
+Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const R& r, bool copy, Tm_room& room) {
+  MemberWriter w(s, copy, room);
+  if constexpr (is_address_v<R>)
+    w.add_bytes(r.address);
+  else
+    w.add_all(r);
   return s;
+}
+
+// The public writer takes any structure, so it installs the table first;
+// without room, nested values get blocks of their own.
+template <class R>
+Tm_prenamed_struct* write_all(Tm_prenamed_struct* s, const R& r, bool copy) {
+  s->clear(Names<R>::table);
+  Tm_room none;
+  return write_to(s, r, copy, none);
 }
 
 // Reads the members of one structure by name, in table order.

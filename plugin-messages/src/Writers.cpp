@@ -5,30 +5,53 @@
 
 namespace ngc_1_bll {
 
-using codec::MemberWriter;
+namespace codec {
+
+Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const IfDescriptor_t& r, bool copy, Tm_room& room) {
+  MemberWriter w(s, copy, room);
+  w.add_enum(r.ifType, interface_type_map);
+  w.add(r.indexInList);
+  return s;
+}
+
+Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const IsisIpv4RouteInfo& r, bool copy, Tm_room& room) {
+  MemberWriter w(s, copy, room);
+  w.add(r.IsisRouteParams);
+  w.add(r.MetricType);
+  w.add(r.Metric);
+  if (r.AdminTag.size() > kMaxAdminTags) return s;  // the object model never allows more
+  w.add(r.AdminTag);
+  return s;
+}
+
+Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const ControlEvent& r, bool copy, Tm_room& room) {
+  MemberWriter w(s, copy, room);
+  w.add_enum(r.eventType, control_event_type_map);
+  w.add(r.protocolBits);
+  w.add(r.entityList);
+  return s;
+}
+
+Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const WithdrawRoutesEvent& r, bool copy, Tm_room& room) {
+  MemberWriter w(s, copy, room);
+  w.add_enum(r.protocol, withdraw_protocol_map);
+  w.add(r.withdrawRoutesList);
+  return s;
+}
+
+}  // namespace codec
+
 using codec::write_all;
 
 #define NGC1_WRITER(Type) \
   Tm_prenamed_struct* write(Tm_prenamed_struct* s, const Type& r, bool copy) { return write_all(s, r, copy); }
 
-Tm_prenamed_struct* write(Tm_prenamed_struct* s, const Ipv4Address_t& r, bool copy) {
-  return codec::address(s, Names<Ipv4Address_t>::table, r.address, copy);
-}
-Tm_prenamed_struct* write(Tm_prenamed_struct* s, const Ipv6Address_t& r, bool copy) {
-  return codec::address(s, Names<Ipv6Address_t>::table, r.address, copy);
-}
-Tm_prenamed_struct* write(Tm_prenamed_struct* s, const MacAddress_t& r, bool copy) {
-  return codec::address(s, Names<MacAddress_t>::table, r.address, copy);
-}
+NGC1_WRITER(Ipv4Address_t)
+NGC1_WRITER(Ipv6Address_t)
+NGC1_WRITER(MacAddress_t)
 NGC1_WRITER(NetworkEndpoint)
 
-Tm_prenamed_struct* write(Tm_prenamed_struct* s, const IfDescriptor_t& r, bool copy) {
-  s->clear(Names<IfDescriptor_t>::table);
-  MemberWriter w(s, copy);
-  w.add_enum(r.ifType, interface_type_map);
-  w.add(r.indexInList);
-  return s;
-}
+NGC1_WRITER(IfDescriptor_t)
 NGC1_WRITER(EmulatedIf_t)
 NGC1_WRITER(NetworkInterface_t)
 NGC1_WRITER(Ipv6If_t)
@@ -65,37 +88,14 @@ NGC1_WRITER(Ipv4NetworkBlock)
 NGC1_WRITER(Ipv6NetworkBlock)
 NGC1_WRITER(RouteParams_t)
 NGC1_WRITER(IsisRouteParams_t)
-
-Tm_prenamed_struct* write(Tm_prenamed_struct* s, const IsisIpv4RouteInfo& r, bool copy) {
-  s->clear(Names<IsisIpv4RouteInfo>::table);
-  MemberWriter w(s, copy);
-  w.add(r.IsisRouteParams);
-  w.add(r.MetricType);
-  w.add(r.Metric);
-  if (r.AdminTag.size() > kMaxAdminTags) return s;  // the object model never allows more
-  w.add(r.AdminTag);
-  return s;
-}
+NGC1_WRITER(IsisIpv4RouteInfo)
 NGC1_WRITER(IsisIpv6RouteInfo)
 NGC1_WRITER(IsisIpv4RouteObject)
 NGC1_WRITER(IsisIpv6RouteObject)
 
-Tm_prenamed_struct* write(Tm_prenamed_struct* s, const ControlEvent& r, bool copy) {
-  s->clear(Names<ControlEvent>::table);
-  MemberWriter w(s, copy);
-  w.add_enum(r.eventType, control_event_type_map);
-  w.add(r.protocolBits);
-  w.add(r.entityList);
-  return s;
-}
+NGC1_WRITER(ControlEvent)
 NGC1_WRITER(WithdrawRoutesEntry)
-Tm_prenamed_struct* write(Tm_prenamed_struct* s, const WithdrawRoutesEvent& r, bool copy) {
-  s->clear(Names<WithdrawRoutesEvent>::table);
-  MemberWriter w(s, copy);
-  w.add_enum(r.protocol, withdraw_protocol_map);
-  w.add(r.withdrawRoutesList);
-  return s;
-}
+NGC1_WRITER(WithdrawRoutesEvent)
 NGC1_WRITER(BgpEvents)
 NGC1_WRITER(Ospfv3Events)
 NGC1_WRITER(OspfEvents)

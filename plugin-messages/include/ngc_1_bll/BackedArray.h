@@ -258,6 +258,8 @@ class Tm_copy_backed_array : public detail::Tm_simple_array<Tm_copy_backed_array
   int count() const { return count_; }
   int value_type() const { return value_type_; }
   E element(int i) const { return data_[i]; }
+  // The elements lie in the array itself, so destroying it frees nothing.
+  bool keeps_elements_inside() const { return data_ == inline_; }
 
  private:
   static constexpr int kInline = sizeof(E) >= 16 ? 1 : int(16 / sizeof(E));

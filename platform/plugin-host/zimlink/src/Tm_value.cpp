@@ -151,6 +151,7 @@ void Tm_struct::copy_from(const Tm_struct& other) {
     Member& m = push();
     m = *o;
     m.name = name;
+    m.in_place = 0;  // the copy is a block of its own
     if (o->held) m.v.value = value.release();
   }
 }
@@ -182,7 +183,7 @@ Tm_struct& Tm_struct::operator=(const Tm_struct& other) {
 // Only what clear() frees; the extras go with their pointer.
 Tm_struct::~Tm_struct() {
   for (Member* m = members_; m != members_ + count_; ++m)
-    if (m->held) delete m->v.value;
+    if (m->held) destroy(*m);
   if (members_ && !slots_inside_) tm_pool::deallocate(members_, capacity_ * sizeof(Member));
 }
 
@@ -226,7 +227,7 @@ bool Tm_struct::accept(Tm_visitor& visitor) const {
 
 void Tm_struct::clear() {
   for (Member* m = members_; m != members_ + count_; ++m)
-    if (m->held) delete m->v.value;
+    if (m->held) destroy(*m);
   count_ = 0;
   extras_.reset();
   unordered_ = false;
@@ -457,22 +458,37 @@ void Tm_prenamed_struct::clear_slowly(const char* const* names) {
 // blocks of the store are told apart by their size only from larger ones,
 // so the whole block must fit in the store.
 Tm_prenamed_struct* Tm_prenamed_struct::create(const char* const* names, int count) {
-  if (count < 0 || (names && names[count]))
-    throw Tm_exception("prenamed structure with a name count that is not its table's");
-  const std::size_t bytes = sizeof(Tm_prenamed_struct) + std::size_t(count) * sizeof(Member);
+  Tm_room none;
+  return create(names, count, 0, none);
+}
+
+void Tm_prenamed_struct::throw_name_count() {
+  throw Tm_exception("prenamed structure with a name count that is not its table's");
+}
+
+static_assert(sizeof(Tm_prenamed_struct) % alignof(Tm_struct) == 0, "slots follow the structure");
+static_assert(Tm_prenamed_struct::block_size(0) % Tm_room::kAlign == 0 &&
+                  (Tm_prenamed_struct::block_size(1) - Tm_prenamed_struct::block_size(0)) % Tm_room::kAlign ==
+                      0,
+              "blocks keep the room's alignment");
+
+Tm_prenamed_struct* Tm_prenamed_struct::create(const char* const* names, int count, std::size_t room_bytes,
+                                               Tm_room& room) {
+  check_name_count(names, count);
+  room = Tm_room();
+  const std::size_t bytes = block_size(count);
   if (!names || bytes > tm_pool::kLargest) {
     std::unique_ptr<Tm_prenamed_struct> s(new Tm_prenamed_struct);
     s->clear(names);
     return s.release();
   }
-  static_assert(sizeof(Tm_prenamed_struct) % alignof(Member) == 0, "slots follow the structure");
-  void* block = tm_pool::allocate(bytes);
-  auto* s = ::new (block) Tm_prenamed_struct;
-  s->members_ = reinterpret_cast<Member*>(static_cast<char*>(block) + sizeof(Tm_prenamed_struct));
-  s->capacity_ = uint32_t(count);
-  s->slots_inside_ = true;
-  s->set_name_table(names);
-  s->name_count_ = count;
+  // Without room for all of it the values go in blocks of their own.
+  if (room_bytes > tm_pool::kLargest - bytes) room_bytes = 0;
+  room_bytes &= ~(Tm_room::kAlign - 1);
+  char* block = static_cast<char*>(tm_pool::allocate(bytes + room_bytes));
+  Tm_prenamed_struct* s = make_at(block, names, count);
+  room.next_ = block + bytes;
+  room.end_ = room.next_ + room_bytes;
   return s;
 }
 
@@ -486,6 +502,31 @@ int Tm_prenamed_struct::checked_slowly(int index) const {
 
 void Tm_prenamed_struct::add_simple_slowly(int index, int type, uint64_t bits) {
   add_table_bits(checked_slowly(index), type, bits);
+}
+
+void Tm_prenamed_struct::add_in_place_slowly(int index, Tm_value* value, bool nothing_to_destroy) {
+  struct Destroy {
+    Tm_value* v;
+    bool skip;
+    ~Destroy() {
+      if (v && !skip) v->~Tm_value();
+    }
+  } guard{value, nothing_to_destroy};
+  checked(index);
+  if (!value) throw_null_value();
+  const int type = value->get_value_type();
+  if (tmv_is_simple(type)) {
+    add_table_member(index, static_cast<const Tm_simple&>(*value));
+    return;  // the guard destroys the value, which the slot holds as bits
+  }
+  guard.v = nullptr;
+  Member& m = push();
+  m.type = uint8_t(type);
+  m.held = 1;
+  m.in_place = nothing_to_destroy ? kNothingToDestroy : kInPlace;
+  m.name = uint32_t(index);
+  m.v.value = value;
+  noted(index);
 }
 
 void Tm_prenamed_struct::throw_null_value() { throw Tm_exception("null value added"); }
@@ -523,7 +564,6 @@ Tm_value_container::Tm_value_container(const Tm_value_container& other) {
 }
 
 Tm_array::Tm_array() : values_(new Tm_value_container) {}
-Tm_array::Tm_array(Tm_value_container* values) : values_(values) {}
 Tm_array::Tm_array(const Tm_array& other)
     : Tm_value(other), values_(other.values_ ? new Tm_value_container(*other.values_) : nullptr) {}
 Tm_array::~Tm_array() = default;

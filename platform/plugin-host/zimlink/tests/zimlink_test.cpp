@@ -302,6 +302,79 @@ TEST(PrenamedStruct, MadeWithItsSlotsInsideBehavesAsAnyOther) {
   EXPECT_THROW(Tm_prenamed_struct::create(kNames, -1), Tm_exception);
 }
 
+// Values made in a structure's room lie in its block and are destroyed
+// there: with the structure, by clear, or when the add is refused. A copy
+// owns blocks of its own. (The sanitizer builds see every string freed once.)
+TEST(PrenamedStruct, ValuesMadeInTheRoomLiveAndDieWithTheirBlock) {
+  const std::string text = "a text longer than the short-string buffer";
+  Tm_room room;
+  std::unique_ptr<Tm_prenamed_struct> s(
+      Tm_prenamed_struct::create(kNames, 3, Tm_prenamed_struct::block_size(3) + 2 * sizeof(Tm_string), room));
+  EXPECT_GE(room.left(), Tm_prenamed_struct::block_size(3) + 2 * sizeof(Tm_string));
+
+  Tm_prenamed_struct* inner = Tm_prenamed_struct::create_in(room, kNames, 3);
+  ASSERT_NE(inner, nullptr);
+  s->add_member_in_place(1, inner);
+  inner->add_member_in_place(0, ::new (room.take(sizeof(Tm_string))) Tm_string(text));
+  s->add_member_in_place(0, ::new (room.take(sizeof(Tm_string))) Tm_string(text));
+  EXPECT_EQ(room.take(1), nullptr);  // all taken
+  EXPECT_EQ(Tm_prenamed_struct::create_in(room, kNames, 3), nullptr);
+  s->add_member(2, 7u);
+  const std::string json = s->to_json();
+  // In the order added; the first came below the second, so it was searched.
+  EXPECT_EQ(json, R"({"second":{"first":")" + text + R"("},"first":")" + text + R"(","third":7})");
+
+  std::unique_ptr<Tm_struct> copy(s->clone());
+  s.reset();
+  EXPECT_EQ(copy->to_json(), json);
+
+  // Refused adds destroy the value in place; a simple value goes into the slot.
+  Tm_room more;
+  std::unique_ptr<Tm_prenamed_struct> t(Tm_prenamed_struct::create(kNames, 3, 4 * sizeof(Tm_string), more));
+  t->add_member(1, 1u);
+  EXPECT_THROW(t->add_member_in_place(1, ::new (more.take(sizeof(Tm_string))) Tm_string(text)), Tm_exception);
+  EXPECT_THROW(t->add_member_in_place(5, ::new (more.take(sizeof(Tm_string))) Tm_string(text)),
+               Tm_out_of_range_exception);
+  EXPECT_THROW(t->add_member_in_place(0, static_cast<Tm_value*>(nullptr)), Tm_exception);
+  t->add_member_in_place(0,
+                         static_cast<Tm_value*>(::new (more.take(sizeof(Tm_simple))) Tm_simple(uint8_t(4))));
+  EXPECT_EQ(t->to_json(), R"({"second":1,"first":4})");
+  t->clear(kNames);
+  t->add_member_in_place(2, ::new (more.take(sizeof(Tm_string))) Tm_string(text));
+  EXPECT_EQ(t->get_member_string("third"), text);
+
+  // A room larger than the store's blocks is not given: values then go in
+  // blocks of their own.
+  Tm_room none;
+  std::unique_ptr<Tm_prenamed_struct> big(Tm_prenamed_struct::create(kNames, 3, tm_pool::kLargest, none));
+  EXPECT_EQ(none.left(), 0u);
+  EXPECT_EQ(none.take(8), nullptr);
+}
+
+// A value in place is destroyed once with its structure, or by clear; one
+// added as having nothing to destroy is only forgotten.
+TEST(PrenamedStruct, InPlaceValuesAreDestroyedOnceOrForgotten) {
+  static int destroyed = 0;
+  struct CountedDate : Tm_date {
+    using Tm_date::Tm_date;
+    ~CountedDate() override { ++destroyed; }
+  };
+  for (const bool forget : {false, true}) {
+    destroyed = 0;
+    Tm_room room;
+    std::unique_ptr<Tm_prenamed_struct> s(
+        Tm_prenamed_struct::create(kNames, 3, 2 * sizeof(CountedDate), room));
+    s->add_member_in_place(0, ::new (room.take(sizeof(CountedDate))) CountedDate(5), forget);
+    s->add_member(1, 1u);
+    EXPECT_THROW(s->add_member_in_place(1, ::new (room.take(sizeof(CountedDate))) CountedDate(6), forget),
+                 Tm_exception);
+    EXPECT_EQ(destroyed, forget ? 0 : 1);
+    EXPECT_EQ(s->get_member_date("first").get_seconds(), 5);
+    s.reset();
+    EXPECT_EQ(destroyed, forget ? 0 : 2) << forget;
+  }
+}
+
 // Members added in table order are taken without a search; a later index
 // at or below one already there is searched, so it is refused when taken.
 TEST(PrenamedStruct, OrderTakenWithoutASearchNeverHidesADuplicate) {

@@ -13,7 +13,9 @@
 namespace tm_pool {
 
 // At most kLargest bytes come from the store; larger requests from the system.
-constexpr std::size_t kLargest = 512;
+// A record's structure with the values made in its block (Tm_room) takes up
+// to a few KiB; a chunk wastes at most that much at its end.
+constexpr std::size_t kLargest = 4096;
 
 void* allocate(std::size_t size);
 // The size must be the one given to allocate, or for a block of at most

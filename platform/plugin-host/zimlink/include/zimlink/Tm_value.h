@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -238,7 +239,7 @@ class Tm_struct : public Tm_value {
 
   Tm_struct* clone() const override { return new Tm_struct(*this); }
   bool equals(const Tm_value& other) const override;
-  int get_value_type() const override { return TMV_STRUCT; }
+  int get_value_type() const final { return TMV_STRUCT; }
   bool accept(Tm_visitor& visitor) const override;
 
   void clear();
@@ -330,7 +331,7 @@ class Tm_struct : public Tm_value {
   // far, and nothing was handed out. False when it added nothing. Writers add
   // members in table order, so this is how nearly every member comes in.
   // A simple value comes as its type and bits (see Tm_member_view).
-  bool add_table_fast(int index, int count, int type, uint64_t bits) {
+  [[gnu::always_inline]] bool add_table_fast(int index, int count, int type, uint64_t bits) {
     if (!fast_slot(index, count)) return false;
     Member& m = members_[count_++];
     m = Member{};
@@ -339,7 +340,7 @@ class Tm_struct : public Tm_value {
     m.v.bits = bits;
     return true;
   }
-  bool add_table_fast(int index, int count, Tm_value* value, int type) {
+  [[gnu::always_inline]] bool add_table_fast(int index, int count, Tm_value* value, int type) {
     if (!fast_slot(index, count)) return false;
     Member& m = members_[count_++];
     m = Member{};
@@ -364,8 +365,8 @@ class Tm_struct : public Tm_value {
     uint8_t type;      // TMV_*
     uint8_t held;      // v.value owns a value of another kind than simple
     uint8_t own_name;  // the name is the structure's copy (else the table's)
-    uint8_t unused;
-    uint32_t name;  // the place of the name in the table or in the copies
+    uint8_t in_place;  // v.value lies in a structure's block: kInPlace or kNothingToDestroy
+    uint32_t name;     // the place of the name in the table or in the copies
     union {
       uint64_t bits;  // simple values, as in Tm_member_view
       Tm_value* value;
@@ -391,7 +392,7 @@ class Tm_struct : public Tm_value {
     const OwnName& n = extras_->names[m.name];
     return {n.text.get(), n.size};
   }
-  bool fast_slot(int index, int count) const {
+  [[gnu::always_inline]] bool fast_slot(int index, int count) const {
     return uint32_t(index) < uint32_t(count) && count_ < capacity_ && !unordered_ && !extras_ &&
            (count_ == 0 || uint32_t(index) > members_[count_ - 1].name);
   }
@@ -411,6 +412,16 @@ class Tm_struct : public Tm_value {
       extras_->simples.reset();
       extras_->simpleCount = 0;
     }
+  }
+  // Values in a structure's block are destroyed there, never freed alone;
+  // those whose destructor would free nothing are just forgotten.
+  static constexpr uint8_t kInPlace = 1;
+  static constexpr uint8_t kNothingToDestroy = 2;
+  static void destroy(Member& m) {
+    if (m.in_place == 0)
+      delete m.v.value;
+    else if (m.in_place == kInPlace)
+      m.v.value->~Tm_value();
   }
   void grow(uint32_t capacity);
   void add_named(std::string_view name, const Tm_simple& value);
@@ -434,6 +445,29 @@ class Tm_struct : public Tm_value {
   friend class Tm_prenamed_struct;
 };
 
+// Spare bytes at the end of a structure's block (Tm_prenamed_struct::create)
+// that the values it holds, and those its nested structures hold, are made
+// in: a record of fixed shape then costs one block of the store instead of
+// one per value, and its values are destroyed where they lie.
+class Tm_room {
+ public:
+  // size bytes, aligned for any value, or null when they no longer fit.
+  void* take(std::size_t size) {
+    size = (size + kAlign - 1) & ~(kAlign - 1);
+    if (std::size_t(end_ - next_) < size) return nullptr;
+    void* p = next_;
+    next_ += size;
+    return p;
+  }
+  std::size_t left() const { return std::size_t(end_ - next_); }
+  static constexpr std::size_t kAlign = 8;
+
+ private:
+  friend class Tm_prenamed_struct;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+};
+
 // A structure whose member names come from a static NULL-ended name table;
 // members are added by their index in the table, the names are the table's.
 class Tm_prenamed_struct : public Tm_struct {
@@ -446,6 +480,22 @@ class Tm_prenamed_struct : public Tm_struct {
   // costs one block; delete frees it. count is the number of names in the
   // table, which a writer knows from the table's definition.
   static Tm_prenamed_struct* create(const char* const* names, int count);
+  // The same with room_bytes more in the block, handed out through room
+  // (which stays empty when the block would be too large for the store).
+  static Tm_prenamed_struct* create(const char* const* names, int count, std::size_t room_bytes,
+                                    Tm_room& room);
+  // A structure made in room, with its slots (null when it does not fit); it
+  // is for add_member_in_place of a structure of the same block.
+  static Tm_prenamed_struct* create_in(Tm_room& room, const char* const* names, int count) {
+    check_name_count(names, count);
+    if (!names) return nullptr;
+    void* at = room.take(block_size(count));
+    return at ? make_at(at, names, count) : nullptr;
+  }
+  // The bytes a structure of count members takes in a block.
+  static constexpr std::size_t block_size(int count) {
+    return sizeof(Tm_prenamed_struct) + std::size_t(count) * sizeof(Member);
+  }
 
   // Empties the structure and installs the table (which must outlive it);
   // room for one member per table entry is kept.
@@ -460,16 +510,28 @@ class Tm_prenamed_struct : public Tm_struct {
   // An index outside the table throws Tm_out_of_range_exception (index, 0, count - 1);
   // adding before a table is installed throws Tm_exception, and so does an
   // index that is there already.
-  void add_member(int index, int8_t value) { add_simple(index, TMV_INT8, uint64_t(int64_t(value))); }
-  void add_member(int index, uint8_t value) { add_simple(index, TMV_UINT8, value); }
-  void add_member(int index, int16_t value) { add_simple(index, TMV_INT16, uint64_t(int64_t(value))); }
-  void add_member(int index, uint16_t value) { add_simple(index, TMV_UINT16, value); }
-  void add_member(int index, int32_t value) { add_simple(index, TMV_INT32, uint64_t(int64_t(value))); }
-  void add_member(int index, uint32_t value) { add_simple(index, TMV_UINT32, value); }
-  void add_member(int index, int64_t value) { add_simple(index, TMV_INT64, uint64_t(value)); }
-  void add_member(int index, uint64_t value) { add_simple(index, TMV_UINT64, value); }
-  void add_member(int index, double value) { add_simple(index, TMV_DOUBLE, bits_of(value)); }
-  void add_member(int index, bool value) { add_simple(index, TMV_BOOL, value ? 1 : 0); }
+  [[gnu::always_inline]] void add_member(int index, int8_t value) {
+    add_simple(index, TMV_INT8, uint64_t(int64_t(value)));
+  }
+  [[gnu::always_inline]] void add_member(int index, uint8_t value) { add_simple(index, TMV_UINT8, value); }
+  [[gnu::always_inline]] void add_member(int index, int16_t value) {
+    add_simple(index, TMV_INT16, uint64_t(int64_t(value)));
+  }
+  [[gnu::always_inline]] void add_member(int index, uint16_t value) { add_simple(index, TMV_UINT16, value); }
+  [[gnu::always_inline]] void add_member(int index, int32_t value) {
+    add_simple(index, TMV_INT32, uint64_t(int64_t(value)));
+  }
+  [[gnu::always_inline]] void add_member(int index, uint32_t value) { add_simple(index, TMV_UINT32, value); }
+  [[gnu::always_inline]] void add_member(int index, int64_t value) {
+    add_simple(index, TMV_INT64, uint64_t(value));
+  }
+  [[gnu::always_inline]] void add_member(int index, uint64_t value) { add_simple(index, TMV_UINT64, value); }
+  [[gnu::always_inline]] void add_member(int index, double value) {
+    add_simple(index, TMV_DOUBLE, bits_of(value));
+  }
+  [[gnu::always_inline]] void add_member(int index, bool value) {
+    add_simple(index, TMV_BOOL, value ? 1 : 0);
+  }
   void add_member(int index, const char* value);
   void add_member(int index, const std::string& value);
   void add_member(int index, const Tm_date& value);
@@ -486,6 +548,23 @@ class Tm_prenamed_struct : public Tm_struct {
     if (!owned) throw_null_value();
     add_table_member(index, std::move(owned));
   }
+  // add_member_and_own for a value made in the room of this structure's
+  // block (Tm_room): it is destroyed in place, also when this throws. A
+  // structure or array pointer tells the type without asking the value.
+  // nothing_to_destroy tells that its destructor would free nothing (no
+  // block, no text of its own): the structure then only forgets it.
+  template <class V>
+  [[gnu::always_inline]] void add_member_in_place(int index, V* value, bool nothing_to_destroy = false) {
+    static_assert(std::is_base_of_v<Tm_value, V>, "values only");
+    if (value) {
+      const int type = value->get_value_type();
+      if (!tmv_is_simple(type) && add_table_fast(index, name_count_, value, type)) {
+        members_[count_ - 1].in_place = nothing_to_destroy ? kNothingToDestroy : kInPlace;
+        return;
+      }
+    }
+    add_in_place_slowly(index, value, nothing_to_destroy);
+  }
 
  private:
   // The index, checked to name a table entry not there yet. Writers add
@@ -497,10 +576,25 @@ class Tm_prenamed_struct : public Tm_struct {
   }
   int checked_slowly(int index) const;
   void clear_slowly(const char* const* names);
-  void add_simple(int index, int type, uint64_t bits) {
+  [[gnu::always_inline]] void add_simple(int index, int type, uint64_t bits) {
     if (!add_table_fast(index, name_count_, type, bits)) add_simple_slowly(index, type, bits);
   }
   void add_simple_slowly(int index, int type, uint64_t bits);
+  void add_in_place_slowly(int index, Tm_value* value, bool nothing_to_destroy);
+  // The structure at block, with its slots right after it.
+  static Tm_prenamed_struct* make_at(void* block, const char* const* names, int count) {
+    auto* s = ::new (block) Tm_prenamed_struct;
+    s->members_ = reinterpret_cast<Member*>(static_cast<char*>(block) + sizeof(Tm_prenamed_struct));
+    s->capacity_ = uint32_t(count);
+    s->slots_inside_ = true;
+    s->set_name_table(names);
+    s->name_count_ = count;
+    return s;
+  }
+  static void check_name_count(const char* const* names, int count) {
+    if (count < 0 || (names && names[count])) throw_name_count();
+  }
+  [[noreturn]] static void throw_name_count();
   static uint64_t bits_of(double d) {
     uint64_t bits;
     std::memcpy(&bits, &d, sizeof bits);
@@ -539,7 +633,7 @@ class Tm_array : public Tm_value {
 
   Tm_array* clone() const override;
   bool equals(const Tm_value& other) const override;
-  int get_value_type() const override { return TMV_ARRAY; }
+  int get_value_type() const final { return TMV_ARRAY; }
   bool accept(Tm_visitor& visitor) const override;
 
   virtual void clear();
@@ -596,7 +690,7 @@ class Tm_array : public Tm_value {
  protected:
   // Takes ownership of the container; derived arrays that keep their
   // elements themselves pass none.
-  explicit Tm_array(Tm_value_container* values);
+  explicit Tm_array(Tm_value_container* values) : values_(values) {}
   Tm_array(const Tm_array& other);
   Tm_array& operator=(const Tm_array&) = delete;
 
