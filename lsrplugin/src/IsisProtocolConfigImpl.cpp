@@ -379,6 +379,7 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
                   CountOf(bucket, ids::ipv4_isis_routes_config::CLASS_ID),
                   CountOf(bucket, ids::ipv6_isis_routes_config::CLASS_ID));
   CIsisRouterConfig* lastOwner = nullptr;  // a router's objects mostly come together
+  CScriptable* lastParent = nullptr;       // whose router lastOwner is
 
   for (ClassId c : GetConfigClassOrder()) {
     auto setIt = bucket.find(static_cast<int32_t>(c.GetAsInt()));
@@ -449,9 +450,14 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
         default:
           continue;
       }
-      CIsisRouterConfig* owner = RouterConfigOf(obj);
-      if (owner && owner != lastOwner) sentRouters.insert(owner);
-      lastOwner = owner;
+      // Siblings share their router: look it up once per parent.
+      CScriptable* parent = obj->GetParent();
+      if (!lastParent || parent != lastParent) {
+        CIsisRouterConfig* owner = RouterConfigOf(obj);
+        if (owner && owner != lastOwner) sentRouters.insert(owner);
+        lastOwner = owner;
+        lastParent = c.GetAsInt() == ids::isis_router_config::CLASS_ID ? nullptr : parent;
+      }
     }
   }
 

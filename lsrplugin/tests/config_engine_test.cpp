@@ -3,6 +3,7 @@
 // relinking.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,66 @@ TEST_F(ConfigEngineTest, AddObjectToDeleteKeepsOneBucketEntryAndEveryListEntry) 
 }
 
 // An engine of its own (not the library's), to watch its destructor.
+// A bucket's set holds each object once in object order, whatever order the
+// objects were put in and however reads and inserts alternate.
+TEST_F(ConfigEngineTest, OperationObjectSetHoldsEachObjectOnceInObjectOrder) {
+  std::vector<CScriptable*> objects;
+  for (int i = 0; i < 40; ++i)
+    objects.push_back(Create(qor::core::CRouter::CLASS_ID, CProject::GetCurrentActiveInstance()));
+  std::vector<CScriptable*> ordered = objects;
+  std::sort(ordered.begin(), ordered.end());
+  auto at = [&](std::initializer_list<size_t> ranks) {
+    std::vector<CScriptable*> out;
+    for (size_t r : ranks) out.push_back(ordered[r]);
+    return out;
+  };
+  std::vector<CScriptable*> interleaved;  // more runs than are merged one by one
+  for (size_t i = 0; i < 20; ++i) {
+    interleaved.push_back(ordered[39 - i]);
+    interleaved.push_back(ordered[i]);
+  }
+  struct Case {
+    const char* name;
+    std::vector<CScriptable*> inserts;
+    std::vector<CScriptable*> expected;
+  };
+  const Case cases[] = {
+      {"ascending", at({0, 1, 2, 3}), at({0, 1, 2, 3})},
+      {"descending", at({3, 2, 1, 0}), at({0, 1, 2, 3})},
+      {"a few runs with repeats", at({4, 5, 6, 0, 1, 2, 5, 3, 4, 0}), at({0, 1, 2, 3, 4, 5, 6})},
+      {"the last one again", at({1, 1, 2, 2}), at({1, 2})},
+      {"many runs", interleaved, ordered},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qor::travex::OperationObjectSet set;
+    for (CScriptable* o : c.inserts) set.insert(o);
+    EXPECT_EQ(set.size(), c.expected.size());
+    EXPECT_EQ(std::vector<CScriptable*>(set.begin(), set.end()), c.expected);
+    for (CScriptable* o : ordered) {
+      const bool in = std::find(c.expected.begin(), c.expected.end(), o) != c.expected.end();
+      EXPECT_EQ(set.count(o), in ? 1u : 0u);
+    }
+  }
+
+  // Reads between inserts see every object so far; erase takes one out.
+  qor::travex::OperationObjectSet set;
+  set.insert(ordered[5]);
+  set.insert(ordered[2]);
+  EXPECT_EQ(set.count(ordered[2]), 1u);
+  set.insert(ordered[9]);
+  set.insert(ordered[1]);
+  set.insert(ordered[2]);
+  EXPECT_EQ(std::vector<CScriptable*>(set.begin(), set.end()), at({1, 2, 5, 9}));
+  EXPECT_EQ(set.erase(ordered[5]), 1u);
+  EXPECT_EQ(set.erase(ordered[5]), 0u);
+  set.insert(ordered[0]);
+  EXPECT_EQ(std::vector<CScriptable*>(set.begin(), set.end()), at({0, 1, 2, 9}));
+  set.clear();
+  EXPECT_TRUE(set.empty());
+  EXPECT_EQ(set.begin(), set.end());
+}
+
 class ProbeEngine : public qor::travex::ProtocolConfigImpl<CIsisRouterConfig, 8, 0> {
  public:
   ProbeEngine() : ProtocolConfigImpl("Probe", "PROBE") {}

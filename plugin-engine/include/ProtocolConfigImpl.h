@@ -22,6 +22,7 @@
 
 #include "BllAssert.h"
 #include "CachedLogger.h"
+#include "OperationObjectSet.h"
 #include "ngc_1_bll/Messages.h"
 #include "qor/core/Apply.h"
 #include "qor/core/NetworkInterface.h"
@@ -57,8 +58,6 @@ inline constexpr const char* kProtocolConfigImplSource = "../../travex/bll/inclu
 
 enum OperationType : int { DELETE = 0, MODIFY = 1, ADD = 2 };
 
-// The objects of one class in one bucket, each once, ordered by object.
-using OperationObjectSet = std::set<qor::framework::CScriptable*>;
 // Class id (as an integer) to objects.
 using OperationBucket = std::map<int32_t, OperationObjectSet>;
 using OperationBuckets = std::map<OperationType, OperationBucket>;
