@@ -32,6 +32,21 @@ void AddSubtree(CScriptable& root, Add add) {
   }
 }
 
+// The objects below and at `root` that were there at the last apply: a
+// part made since then throughout reads as new anyway and is not walked (a
+// new router of a large configuration costs no walk).
+template <typename Add>
+void AddOlderOfSubtree(CScriptable& root, Add add) {
+  std::vector<CScriptable*> todo{&root};
+  while (!todo.empty()) {
+    CScriptable* obj = todo.back();
+    todo.pop_back();
+    if (obj->IsNewThroughout()) continue;
+    if (obj->GetObjectState() != STATE_NEW) add(*obj);
+    obj->GetObjects(todo, CScriptable::CLASS_ID, RelationType::ParentChild());
+  }
+}
+
 }  // namespace
 
 void PortSync::MarkOutOfStep(CPort& port, const std::string& reason) {
@@ -80,16 +95,13 @@ std::map<CPort*, ApplyView> PortSync::Prepare(const ScriptableVec& ports) {
     if (!port || !port->GetOnline()) continue;
     port->markedInThisApply_ = false;
     // An object made since the last apply reads as new anyway: the views
-    // name only the older ones (a new router of a large configuration
-    // costs no view entries).
-    auto fresh = [&views, port](CScriptable& o) {
-      if (o.GetObjectState() != STATE_NEW) views[port].AddFresh(o);
-    };
+    // name only the older ones.
+    auto fresh = [&views, port](CScriptable& o) { views[port].AddFresh(o); };
     if (!port->inStep_) {
       Restart(*port);
-      AddSubtree(*port, fresh);
+      AddOlderOfSubtree(*port, fresh);
       for (CScriptable* device : port->GetObjects(ClassId(CEmulatedDevice::CLASS_ID), kDevicesOfPort))
-        AddSubtree(*device, fresh);
+        AddOlderOfSubtree(*device, fresh);
       continue;
     }
     // Devices that moved: one that left reads as removed here, one that
@@ -101,7 +113,7 @@ std::map<CPort*, ApplyView> PortSync::Prepare(const ScriptableVec& ports) {
     for (CScriptable* device : left)
       if (!device->IsDeleted()) AddSubtree(*device, [&](CScriptable& o) { views[port].AddGone(o); });
     for (CScriptable* device : came)
-      if (!device->IsDeleted()) AddSubtree(*device, fresh);
+      if (!device->IsDeleted()) AddOlderOfSubtree(*device, fresh);
   }
   return views;
 }

@@ -249,6 +249,30 @@ TEST_F(ApplyDriverTest, AMovedDeviceIsGoneFromItsOldPortAndNewOnItsNewOne) {
   EXPECT_EQ(router->GetObjectState(), STATE_CLEAN);
 }
 
+// An older object moved below a new device reads as new on the device's
+// port, however deep below it lies.
+TEST_F(ApplyDriverTest, AnOlderObjectMovedBelowANewDeviceReadsAsNewOnItsPort) {
+  CScriptableCreator creator;
+  auto* old = dynamic_cast<CRouter*>(creator.Create(ClassId(CRouter::CLASS_ID), project));
+  CScriptable* eth = creator.Create(ClassId(CEthIIIf::CLASS_ID), old);
+  ASSERT_TRUE(old && eth);
+  old->AddObject(*port1, RelationType(RELATION_DEVICE_PORT));
+  ASSERT_TRUE(CApplyDriver::Instance().Apply(*project).ok());
+
+  auto* fresh = dynamic_cast<CRouter*>(creator.Create(ClassId(CRouter::CLASS_ID), project));
+  ASSERT_TRUE(fresh);
+  old->RemoveObject(*eth);
+  fresh->AddObject(*eth);
+  fresh->AddObject(*port2, RelationType(RELATION_DEVICE_PORT));
+  std::map<std::string, std::string> seen;
+  gHook = [&](ApplyContext& ctx, const std::string& what) {
+    seen[what + " " + ctx.GetCurrentObject()->GetName()] = ObjectStateName(eth->GetObjectState());
+  };
+  ASSERT_TRUE(CApplyDriver::Instance().Apply(*project).ok());
+  EXPECT_EQ(seen["apply " + port2->GetName()], "new");
+  EXPECT_EQ(seen["project-post " + project->GetName()], "unchanged");
+}
+
 // A request that a port refuses during an apply fails the apply and leaves
 // that port (only) out of step, even when no handler noticed.
 TEST_F(ApplyDriverTest, ARefusalNoHandlerNoticedStillFailsItsPort) {

@@ -43,7 +43,7 @@ CMetaClass& CScriptable::GetMetaClassStatic() {
 
 CMetaClass& CScriptable::GetMetaClass() const { return meta_ ? *meta_ : GetMetaClassStatic(); }
 
-CScriptable::CScriptable() = default;
+CScriptable::CScriptable() : tracked_(false), deleting_(false), olderBelow_(false) {}
 
 CScriptable::~CScriptable() {
   if (handle_ != NULL_HANDLE) CHandleRegistry::Instance().Remove(handle_);
@@ -352,10 +352,15 @@ void CScriptable::RecordLink(CScriptable& other, RelationType type, bool made) {
 }
 
 void CScriptable::Link(CScriptable& other, RelationType type) {
-  if (type == RelationType::ChildParent())
+  if (type == RelationType::ChildParent()) {
     parent_ = &other;
-  else
+  } else {
     LinkedForWrite(type).push_back(&other);
+    // An older child, or one holding older objects, ends the fresh parents'
+    // new-throughout (a marked parent's fresh parents are marked already).
+    if (type == RelationType::ParentChild() && (!other.fresh_ || other.olderBelow_))
+      for (CScriptable* p = this; p && p->fresh_ && !p->olderBelow_; p = p->parent_) p->olderBelow_ = true;
+  }
   RecordLink(other, type, true);
   Touch();
 }
@@ -709,6 +714,7 @@ void CObjectChangeTracker::Commit() {
   for (CScriptable* o : changed) {
     o->tracked_ = false;
     o->fresh_ = false;
+    o->olderBelow_ = false;
     o->changes_.reset();
     if (o->IsDeleted())
       doomed.push_back(o);

@@ -232,6 +232,43 @@ TEST_F(ObjectTest, UnchangedBelowFollowsEveryChangeUnderTheObject) {
   EXPECT_TRUE(n->IsUnchangedBelow());
 }
 
+// A part of the tree made since the last apply throughout holds nothing
+// older, until an older object is linked somewhere below it.
+TEST_F(ObjectTest, NewThroughoutUntilAnOlderObjectIsLinkedBelow) {
+  TNode* old = NewNode();
+  TNode* oldChild = NewNode(old);
+  EXPECT_TRUE(old->IsNewThroughout()) << "a new tree";
+  Commit();
+  EXPECT_FALSE(old->IsNewThroughout());
+  EXPECT_FALSE(oldChild->IsNewThroughout());
+
+  TNode* top = NewNode();
+  TNode* mid = NewNode(top);
+  TNode* low = NewNode(mid);
+  TNode* aside = NewNode();
+  TNode* asideLow = NewNode(aside);
+  EXPECT_TRUE(top->IsNewThroughout()) << "new objects under the older project";
+  // An older object moved below ends it for every new object above it.
+  old->RemoveObject(*oldChild);
+  low->AddObject(*oldChild);
+  for (TNode* n : {top, mid, low}) EXPECT_FALSE(n->IsNewThroughout());
+  EXPECT_FALSE(old->IsNewThroughout());
+  EXPECT_TRUE(aside->IsNewThroughout()) << "a new tree beside it";
+  // A new part holding an older object ends it where it is linked in.
+  CProject::Instance().RemoveObject(*top);
+  asideLow->AddObject(*top);
+  EXPECT_FALSE(aside->IsNewThroughout());
+  EXPECT_FALSE(asideLow->IsNewThroughout());
+  // Links other than parent-child do not count.
+  TNode* user = NewNode();
+  user->AddObject(*old, RelationType(0x7E0000AB));
+  EXPECT_TRUE(user->IsNewThroughout());
+  Commit();
+  TNode* later = NewNode(aside);
+  EXPECT_TRUE(later->IsNewThroughout()) << "after the commit";
+  EXPECT_FALSE(aside->IsNewThroughout());
+}
+
 TEST_F(ObjectTest, CreatorLinksMakesRequiredChildrenThenInits) {
   TNode* n = NewNode();
   EXPECT_EQ(n->GetParent(), &CProject::Instance());

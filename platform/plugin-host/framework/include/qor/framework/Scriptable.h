@@ -44,6 +44,10 @@ class CScriptable {
   // While an apply view is set it answers false, as the view may show the
   // objects otherwise. It costs one compare: a change marks its ancestors.
   bool IsUnchangedBelow() const;
+  // True when this object and everything below it (parent-child) were made
+  // since the last apply, by the real states (an apply view does not
+  // count): such a subtree holds nothing older to look for.
+  bool IsNewThroughout() const { return fresh_ && !olderBelow_; }
 
   // ---- typed property access; an unknown id or a value of the wrong type
   // throws CQorInvalidArgument, a refused value the validator's message.
@@ -270,8 +274,11 @@ class CScriptable {
   // object's parent is marked too.
   uint32_t changedIn_ = 0;
   uint8_t state_ = STATE_NEW;
-  bool tracked_ = false;
-  bool deleting_ = false;
+  bool tracked_ : 1;
+  bool deleting_ : 1;
+  // Set on a fresh object (and its fresh parents) when an older object is
+  // linked below it; cleared with fresh_.
+  bool olderBelow_ : 1;
   bool fresh_ = true;  // created since the last commit
   LinkList children_;
   Handle handle_ = NULL_HANDLE;
