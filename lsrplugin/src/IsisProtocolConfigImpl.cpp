@@ -356,6 +356,9 @@ void HandlesAbove(CScriptable* obj, int levels, std::vector<uint32_t>& handles) 
     handles[static_cast<size_t>(i)] = p->GetObjectHandle();
 }
 
+// How many objects ahead of the one being filled the send loop fetches.
+constexpr std::ptrdiff_t kFetchAhead = 4;
+
 size_t CountOf(const qor::travex::OperationBucket& bucket, uint32_t cls) {
   auto it = bucket.find(static_cast<int32_t>(cls));
   return it == bucket.end() ? 0 : it->second.size();
@@ -384,7 +387,11 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
   for (ClassId c : GetConfigClassOrder()) {
     auto setIt = bucket.find(static_cast<int32_t>(c.GetAsInt()));
     if (setIt == bucket.end()) continue;
-    for (CScriptable* obj : setIt->second) {
+    const qor::travex::OperationObjectSet& objects = setIt->second;
+    const auto last = objects.end();
+    for (auto it = objects.begin(); it != last; ++it) {
+      if (last - it > kFetchAhead) qor::travex::PrefetchObject(*(it + kFetchAhead));
+      CScriptable* obj = *it;
       if (!obj->IsTypeOf(c)) continue;
       switch (c.GetAsInt()) {
         case ids::isis_router_config::CLASS_ID: {

@@ -13,6 +13,17 @@
 
 namespace qor::travex {
 
+// Asks for an object's first bytes ahead of their use: the objects of a
+// bucket lie apart in memory, and a walk over thousands of them would
+// otherwise wait on each in turn.
+inline void PrefetchObject(const void* obj) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(obj);
+#else
+  (void)obj;
+#endif
+}
+
 class OperationObjectSet {
  public:
   using value_type = qor::framework::CScriptable*;
