@@ -7,6 +7,15 @@
 namespace qor::framework {
 
 namespace {
+
+// Asks for an object's first bytes ahead of their use.
+inline void Prefetch(const CScriptable* obj) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(obj);
+#else
+  (void)obj;
+#endif
+}
 CProject* gProject = nullptr;
 
 // Per-class counters for default object names ("Port 1", "Port 2", ...).
@@ -469,19 +478,30 @@ void CScriptable::GetObjects(ScriptableVec& out, ClassId cls, RelationType type)
   }
   const LinkList* v = Linked(type);
   if (!v || v->empty()) return;
+  CScriptable* const* first = v->begin();
+  const size_t n = v->size();
+  // Each linked object's class is read in turn: fetch them a few ahead
+  // rather than wait on each (they lie apart in memory).
+  constexpr size_t kAhead = 4;
+  for (size_t i = 0; i < n && i < kAhead; ++i) Prefetch(first[i]);
   // Room for the matches at once (not for every linked object: a project's
   // few ports among its thousands of routers), growing geometrically for
   // callers that gather from many objects. The second pass reads classes
   // the first has just brought in.
-  size_t matches = v->size();
+  size_t matches = n;
   if (cls != ClassId(CLASS_ID)) {
     matches = 0;
-    for (CScriptable* o : *v) matches += o->IsTypeOf(cls) ? 1 : 0;
+    for (size_t i = 0; i < n; ++i) {
+      if (i + kAhead < n) Prefetch(first[i + kAhead]);
+      matches += first[i]->IsTypeOf(cls) ? 1 : 0;
+    }
     if (matches == 0) return;
   }
   if (out.capacity() < out.size() + matches) out.reserve(std::max(out.size() + matches, 2 * out.capacity()));
-  for (CScriptable* o : *v)
-    if (o->IsTypeOf(cls)) out.push_back(o);
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) Prefetch(first[i + kAhead]);
+    if (first[i]->IsTypeOf(cls)) out.push_back(first[i]);
+  }
 }
 
 void CScriptable::GetAddedObjects(ScriptableVec& out, ClassId cls, RelationType type) const {
@@ -506,8 +526,7 @@ void CScriptable::GetRemovedObjects(ScriptableVec& out, ClassId cls, RelationTyp
     });
 }
 
-CScriptable* CScriptable::GetParent() const {
-  if (parent_) return parent_;
+CScriptable* CScriptable::RemovedFromParent() const {
   // A deleted object still names the parent it was removed from until the
   // apply commits, so what it was under can be told to the ports.
   if (IsDeleted() && changes_)
@@ -711,7 +730,11 @@ void CObjectChangeTracker::Commit() {
   ScriptableVec changed;
   changed.swap(changed_);
   ScriptableVec doomed;
-  for (CScriptable* o : changed) {
+  // Every changed object is written: fetch them a few ahead (see GetObjects).
+  constexpr size_t kAhead = 4;
+  for (size_t i = 0; i < changed.size(); ++i) {
+    if (i + kAhead < changed.size()) Prefetch(changed[i + kAhead]);
+    CScriptable* o = changed[i];
     o->tracked_ = false;
     o->fresh_ = false;
     o->olderBelow_ = false;

@@ -127,7 +127,7 @@ class CScriptable {
   void GetRemovedObjects(ScriptableVec& out, ClassId cls,
                          RelationType type = RelationType::ParentChild()) const;
   // A deleted object answers the parent it was removed from until the commit.
-  CScriptable* GetParent() const;
+  CScriptable* GetParent() const { return parent_ ? parent_ : RemovedFromParent(); }
 
   // Marks the object and its children deleted: the object's OnMarkDelete
   // runs first, then its children are marked, then it is unlinked from every
@@ -259,6 +259,8 @@ class CScriptable {
   void NotifyRelation(CScriptable& other, RelationType type, bool added);
   void Touch();
   void MarkChangedBelow();
+  // GetParent of an object without one: the parent a deleted object was removed from.
+  CScriptable* RemovedFromParent() const;
   void MarkDeleteImpl(bool callHook);
 
   // What a walk over the tree reads (parent, class, change mark, state,
