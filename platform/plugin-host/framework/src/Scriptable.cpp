@@ -730,15 +730,18 @@ void CObjectChangeTracker::Commit() {
   ScriptableVec changed;
   changed.swap(changed_);
   ScriptableVec doomed;
-  // Every changed object is written: fetch them a few ahead (see GetObjects).
-  constexpr size_t kAhead = 4;
+  // Every changed object is written, with little work each: fetch them
+  // well ahead (see GetObjects).
+  constexpr size_t kAhead = 32;
   for (size_t i = 0; i < changed.size(); ++i) {
     if (i + kAhead < changed.size()) Prefetch(changed[i + kAhead]);
     CScriptable* o = changed[i];
     o->tracked_ = false;
+    // Links of a fresh object are never written down, so its first bytes
+    // are all a new object's commit touches.
+    if (!o->fresh_) o->changes_.reset();
     o->fresh_ = false;
     o->olderBelow_ = false;
-    o->changes_.reset();
     if (o->IsDeleted())
       doomed.push_back(o);
     else
