@@ -190,6 +190,96 @@ bool IsisProtocolConfigImpl::WritePrtclCfg(OperationBuckets& buckets, Scriptable
   return true;
 }
 
+namespace {
+// The decision shared by route blocks and neighbours: `attached` is the
+// object sent along (network block or TE parameters).
+int ChildState(CScriptable* obj, CScriptable* attached, const qor::isis::CIsisRouterConfig* router,
+               const char* deletedMessage) {
+  int state = obj->GetObjectState();
+  if (state == qor::framework::STATE_CLEAN) {
+    if (attached->GetObjectState() != qor::framework::STATE_CLEAN || router->GetIsRtrChildAttrDirty())
+      state = qor::framework::STATE_MODIFIED;
+  } else {
+    WRITER_ASSERT(state != qor::framework::STATE_DELETED, deletedMessage,
+                  "state != CScriptable::STATE_DELETED");
+  }
+  return state;
+}
+
+void PutChild(qor::travex::OperationBuckets& buckets, ScriptableVec& processed, int state, uint32_t cls,
+              CScriptable* obj, CScriptable* attached) {
+  if (state != qor::framework::STATE_NEW && state != qor::framework::STATE_MODIFIED) return;
+  processed.push_back(obj);
+  processed.push_back(attached);
+  PutInto(buckets, state == qor::framework::STATE_NEW ? ADD : MODIFY, cls, obj);
+}
+}  // namespace
+
+namespace {
+// Whether the router has a state (is not NONE). The new children of an
+// LSP ask in turn; it is read once for all of them.
+class RouterHasState {
+ public:
+  explicit RouterHasState(const qor::isis::CIsisRouterConfig* router) : router_(router) {}
+  bool operator()() {
+    if (!known_) {
+      has_ = router_->GetRouterState() != qor::isis::CIsisRouterConfig::NONE;
+      known_ = true;
+    }
+    return has_;
+  }
+
+ private:
+  const qor::isis::CIsisRouterConfig* router_;
+  bool known_ = false;
+  bool has_ = false;
+};
+
+struct RouteKind {
+  const char* trace;
+  uint32_t cls;
+  uint32_t netClass;
+  const char* noNetMessage;
+  const char* deletedMessage;
+};
+const RouteKind kIpv4Routes{"WriteIpv4RoutesCfg", ids::ipv4_isis_routes_config::CLASS_ID,
+                            qor::core::CIpv4NetworkBlock::CLASS_ID,
+                            "Unable to find IPv4 Network block while writing IPv4 route config.",
+                            "Trying to access a deleted ISIS IPv4 route while writing config."};
+const RouteKind kIpv6Routes{"WriteIpv6RoutesCfg", ids::ipv6_isis_routes_config::CLASS_ID,
+                            qor::core::CIpv6NetworkBlock::CLASS_ID,
+                            "Unable to find IPv6 Network block while writing IPv6 route config.",
+                            "Trying to access a deleted ISIS IPv6 route while writing config."};
+
+void WriteRoutes(const RouteKind& kind, qor::travex::OperationBuckets& buckets, ScriptableVec& processed,
+                 CScriptable* block, qor::isis::CIsisRouterConfig* router, RouterHasState& hasState) {
+  Trace trace(kind.trace);
+  CScriptable* net = block->GetObject(ClassId(kind.netClass), RelationType::ParentChild());
+  WRITER_ASSERT(net, kind.noNetMessage, "netblck");
+  const int state = ChildState(block, net, router, kind.deletedMessage);
+  if (state == qor::framework::STATE_NEW && hasState()) {
+    SetStatus(block, ids::isis_withdraw_ip_routes_command::CLASS_ID, true);
+    SetStatus(router, ids::isis_withdraw_ip_routes_command::CLASS_ID, true);
+  }
+  PutChild(buckets, processed, state, kind.cls, block, net);
+}
+
+void WriteNeighbor(qor::travex::OperationBuckets& buckets, ScriptableVec& processed, CScriptable* neighbor,
+                   qor::isis::CIsisRouterConfig* router, RouterHasState& hasState) {
+  Trace trace("WriteIsisLspNeighborCfg");
+  CScriptable* te =
+      neighbor->GetObject(ClassId(qor::travex::CTeParams::CLASS_ID), RelationType::ParentChild());
+  WRITER_ASSERT(te, "Unable to find TE params while writing ISIS LSP neighbor config.", "teParams");
+  const int state =
+      ChildState(neighbor, te, router, "Trying to access a deleted ISIS LSP neighbor while writing config.");
+  if (state == qor::framework::STATE_NEW && hasState()) {
+    SetStatus(router, ids::isis_remove_lsp_neighbor_command::CLASS_ID, true);
+    SetStatus(neighbor, ids::isis_remove_lsp_neighbor_command::CLASS_ID, true);
+  }
+  PutChild(buckets, processed, state, ids::isis_lsp_neighbor_config::CLASS_ID, neighbor, te);
+}
+}  // namespace
+
 bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVec& processed,
                                          CScriptable* lsp, CIsisRouterConfig* router) {
   Trace trace("WriteLspCfg");
@@ -222,6 +312,7 @@ bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVe
       {ids::isis_lsp_neighbor_config::CLASS_ID, "Invalid LSP neighbor while writing LSP config.", "neighbor",
        &IsisProtocolConfigImpl::NoNeighborsFlag},
   };
+  RouterHasState hasState(router);
   // The children once, then each kind of them in link order.
   ScriptableVec children;
   lsp->GetObjects(children, ClassId(CScriptable::CLASS_ID), RelationType::ParentChild());
@@ -233,11 +324,11 @@ bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVe
       WRITER_ASSERT(child, kind.message, kind.expression);
       if (unchanged(child)) continue;
       if (kind.cls == ids::ipv4_isis_routes_config::CLASS_ID)
-        WriteIpv4RoutesCfg(buckets, processed, child, lsp, router);
+        WriteRoutes(kIpv4Routes, buckets, processed, child, router, hasState);
       else if (kind.cls == ids::ipv6_isis_routes_config::CLASS_ID)
-        WriteIpv6RoutesCfg(buckets, processed, child, lsp, router);
+        WriteRoutes(kIpv6Routes, buckets, processed, child, router, hasState);
       else
-        WriteIsisLspNeighborCfg(buckets, processed, child, lsp, router);
+        WriteNeighbor(buckets, processed, child, router, hasState);
     }
     if (any) this->*kind.flag = false;
     ScriptableVec gone;
@@ -250,7 +341,7 @@ bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVe
                 "Trying to access a deleted ISIS LSP while writing config.",
                 "state != CScriptable::STATE_DELETED");
   if (state == qor::framework::STATE_NEW) {
-    if (router->GetRouterState() != CIsisRouterConfig::NONE) {
+    if (hasState()) {
       SetStatus(lsp, ids::isis_zero_age_lsp_command::CLASS_ID, true);
       SetStatus(router, ids::isis_zero_age_lsp_command::CLASS_ID, true);
     }
@@ -263,46 +354,12 @@ bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVe
   return true;
 }
 
-namespace {
-// The decision shared by route blocks and neighbours: `attached` is the
-// object sent along (network block or TE parameters).
-int ChildState(CScriptable* obj, CScriptable* attached, const qor::isis::CIsisRouterConfig* router,
-               const char* deletedMessage) {
-  int state = obj->GetObjectState();
-  if (state == qor::framework::STATE_CLEAN) {
-    if (attached->GetObjectState() != qor::framework::STATE_CLEAN || router->GetIsRtrChildAttrDirty())
-      state = qor::framework::STATE_MODIFIED;
-  } else {
-    WRITER_ASSERT(state != qor::framework::STATE_DELETED, deletedMessage,
-                  "state != CScriptable::STATE_DELETED");
-  }
-  return state;
-}
-
-void PutChild(qor::travex::OperationBuckets& buckets, ScriptableVec& processed, int state, uint32_t cls,
-              CScriptable* obj, CScriptable* attached) {
-  if (state != qor::framework::STATE_NEW && state != qor::framework::STATE_MODIFIED) return;
-  processed.push_back(obj);
-  processed.push_back(attached);
-  PutInto(buckets, state == qor::framework::STATE_NEW ? ADD : MODIFY, cls, obj);
-}
-}  // namespace
-
 bool IsisProtocolConfigImpl::WriteIpv4RoutesCfg(OperationBuckets& buckets, ScriptableVec& processed,
                                                 CScriptable* block, CScriptable* lsp,
                                                 CIsisRouterConfig* router) {
   (void)lsp;
-  Trace trace("WriteIpv4RoutesCfg");
-  CScriptable* net =
-      block->GetObject(ClassId(qor::core::CIpv4NetworkBlock::CLASS_ID), RelationType::ParentChild());
-  WRITER_ASSERT(net, "Unable to find IPv4 Network block while writing IPv4 route config.", "netblck");
-  const int state =
-      ChildState(block, net, router, "Trying to access a deleted ISIS IPv4 route while writing config.");
-  if (state == qor::framework::STATE_NEW && router->GetRouterState() != CIsisRouterConfig::NONE) {
-    SetStatus(block, ids::isis_withdraw_ip_routes_command::CLASS_ID, true);
-    SetStatus(router, ids::isis_withdraw_ip_routes_command::CLASS_ID, true);
-  }
-  PutChild(buckets, processed, state, ids::ipv4_isis_routes_config::CLASS_ID, block, net);
+  RouterHasState hasState(router);
+  WriteRoutes(kIpv4Routes, buckets, processed, block, router, hasState);
   return true;
 }
 
@@ -310,17 +367,8 @@ bool IsisProtocolConfigImpl::WriteIpv6RoutesCfg(OperationBuckets& buckets, Scrip
                                                 CScriptable* block, CScriptable* lsp,
                                                 CIsisRouterConfig* router) {
   (void)lsp;
-  Trace trace("WriteIpv6RoutesCfg");
-  CScriptable* net =
-      block->GetObject(ClassId(qor::core::CIpv6NetworkBlock::CLASS_ID), RelationType::ParentChild());
-  WRITER_ASSERT(net, "Unable to find IPv6 Network block while writing IPv6 route config.", "netblck");
-  const int state =
-      ChildState(block, net, router, "Trying to access a deleted ISIS IPv6 route while writing config.");
-  if (state == qor::framework::STATE_NEW && router->GetRouterState() != CIsisRouterConfig::NONE) {
-    SetStatus(block, ids::isis_withdraw_ip_routes_command::CLASS_ID, true);
-    SetStatus(router, ids::isis_withdraw_ip_routes_command::CLASS_ID, true);
-  }
-  PutChild(buckets, processed, state, ids::ipv6_isis_routes_config::CLASS_ID, block, net);
+  RouterHasState hasState(router);
+  WriteRoutes(kIpv6Routes, buckets, processed, block, router, hasState);
   return true;
 }
 
@@ -328,17 +376,8 @@ bool IsisProtocolConfigImpl::WriteIsisLspNeighborCfg(OperationBuckets& buckets, 
                                                      CScriptable* neighbor, CScriptable* lsp,
                                                      CIsisRouterConfig* router) {
   (void)lsp;
-  Trace trace("WriteIsisLspNeighborCfg");
-  CScriptable* te =
-      neighbor->GetObject(ClassId(qor::travex::CTeParams::CLASS_ID), RelationType::ParentChild());
-  WRITER_ASSERT(te, "Unable to find TE params while writing ISIS LSP neighbor config.", "teParams");
-  const int state =
-      ChildState(neighbor, te, router, "Trying to access a deleted ISIS LSP neighbor while writing config.");
-  if (state == qor::framework::STATE_NEW && router->GetRouterState() != CIsisRouterConfig::NONE) {
-    SetStatus(router, ids::isis_remove_lsp_neighbor_command::CLASS_ID, true);
-    SetStatus(neighbor, ids::isis_remove_lsp_neighbor_command::CLASS_ID, true);
-  }
-  PutChild(buckets, processed, state, ids::isis_lsp_neighbor_config::CLASS_ID, neighbor, te);
+  RouterHasState hasState(router);
+  WriteNeighbor(buckets, processed, neighbor, router, hasState);
   return true;
 }
 
