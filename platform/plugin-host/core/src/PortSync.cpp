@@ -20,29 +20,15 @@ const RelationType kDevicesOfPort(RELATION_DEVICE_PORT, RelationDir::SOURCE);
 
 BLLLogger* HostLog() { return BLLLoggerFactory::GetInstance()->GetLogger("host.ports"); }
 
-// The object and everything below it in the tree.
-template <typename Add>
-void AddSubtree(CScriptable& root, Add add) {
+// The object and everything below it in the tree, as far as `enter` lets
+// the walk go: an object it refuses is passed over with all below it.
+template <typename Enter>
+void WalkSubtree(CScriptable& root, Enter enter) {
   std::vector<CScriptable*> todo{&root};
   while (!todo.empty()) {
     CScriptable* obj = todo.back();
     todo.pop_back();
-    add(*obj);
-    obj->GetObjects(todo, CScriptable::CLASS_ID, RelationType::ParentChild());
-  }
-}
-
-// The objects below and at `root` that were there at the last apply: a
-// part made since then throughout reads as new anyway and is not walked (a
-// new router of a large configuration costs no walk).
-template <typename Add>
-void AddOlderOfSubtree(CScriptable& root, Add add) {
-  std::vector<CScriptable*> todo{&root};
-  while (!todo.empty()) {
-    CScriptable* obj = todo.back();
-    todo.pop_back();
-    if (obj->IsNewThroughout()) continue;
-    if (obj->GetObjectState() != STATE_NEW) add(*obj);
+    if (!enter(*obj)) continue;
     obj->GetObjects(todo, CScriptable::CLASS_ID, RelationType::ParentChild());
   }
 }
@@ -95,13 +81,18 @@ std::map<CPort*, ApplyView> PortSync::Prepare(const ScriptableVec& ports) {
     if (!port || !port->GetOnline()) continue;
     port->markedInThisApply_ = false;
     // An object made since the last apply reads as new anyway: the views
-    // name only the older ones.
-    auto fresh = [&views, port](CScriptable& o) { views[port].AddFresh(o); };
+    // name only the older ones, and a part made since then throughout is not
+    // walked (a new router of a large configuration costs no walk).
+    auto fresh = [&views, port](CScriptable& o) {
+      if (o.IsNewThroughout()) return false;
+      if (o.GetObjectState() != STATE_NEW) views[port].AddFresh(o);
+      return true;
+    };
     if (!port->inStep_) {
       Restart(*port);
-      AddOlderOfSubtree(*port, fresh);
+      WalkSubtree(*port, fresh);
       for (CScriptable* device : port->GetObjects(ClassId(CEmulatedDevice::CLASS_ID), kDevicesOfPort))
-        AddOlderOfSubtree(*device, fresh);
+        WalkSubtree(*device, fresh);
       continue;
     }
     // Devices that moved: one that left reads as removed here, one that
@@ -111,9 +102,13 @@ std::map<CPort*, ApplyView> PortSync::Prepare(const ScriptableVec& ports) {
     port->GetRemovedObjects(left, ClassId(CEmulatedDevice::CLASS_ID), kDevicesOfPort);
     port->GetAddedObjects(came, ClassId(CEmulatedDevice::CLASS_ID), kDevicesOfPort);
     for (CScriptable* device : left)
-      if (!device->IsDeleted()) AddSubtree(*device, [&](CScriptable& o) { views[port].AddGone(o); });
+      if (!device->IsDeleted())
+        WalkSubtree(*device, [&](CScriptable& o) {
+          views[port].AddGone(o);
+          return true;
+        });
     for (CScriptable* device : came)
-      if (!device->IsDeleted()) AddOlderOfSubtree(*device, fresh);
+      if (!device->IsDeleted()) WalkSubtree(*device, fresh);
   }
   return views;
 }
