@@ -15,6 +15,7 @@
 #include "NameTables.h"
 #include "ngc_1_bll/BackedArray.h"
 #include "ngc_1_bll/Writers.h"
+#include "zimlink/Tm_wire.h"
 #include "zimlink/tm_enum.h"
 
 namespace ngc_1_bll::codec {
@@ -235,6 +236,150 @@ Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const R& r, bool copy, Tm_ro
     w.add_all(r);
   return s;
 }
+
+// ---- packed: a record's bytes written straight from it ----
+//
+// The same bytes the message library packs the structure that write_to
+// makes into (zimlink/Tm_wire.h), without making it: a request of many
+// records carries them in a Tm_packed_array.
+
+// The numbers of a record's member names, found once.
+template <class R>
+const uint32_t* name_numbers() {
+  static const std::array<uint32_t, std::size_t(name_count<R>()) + 1> numbers = [] {
+    std::array<uint32_t, std::size_t(name_count<R>()) + 1> n{};
+    for (int i = 0; i < name_count<R>(); ++i) n[std::size_t(i)] = tm_wire::name_number(Names<R>::table[i]);
+    return n;
+  }();
+  return numbers.data();
+}
+
+template <class R>
+constexpr bool has_writer_of_its_own_v =
+    std::is_same_v<R, IfDescriptor_t> || std::is_same_v<R, ControlEvent> ||
+    std::is_same_v<R, WithdrawRoutesEvent>;
+
+// Packs one record at a time into a buffer it keeps from one to the next.
+class RecordPacker {
+ public:
+  template <class R>
+  void pack(const R& r, Tm_packed_array& into) {
+    out_ = buffer_.data();
+    end_ = out_ + buffer_.size();
+    record(r);
+    into.append_packed(buffer_.data(), std::size_t(out_ - buffer_.data()));
+  }
+
+ private:
+  // A member's name number and value type, and a simple value.
+  static constexpr std::size_t kMemberRoom = 5 + 1 + tm_wire::kLongestNumber;
+
+  uint8_t* room(std::size_t n) {
+    if (std::size_t(end_ - out_) < n) grow(n);
+    return out_;
+  }
+  void grow(std::size_t n) {
+    const std::size_t used = std::size_t(out_ - buffer_.data());
+    buffer_.resize(std::max(buffer_.size() * 2, used + n + 256));
+    out_ = buffer_.data() + used;
+    end_ = buffer_.data() + buffer_.size();
+  }
+  void number(uint64_t v) { out_ = tm_wire::put_unsigned(out_, v); }
+  void byte(int b) { *out_++ = uint8_t(b); }
+
+  // A structure: its member count, then each member. Every member makes
+  // room for its name, type and a simple value; a list for its elements.
+  template <class R>
+  void record(const R& r) {
+    static_assert(!has_writer_of_its_own_v<R>,
+                  "records with a writer of their own are written as structures");
+    const uint32_t* names = name_numbers<R>();
+    if constexpr (is_address_v<R>) {
+      constexpr std::size_t n = std::tuple_size<decltype(r.address)>::value;
+      room(2 * tm_wire::kLongestNumber + 2 + n * 3);
+      number(1);
+      number(names[0]);
+      byte(TMV_ARRAY);
+      number(n);
+      for (uint8_t b : r.address) {
+        byte(TMV_UINT8);
+        number(b);
+      }
+    } else {
+      using Tie = decltype(r.tie());
+      constexpr std::size_t count = std::tuple_size<Tie>::value;
+      static_assert(count == std::size_t(name_count<R>()), "record and name table differ");
+      room(tm_wire::kLongestNumber);
+      number(count);
+      members(names, r.tie(), std::make_index_sequence<count>());
+    }
+  }
+  // The route's tags are left out when there are more than a route takes
+  // (as its writer does).
+  void record(const IsisIpv4RouteInfo& r) {
+    const uint32_t* names = name_numbers<IsisIpv4RouteInfo>();
+    const bool tags = r.AdminTag.size() <= kMaxAdminTags;
+    room(tm_wire::kLongestNumber);
+    number(tags ? 4 : 3);
+    member(names[0], r.IsisRouteParams);
+    member(names[1], r.MetricType);
+    member(names[2], r.Metric);
+    if (tags) member(names[3], r.AdminTag);
+  }
+  template <class Tie, std::size_t... I>
+  void members(const uint32_t* names, const Tie& tie, std::index_sequence<I...>) {
+    (member(names[I], std::get<I>(tie)), ...);
+  }
+  template <class M>
+  void member(uint32_t name, const M& m) {
+    room(kMemberRoom);
+    number(name);
+    value(m);
+  }
+  template <class M>
+  void value(const M& m) {
+    if constexpr (std::is_same_v<M, bool>) {
+      byte(TMV_BOOL);
+      number(m ? 1 : 0);
+    } else if constexpr (std::is_same_v<M, int16_t> || std::is_same_v<M, int32_t>) {
+      byte(std::is_same_v<M, int16_t> ? TMV_INT16 : TMV_INT32);
+      number(tm_wire::zigzag(m));
+    } else if constexpr (std::is_arithmetic_v<M>) {
+      byte(value_type_of<M>());
+      number(m);
+    } else if constexpr (is_vector<M>::value) {
+      list(m);
+    } else {
+      byte(TMV_STRUCT);
+      record(m);
+    }
+  }
+  template <class E>
+  void list(const std::vector<E>& v) {
+    byte(TMV_ARRAY);  // in the member's room
+    if constexpr (std::is_same_v<E, UnusedEvent>) {
+      number(0);  // lists that IS-IS never fills go out empty
+    } else if constexpr (std::is_arithmetic_v<E>) {
+      number(v.size());
+      room(v.size() * (1 + tm_wire::kLongestNumber));
+      for (E e : v) {
+        byte(value_type_of<E>());
+        number(e);
+      }
+    } else {
+      number(v.size());
+      for (const E& e : v) {
+        room(1);
+        byte(TMV_STRUCT);
+        record(e);
+      }
+    }
+  }
+
+  std::vector<uint8_t> buffer_;
+  uint8_t* out_ = nullptr;
+  uint8_t* end_ = nullptr;
+};
 
 // The public writer takes any structure, so it installs the table first;
 // without room, nested values get blocks of their own.

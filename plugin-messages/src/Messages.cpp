@@ -68,8 +68,9 @@ void create_req_ConfigureIsisObjects(Message& msg, const std::vector<IsisRouterO
   msg.add_member(TMG_DEFAULT, "isAdd", isAdd);
 }
 
-ConfigureIsisObjectsBuilder::ConfigureIsisObjectsBuilder() {
-  for (auto& list : lists_) list = std::make_unique<Tm_array>();
+ConfigureIsisObjectsBuilder::ConfigureIsisObjectsBuilder()
+    : packer_(std::make_unique<codec::RecordPacker>()) {
+  for (auto& list : lists_) list = std::make_unique<Tm_packed_array>();
 }
 
 ConfigureIsisObjectsBuilder::~ConfigureIsisObjectsBuilder() = default;
@@ -80,20 +81,16 @@ void ConfigureIsisObjectsBuilder::reserve(std::size_t routers, std::size_t lsps,
   for (int i = 0; i < LIST_COUNT; ++i) lists_[i]->reserve(lists_[i]->get_member_count() + int(counts[i]));
 }
 
-void ConfigureIsisObjectsBuilder::add(const IsisRouterObject& r) {
-  lists_[ROUTERS]->add_member_and_own(codec::new_struct(r, true));
-}
-void ConfigureIsisObjectsBuilder::add(const IsisLspObject& r) {
-  lists_[LSPS]->add_member_and_own(codec::new_struct(r, true));
-}
+void ConfigureIsisObjectsBuilder::add(const IsisRouterObject& r) { packer_->pack(r, *lists_[ROUTERS]); }
+void ConfigureIsisObjectsBuilder::add(const IsisLspObject& r) { packer_->pack(r, *lists_[LSPS]); }
 void ConfigureIsisObjectsBuilder::add(const IsisLspNeighborObject& r) {
-  lists_[NEIGHBORS]->add_member_and_own(codec::new_struct(r, true));
+  packer_->pack(r, *lists_[NEIGHBORS]);
 }
 void ConfigureIsisObjectsBuilder::add(const IsisIpv4RouteObject& r) {
-  lists_[IPV4_ROUTES]->add_member_and_own(codec::new_struct(r, true));
+  packer_->pack(r, *lists_[IPV4_ROUTES]);
 }
 void ConfigureIsisObjectsBuilder::add(const IsisIpv6RouteObject& r) {
-  lists_[IPV6_ROUTES]->add_member_and_own(codec::new_struct(r, true));
+  packer_->pack(r, *lists_[IPV6_ROUTES]);
 }
 
 void ConfigureIsisObjectsBuilder::finish(Message& msg, bool isAdd) {
@@ -102,7 +99,7 @@ void ConfigureIsisObjectsBuilder::finish(Message& msg, bool isAdd) {
   static const char* const kNames[LIST_COUNT] = {"routers", "lsps", "lspNeighbors", "lspV4Routes",
                                                  "lspV6Routes"};
   for (int i = 0; i < LIST_COUNT; ++i) {
-    auto fresh = std::make_unique<Tm_array>();
+    auto fresh = std::make_unique<Tm_packed_array>();
     msg.add_member_and_own(TMG_DEFAULT, kNames[i], lists_[i].release());
     lists_[i] = std::move(fresh);
   }

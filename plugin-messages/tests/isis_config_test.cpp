@@ -5,6 +5,7 @@
 #include "RecordTools.h"
 #include "Shapes.h"
 #include "ngc_1_bll/Messages.h"
+#include "zimlink/Tm_wire.h"
 
 namespace {
 
@@ -68,6 +69,45 @@ TEST(ConfigureIsisObjects, BuiltARecordAtATimeTheSameRequest) {
   Message empty;
   builder.finish(empty, true);
   EXPECT_EQ(empty.to_json(), Build(Buckets{}, true).to_json());
+}
+
+// The builder packs each record as the library packs the structure made of
+// it: the same names, types and values, byte for byte.
+TEST(ConfigureIsisObjects, TheBuilderPacksEachRecordAsItsStructure) {
+  for (int listLength : {0, 1, 3}) {
+    SCOPED_TRACE(listLength);
+    Buckets b = FilledBuckets(listLength);
+    IsisIpv4RouteObject tagged = Filled<IsisIpv4RouteObject>(listLength, 4100);
+    tagged.routeInfo.AdminTag.assign(kMaxAdminTags + 1, 7);  // more than a route takes: left out
+    b.v4.push_back(tagged);
+    ConfigureIsisObjectsBuilder builder;
+    for (const auto& r : b.routers) builder.add(r);
+    for (const auto& r : b.lsps) builder.add(r);
+    for (const auto& r : b.neighbors) builder.add(r);
+    for (const auto& r : b.v4) builder.add(r);
+    for (const auto& r : b.v6) builder.add(r);
+    Message built;
+    builder.finish(built, true);
+    const Message plain = Build(b, true);
+    tm_wire::Packer packer;
+    for (const char* list : {"routers", "lsps", "lspNeighbors", "lspV4Routes", "lspV6Routes"}) {
+      const Tm_array& records = built.get_member_array(1, list);
+      const Tm_array& structs = plain.get_member_array(1, list);
+      ASSERT_EQ(records.get_member_count(), structs.get_member_count()) << list;
+      for (int i = 0; i < records.get_member_count(); ++i) {
+        const uint8_t* bytes = nullptr;
+        size_t size = 0;
+        ASSERT_TRUE(records.get_packed_struct(i, bytes, size)) << list;
+        const tm_wire::Packer::Bytes want = packer.pack(structs.get_member_struct(i));
+        EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + size),
+                  std::vector<uint8_t>(want.data, want.data + want.size))
+            << list << " " << i;
+      }
+    }
+    const Tm_array& v4 = built.get_member_array(1, "lspV4Routes");
+    EXPECT_EQ(
+        v4.get_member_struct(v4.get_member_count() - 1).get_member_struct("routeInfo").get_member_count(), 3);
+  }
 }
 
 TEST(ConfigureIsisObjects, RecordsReadBackEqual) {

@@ -13,7 +13,13 @@
 #include "ngc1/Records.h"
 #include "zimlink/Message.h"
 
+class Tm_packed_array;
+
 namespace ngc_1_bll {
+
+namespace codec {
+class RecordPacker;
+}
 
 // "ngc_1.ConfigInterfaces": ifStackList, one structure per stack.
 void create_req_ConfigInterfaces(Message& msg, const std::vector<NetworkInterfaceStack_t>& stacks, bool copy);
@@ -65,7 +71,10 @@ class ConfigureIsisObjectsBuilder {
 
  private:
   enum List { ROUTERS, LSPS, NEIGHBORS, IPV4_ROUTES, IPV6_ROUTES, LIST_COUNT };
-  std::unique_ptr<Tm_array> lists_[LIST_COUNT];
+  // The records go in packed (Tm_packed_array): a large request then costs
+  // about the bytes a port keeps of it.
+  std::unique_ptr<Tm_packed_array> lists_[LIST_COUNT];
+  std::unique_ptr<codec::RecordPacker> packer_;
 };
 
 // "ngc_1.PerformEvent": eventList, one structure per entry.

@@ -352,6 +352,43 @@ RecordIds IdsOf(uint32_t type, const Tm_struct& rec, const TestPortRecordPacker:
   return IdsOf(type, rec);
 }
 
+// The same from a record's bytes: a handle and a parent list of uint32
+// values where the watch found them; anything else is read by name from the
+// record unpacked, which refuses it alike.
+template <class Unpacked>
+RecordIds PackedIdsOf(uint32_t type, const uint8_t* bytes, size_t size, const TestPortRecordPacker::Watch& w,
+                      Unpacked unpacked) {
+  const uint8_t* end = bytes + size;
+  const auto uint32Of = [](tm_wire::Cursor& c, uint32_t& v) {
+    if (c.byte() != TMV_UINT32) return false;
+    const uint64_t n = c.number();
+    v = static_cast<uint32_t>(n);
+    return n <= UINT32_MAX;
+  };
+  RecordIds ids;
+  if (w.met[0]) {
+    tm_wire::Cursor handle(w.at[0], static_cast<size_t>(end - w.at[0]));
+    if (uint32Of(handle, ids.handle)) {
+      if (type == kTestPortRouterType) return ids;
+      if (w.met[1]) {
+        tm_wire::Cursor list(w.at[1], static_cast<size_t>(end - w.at[1]));
+        if (list.byte() == TMV_ARRAY) {
+          ids.parentCount = static_cast<size_t>(list.number());
+          bool simple = true;
+          // As IdsWithParents: a longer list is kept as its length only.
+          for (size_t k = 0; k < ids.parentCount && ids.parentCount <= 2 && simple; ++k) {
+            uint32_t parent = 0;
+            simple = uint32Of(list, parent);
+            if (simple) ids.parents.push_back(parent);
+          }
+          if (simple) return ids;
+        }
+      }
+    }
+  }
+  return IdsOf(type, unpacked());
+}
+
 // The parents an object of the type must name: its router, then its LSP
 // (routers and lsps: the port's objects of those types). A list's records
 // come grouped under their parents, so the parents last found are not looked
@@ -415,9 +452,21 @@ void ConfigureIsis(DbEditor& ed, TestPortRecordPacker& packer, const Message& re
     TestPortRecordPacker::Watch watch = WatchFor(type);
     if (isAdd) objs.reserve(objs.size() + static_cast<size_t>(recs.get_member_count()));
     for (int i = 0; i < recs.get_member_count(); ++i) {
-      const Tm_struct& rec = recs.get_member_struct(i);
-      TestPortRecord record = packer.Pack(rec, &watch);
-      RecordIds ids = IdsOf(type, rec, watch);
+      // A record that comes packed is kept as it is, else packed here.
+      const uint8_t* bytes = nullptr;
+      size_t size = 0;
+      TestPortRecord record;
+      RecordIds ids;
+      if (recs.get_packed_struct(i, bytes, size)) {
+        record = TestPortRecordPacker::Keep(bytes, size);
+        tm_wire::Packer::find(bytes, size, watch);
+        ids = PackedIdsOf(type, bytes, size, watch,
+                          [&recs, i]() -> const Tm_struct& { return recs.get_member_struct(i); });
+      } else {
+        const Tm_struct& rec = recs.get_member_struct(i);
+        record = packer.Pack(rec, &watch);
+        ids = IdsOf(type, rec, watch);
+      }
       if (isAdd) {
         checkParents(type, ids);
         if (!ed.AddObject(type, objs, {ids.handle, ids.parents, std::move(record), {}}))

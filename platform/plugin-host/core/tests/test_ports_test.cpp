@@ -5,6 +5,7 @@
 
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "qor/core/testing/TestPortTestInterface.h"
 #include "qor/framework/Framework.h"
 #include "qor/framework/testing/FrameworkTestInterface.h"
+#include "zimlink/Tm_wire.h"
 
 namespace {
 
@@ -190,6 +192,29 @@ Message AddingRecord(const std::string& list, Tm_struct* rec) {
   }
   m.add_member(TMG_DEFAULT, "isAdd", true);
   return m;
+}
+
+// The same request with its lists of records packed, as a large request
+// carries them.
+Message Packed(const Message& m) {
+  Message out = Request(m.get_request_name());
+  const Tm_struct& group = m.get_group(TMG_DEFAULT);
+  tm_wire::Packer packer;
+  for (int i = 0; i < group.get_member_count(); ++i) {
+    const Tm_value& v = group.get_member(i);
+    if (v.get_value_type() != TMV_ARRAY) {
+      out.add_member_and_own(TMG_DEFAULT, group.member_name(i), v.clone());
+      continue;
+    }
+    const auto& list = static_cast<const Tm_array&>(v);
+    auto* packed = new Tm_packed_array;
+    for (int k = 0; k < list.get_member_count(); ++k) {
+      const tm_wire::Packer::Bytes b = packer.pack(list.get_member_struct(k));
+      packed->append_packed(b.data, b.size);
+    }
+    out.add_member_and_own(TMG_DEFAULT, group.member_name(i), packed);
+  }
+  return out;
 }
 
 // A structure holding `inner` under each name of the path, outermost first.
@@ -436,14 +461,51 @@ TEST_F(TestPorts, ContradictionsAreRefusedAndChangeNothing) {
          return AddingRecord("lspV4Routes", Under({"routeInfo"}, irp));
        }()},
   };
-  for (const Contradiction& c : cases) {
-    EXPECT_EQ(Sync(c.request), "Failure") << c.what;
-    EXPECT_EQ(Db().Of(kTestPortRouterType).size(), 1u) << c.what;
-    EXPECT_EQ(Db().Of(kTestPortLspType).size(), 1u) << c.what;
-    EXPECT_EQ(Db().Of(kTestPortIpv4RouteType).size(), 1u) << c.what;
-    EXPECT_EQ(Db().interfaces.size(), 1u) << c.what;
-    EXPECT_EQ(Db().children.size(), 2u) << c.what;
+  // Records come as structures, or packed as a large request carries them.
+  for (bool packed : {false, true}) {
+    for (const Contradiction& c : cases) {
+      if (packed && c.request.get_request_name() != "ngc_1.ConfigureIsisObjects") continue;
+      const std::string what = std::string(c.what) + (packed ? " (packed)" : "");
+      EXPECT_EQ(Sync(packed ? Packed(c.request) : c.request), "Failure") << what;
+      EXPECT_EQ(Db().Of(kTestPortRouterType).size(), 1u) << what;
+      EXPECT_EQ(Db().Of(kTestPortLspType).size(), 1u) << what;
+      EXPECT_EQ(Db().Of(kTestPortIpv4RouteType).size(), 1u) << what;
+      EXPECT_EQ(Db().interfaces.size(), 1u) << what;
+      EXPECT_EQ(Db().children.size(), 2u) << what;
+    }
   }
+}
+
+// A request of packed records configures the port as the same request of
+// structures does, byte for byte.
+TEST_F(TestPorts, PackedRecordsAreTakenAsTheirStructures) {
+  const IsisLists lists{{{100, 9}, {200, 9}},
+                        {{101, {100}}, {201, {200}}},
+                        {{102, {100, 101}}},
+                        {{103, {100, 101}}, {203, {200, 201}}}};
+  // Each object as the port holds it: its parents and its record's bytes.
+  const auto held = [this] {
+    std::map<std::pair<uint32_t, uint32_t>, std::string> objects;
+    for (const auto& [type, objs] : Db().objects) {
+      for (const auto& [handle, obj] : objs) {
+        std::ostringstream os;
+        os << obj.parents << " " << obj.record.size() << " " << obj.record.Unpack()->to_json();
+        objects[{type, handle}] = os.str();
+      }
+    }
+    return objects;
+  };
+  ASSERT_EQ(Sync(Packed(Configure(lists, true))), "Success");
+  const auto packed = held();
+  const size_t packedParents = Db().children.size();
+  TestPortTestInterface::Reset();
+  ASSERT_EQ(Sync(Configure(lists, true)), "Success");
+  EXPECT_EQ(packed, held());
+  EXPECT_EQ(packed.size(), 7u);
+  EXPECT_EQ(packedParents, Db().children.size());
+  // A modification of packed records replaces them.
+  ASSERT_EQ(Sync(Packed(Configure({{}, {}, {}, {{103, {100, 101}}}}, false))), "Success");
+  EXPECT_EQ(Db().Of(kTestPortIpv4RouteType).size(), 2u);
 }
 
 // A list of simple values that keeps its elements outside the library, as

@@ -17,6 +17,8 @@ namespace tm_pool {
 
 void* allocate(std::size_t size) { return ::operator new(size); }
 void deallocate(void* p, std::size_t) noexcept { ::operator delete(p); }
+void* allocate_room() { return ::operator new(kRoom); }
+void deallocate_room(void* p) noexcept { ::operator delete(p); }
 
 #else
 
@@ -86,12 +88,8 @@ void Release(Store& s, Chunk* c) {
   }
 }
 
-void NextChunk(Store& s) {
-  if (s.current && s.current->live == 0) {
-    // Every block of it is free again: start it over.
-    s.next = Start(s.current);
-    return;
-  }
+// A spare chunk, or a new one, in use from now on.
+Chunk* Take(Store& s) {
   Chunk* c = s.spare;
   if (c) {
     s.spare = c->nextSpare;
@@ -102,11 +100,23 @@ void NextChunk(Store& s) {
   c->owner = &s;
   c->live = 0;
   c->nextSpare = nullptr;
+  if (++s.inUse > s.peak) s.peak = s.inUse;
+  return c;
+}
+
+void NextChunk(Store& s) {
+  if (s.current && s.current->live == 0) {
+    // Every block of it is free again: start it over.
+    s.next = Start(s.current);
+    return;
+  }
+  Chunk* c = Take(s);
   s.current = c;
   s.next = Start(c);
   s.end = reinterpret_cast<char*>(c) + kChunk;
-  if (++s.inUse > s.peak) s.peak = s.inUse;
 }
+
+static_assert(sizeof(Chunk) <= kChunk - kRoom, "a chunk's room follows its header");
 
 }  // namespace
 
@@ -138,6 +148,16 @@ void deallocate(void* p, std::size_t size) noexcept {
   else
     Release(s, c);
 }
+
+// A room is a chunk with one live block that is never the current one.
+void* allocate_room() {
+  Store& s = tStore;
+  Chunk* c = Take(s);
+  c->live = 1;
+  return Start(c);
+}
+
+void deallocate_room(void* p) noexcept { deallocate(p, 1); }
 
 #endif
 

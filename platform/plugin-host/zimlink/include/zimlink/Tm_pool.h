@@ -23,6 +23,14 @@ void* allocate(std::size_t size);
 // address, the size only tells them from larger ones.
 void deallocate(void* p, std::size_t size) noexcept;
 
+// A whole chunk of the store for a buffer of one's own (a packed array's
+// records): kRoom bytes, kept as a spare for the next message like the
+// chunks the small blocks come from, so a large request's buffers cost no
+// fresh pages once a request of its size went before.
+constexpr std::size_t kRoom = std::size_t{64} * 1024 - 32;
+void* allocate_room();
+void deallocate_room(void* p) noexcept;
+
 // For containers whose blocks the library keeps.
 template <class T>
 struct Allocator {

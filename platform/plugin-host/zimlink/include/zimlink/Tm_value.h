@@ -683,6 +683,15 @@ class Tm_array : public Tm_value {
     (void)run;
     return false;
   }
+  // Where element `index` lies packed (Tm_wire.h) when the array keeps its
+  // structures packed; false (and nothing told) for any other array. The
+  // bytes last until the array changes.
+  virtual bool get_packed_struct(int index, const uint8_t*& bytes, std::size_t& size) const {
+    (void)index;
+    (void)bytes;
+    (void)size;
+    return false;
+  }
 
   // One line of JSON.
   std::string to_json() const;
