@@ -480,9 +480,10 @@ void CScriptable::GetObjects(ScriptableVec& out, ClassId cls, RelationType type)
   if (!v || v->empty()) return;
   CScriptable* const* first = v->begin();
   const size_t n = v->size();
-  // Each linked object's class is read in turn: fetch them a few ahead
-  // rather than wait on each (they lie apart in memory).
-  constexpr size_t kAhead = 4;
+  // Each linked object's class is read in turn: fetch them ahead rather
+  // than wait on each (they lie apart in memory), an LSP's children all at
+  // once, so their misses overlap.
+  constexpr size_t kAhead = 16;
   for (size_t i = 0; i < n && i < kAhead; ++i) Prefetch(first[i]);
   // Room for the matches at once (not for every linked object: a project's
   // few ports among its thousands of routers), growing geometrically for
