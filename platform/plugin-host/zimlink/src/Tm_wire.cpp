@@ -602,16 +602,20 @@ void Tm_packed_array::reserve(int count) {
 
 void Tm_packed_array::append_packed(const uint8_t* bytes, std::size_t size) {
   if (size > std::numeric_limits<uint32_t>::max()) throw Tm_exception("packed structure larger than 4 GiB");
-  begins_.reserve(begins_.size() + 1);  // nothing taken when this throws
-  sizes_.reserve(sizes_.size() + 1);
+  // Room in the lists first (growing geometrically), so a failure on the
+  // way leaves the array as it was.
+  if (sizes_.size() == sizes_.capacity() || begins_.size() == begins_.capacity()) {
+    const std::size_t more = std::max<std::size_t>(16, 2 * sizes_.size());
+    begins_.reserve(more);
+    sizes_.reserve(more);
+  }
+  if (rooms_.size() == rooms_.capacity()) rooms_.reserve(std::max<std::size_t>(4, 2 * rooms_.size()));
   uint8_t* at = nullptr;
   if (size > tm_pool::kRoom) {
-    rooms_.reserve(rooms_.size() + 1);
     at = static_cast<uint8_t*>(::operator new(size));
     rooms_.push_back({at, true});
   } else {
     if (rooms_.empty() || rooms_.back().own || tm_pool::kRoom - used_ < size) {
-      rooms_.reserve(rooms_.size() + 1);
       rooms_.push_back({static_cast<uint8_t*>(tm_pool::allocate_room()), false});
       used_ = 0;
     }

@@ -252,6 +252,14 @@ TEST(PackedArray, RecordsOverManyRoomsAndOneLargerThanARoom) {
     EXPECT_TRUE(l.array.get_member_struct(i).equals(*l.structs[size_t(i)])) << i;
   std::unique_ptr<Tm_array> copy(l.array.clone());
   EXPECT_TRUE(copy->equals(l.array));
+  // Without room reserved the lists grow as they go.
+  Tm_packed_array grown;
+  for (int i = 0; i < 5000; ++i) {
+    const std::vector<uint8_t> bytes = Packed(packer, *l.structs[size_t(i % 3000)]);
+    grown.append_packed(bytes.data(), bytes.size());
+  }
+  ASSERT_EQ(grown.get_member_count(), 5000);
+  EXPECT_TRUE(grown.get_member_struct(4999).equals(*l.structs[1999]));
 }
 
 // A walk that stops in a record tells the record's place (from 1).
