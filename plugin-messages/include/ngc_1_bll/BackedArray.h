@@ -62,25 +62,9 @@ class Tm_simple_array : public Tm_array {
   bool equals(const Tm_value&) const override { return false; }
 
   bool accept(Tm_visitor& visitor) const override {
-    const int count = self().count();
-    int p = 0;
-    if (!visitor.is_resuming(p)) p = 0;
-    if (p <= 0 && !visitor.visit_array_begin(*this)) {
-      visitor.set_stop_position(0);
-      return false;
-    }
-    for (int i = std::max(0, std::min(p - 1, count)); i < count; ++i) {
-      if (!visit_element(visitor, i)) {
-        visitor.set_stop_position(i + 1);
-        return false;
-      }
-    }
-    if (count + 1 < p) return true;  // the walk that stopped here had closed already
-    if (!visitor.visit_array_end(*this)) {
-      visitor.set_stop_position(count + 1);
-      return false;
-    }
-    return true;
+    return tm_resumable_walk(
+        visitor, self().count(), [&] { return visitor.visit_array_begin(*this); },
+        [&](int i) { return visit_element(visitor, i); }, [&] { return visitor.visit_array_end(*this); });
   }
 
   void clear() override { not_supported("clear"); }

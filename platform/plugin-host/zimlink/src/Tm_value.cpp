@@ -200,29 +200,14 @@ bool Tm_struct::equals(const Tm_value& other) const {
 }
 
 bool Tm_struct::accept(Tm_visitor& visitor) const {
-  const int count = get_member_count();
-  int p = 0;
-  if (!visitor.is_resuming(p)) p = 0;
-  if (p <= 0 && !visitor.visit_struct_begin(*this)) {
-    visitor.set_stop_position(0);
-    return false;
-  }
-  int start = p - 1 < count ? p - 1 : count;
-  if (start < 0) start = 0;
-  for (int i = start; i < count; ++i) {
-    const Member& m = members_[i];
-    if (!visitor.visit_member_name(std::string(name_view(m))) ||
-        !(m.held ? m.v.value->accept(visitor) : visit_simple(visitor, m.type, m.v.bits))) {
-      visitor.set_stop_position(i + 1);
-      return false;
-    }
-  }
-  if (count + 1 < p) return true;
-  if (!visitor.visit_struct_end(*this)) {
-    visitor.set_stop_position(count + 1);
-    return false;
-  }
-  return true;
+  return tm_resumable_walk(
+      visitor, get_member_count(), [&] { return visitor.visit_struct_begin(*this); },
+      [&](int i) {
+        const Member& m = members_[i];
+        return visitor.visit_member_name(std::string(name_view(m))) &&
+               (m.held ? m.v.value->accept(visitor) : visit_simple(visitor, m.type, m.v.bits));
+      },
+      [&] { return visitor.visit_struct_end(*this); });
 }
 
 void Tm_struct::clear() {
@@ -581,27 +566,10 @@ bool Tm_array::equals(const Tm_value& other) const {
 }
 
 bool Tm_array::accept(Tm_visitor& visitor) const {
-  const int count = get_member_count();
-  int p = 0;
-  if (!visitor.is_resuming(p)) p = 0;
-  if (p <= 0 && !visitor.visit_array_begin(*this)) {
-    visitor.set_stop_position(0);
-    return false;
-  }
-  int start = p - 1 < count ? p - 1 : count;
-  if (start < 0) start = 0;
-  for (int i = start; i < count; ++i) {
-    if (!values_->values[i]->accept(visitor)) {
-      visitor.set_stop_position(i + 1);
-      return false;
-    }
-  }
-  if (count + 1 < p) return true;
-  if (!visitor.visit_array_end(*this)) {
-    visitor.set_stop_position(count + 1);
-    return false;
-  }
-  return true;
+  return tm_resumable_walk(
+      visitor, get_member_count(), [&] { return visitor.visit_array_begin(*this); },
+      [&](int i) { return values_->values[std::size_t(i)]->accept(visitor); },
+      [&] { return visitor.visit_array_end(*this); });
 }
 
 Tm_value_container& Tm_array::values() {

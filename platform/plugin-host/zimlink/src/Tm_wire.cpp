@@ -566,25 +566,10 @@ bool Tm_packed_array::equals(const Tm_value& other) const {
 }
 
 bool Tm_packed_array::accept(Tm_visitor& visitor) const {
-  const int count = get_member_count();
-  int p = 0;
-  if (!visitor.is_resuming(p)) p = 0;
-  if (p <= 0 && !visitor.visit_array_begin(*this)) {
-    visitor.set_stop_position(0);
-    return false;
-  }
-  for (int i = std::max(0, std::min(p - 1, count)); i < count; ++i) {
-    if (!get_member_struct(i).accept(visitor)) {
-      visitor.set_stop_position(i + 1);
-      return false;
-    }
-  }
-  if (count + 1 < p) return true;  // the walk that stopped here had closed already
-  if (!visitor.visit_array_end(*this)) {
-    visitor.set_stop_position(count + 1);
-    return false;
-  }
-  return true;
+  return tm_resumable_walk(
+      visitor, get_member_count(), [&] { return visitor.visit_array_begin(*this); },
+      [&](int i) { return get_member_struct(i).accept(visitor); },
+      [&] { return visitor.visit_array_end(*this); });
 }
 
 void Tm_packed_array::clear() {

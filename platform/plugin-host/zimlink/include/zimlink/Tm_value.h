@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -81,6 +82,31 @@ class Tm_visitor {
   virtual bool visit_file(const Tm_file&) { return true; }
   virtual bool visit_message(const Message&) { return true; }
 };
+
+// The walk of every container's accept: the opening, the elements from
+// where a resumed walk goes on, the closing; a step that stops tells its
+// position (see Tm_visitor).
+template <class Open, class Element, class Close>
+bool tm_resumable_walk(Tm_visitor& visitor, int count, Open open, Element element, Close close) {
+  int p = 0;
+  if (!visitor.is_resuming(p)) p = 0;
+  if (p <= 0 && !open()) {
+    visitor.set_stop_position(0);
+    return false;
+  }
+  for (int i = std::max(0, std::min(p - 1, count)); i < count; ++i) {
+    if (!element(i)) {
+      visitor.set_stop_position(i + 1);
+      return false;
+    }
+  }
+  if (count + 1 < p) return true;  // the walk that stopped here had closed already
+  if (!close()) {
+    visitor.set_stop_position(count + 1);
+    return false;
+  }
+  return true;
+}
 
 // Base of every value in a message.
 class Tm_value {
