@@ -465,9 +465,19 @@ bool CScriptable::RemoveObject(CScriptable& other, RelationType type) {
 
 CScriptable* CScriptable::GetObject(ClassId cls, RelationType type) const {
   if (type == RelationType::ChildParent()) return parent_ && parent_->IsTypeOf(cls) ? parent_ : nullptr;
-  if (const LinkList* v = Linked(type))
-    for (CScriptable* o : *v)
-      if (o->IsTypeOf(cls)) return o;
+  const LinkList* v = Linked(type);
+  if (!v) return nullptr;
+  // The linked objects' classes are read in turn until one matches: fetch
+  // a few ahead, so a router's interfaces and configuration are waited for
+  // once rather than one after the other.
+  CScriptable* const* first = v->begin();
+  const size_t n = v->size();
+  constexpr size_t kAhead = 4;
+  for (size_t i = 1; i < n && i < kAhead; ++i) Prefetch(first[i]);
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) Prefetch(first[i + kAhead]);
+    if (first[i]->IsTypeOf(cls)) return first[i];
+  }
   return nullptr;
 }
 
