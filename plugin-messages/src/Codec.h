@@ -243,7 +243,8 @@ Tm_prenamed_struct* write_to(Tm_prenamed_struct* s, const R& r, bool copy, Tm_ro
 // makes into (zimlink/Tm_wire.h), without making it: a request of many
 // records carries them in a Tm_packed_array.
 
-// The numbers of a record's member names, found once.
+// The numbers of a record's member names, found once (one more entry than
+// names, so a record without members has an array too).
 template <class R>
 const uint32_t* name_numbers() {
   static const std::array<uint32_t, std::size_t(name_count<R>()) + 1> numbers = [] {
@@ -260,30 +261,17 @@ constexpr bool has_writer_of_its_own_v =
     std::is_same_v<R, WithdrawRoutesEvent>;
 
 // Packs one record at a time into a buffer it keeps from one to the next.
-class RecordPacker {
+class RecordPacker : private tm_wire::Output {
  public:
   template <class R>
   void pack(const R& r, Tm_packed_array& into) {
-    out_ = buffer_.data();
-    end_ = out_ + buffer_.size();
+    Start();
     record(r);
-    into.append_packed(buffer_.data(), std::size_t(out_ - buffer_.data()));
+    into.append_packed(buffer_.data(), Used());
   }
 
  private:
-  // A member's name number and value type, and a simple value.
-  static constexpr std::size_t kMemberRoom = 5 + 1 + tm_wire::kLongestNumber;
-
-  uint8_t* room(std::size_t n) {
-    if (std::size_t(end_ - out_) < n) grow(n);
-    return out_;
-  }
-  void grow(std::size_t n) {
-    const std::size_t used = std::size_t(out_ - buffer_.data());
-    buffer_.resize(std::max(buffer_.size() * 2, used + n + 256));
-    out_ = buffer_.data() + used;
-    end_ = buffer_.data() + buffer_.size();
-  }
+  // Into room made before.
   void number(uint64_t v) { out_ = tm_wire::put_unsigned(out_, v); }
   void byte(int b) { *out_++ = uint8_t(b); }
 
@@ -296,7 +284,7 @@ class RecordPacker {
     const uint32_t* names = name_numbers<R>();
     if constexpr (is_address_v<R>) {
       constexpr std::size_t n = std::tuple_size<decltype(r.address)>::value;
-      room(2 * tm_wire::kLongestNumber + 2 + n * 3);
+      Room(2 * tm_wire::kLongestNumber + 2 + n * 3);
       number(1);
       number(names[0]);
       byte(TMV_ARRAY);
@@ -309,7 +297,7 @@ class RecordPacker {
       using Tie = decltype(r.tie());
       constexpr std::size_t count = std::tuple_size<Tie>::value;
       static_assert(count == std::size_t(name_count<R>()), "record and name table differ");
-      room(tm_wire::kLongestNumber);
+      Room(tm_wire::kLongestNumber);
       number(count);
       members(names, r.tie(), std::make_index_sequence<count>());
     }
@@ -319,7 +307,7 @@ class RecordPacker {
   void record(const IsisIpv4RouteInfo& r) {
     const uint32_t* names = name_numbers<IsisIpv4RouteInfo>();
     const bool tags = r.AdminTag.size() <= kMaxAdminTags;
-    room(tm_wire::kLongestNumber);
+    Room(tm_wire::kLongestNumber);
     number(tags ? 4 : 3);
     member(names[0], r.IsisRouteParams);
     member(names[1], r.MetricType);
@@ -332,7 +320,7 @@ class RecordPacker {
   }
   template <class M>
   void member(uint32_t name, const M& m) {
-    room(kMemberRoom);
+    Room(kMemberRoom);
     number(name);
     value(m);
   }
@@ -361,7 +349,7 @@ class RecordPacker {
       number(0);  // lists that IS-IS never fills go out empty
     } else if constexpr (std::is_arithmetic_v<E>) {
       number(v.size());
-      room(v.size() * (1 + tm_wire::kLongestNumber));
+      Room(v.size() * (1 + tm_wire::kLongestNumber));
       for (E e : v) {
         byte(value_type_of<E>());
         number(e);
@@ -369,16 +357,12 @@ class RecordPacker {
     } else {
       number(v.size());
       for (const E& e : v) {
-        room(1);
+        Room(1);
         byte(TMV_STRUCT);
         record(e);
       }
     }
   }
-
-  std::vector<uint8_t> buffer_;
-  uint8_t* out_ = nullptr;
-  uint8_t* end_ = nullptr;
 };
 
 // The public writer takes any structure, so it installs the table first;

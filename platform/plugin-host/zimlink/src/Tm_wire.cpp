@@ -259,16 +259,15 @@ uint32_t Packer::TableNameId(const char* name) {
   return id;
 }
 
-void Packer::Grow(size_t n) {
-  const size_t used = static_cast<size_t>(out_ - buffer_.data());
+void Output::Grow(size_t n) {
+  const size_t used = Used();
   buffer_.resize(std::max(buffer_.size() * 2, used + n + 256));
   out_ = buffer_.data() + used;
   end_ = buffer_.data() + buffer_.size();
 }
 
 Packer::Bytes Packer::pack(const Tm_struct& s, Watch* watch) {
-  out_ = buffer_.data();
-  end_ = out_ + buffer_.size();
+  Start();
   watch_ = watch;
   if (watch) {
     watch->met[0] = watch->met[1] = false;
@@ -277,7 +276,7 @@ Packer::Bytes Packer::pack(const Tm_struct& s, Watch* watch) {
     Struct(s);
   }
   watch_ = nullptr;
-  return {buffer_.data(), static_cast<std::size_t>(out_ - buffer_.data())};
+  return {buffer_.data(), Used()};
 }
 
 void Packer::Text(std::string_view text) {
@@ -350,7 +349,7 @@ void Packer::Array(const Tm_array& a) {
   Unsigned(static_cast<uint64_t>(count));
   if (count == 0) return;
   if (tmv_is_simple(a.get_member_value_type(0))) {
-    const size_t start = static_cast<size_t>(out_ - buffer_.data());
+    const size_t start = Used();
     SimpleElements elements(*this);
     if (a.accept(elements)) return;
     out_ = buffer_.data() + start;

@@ -78,12 +78,42 @@ class Cursor {
   const uint8_t* end_;
 };
 
+// A buffer that bytes are packed into, kept from one structure to the
+// next: out_ is where the next byte goes, Room(n) makes n bytes there.
+class Output {
+ protected:
+  // Room for a member's name number, its value type and a simple value.
+  static constexpr std::size_t kMemberRoom = 5 + 1 + kLongestNumber;
+
+  void Start() {
+    out_ = buffer_.data();
+    end_ = out_ + buffer_.size();
+  }
+  std::size_t Used() const { return static_cast<std::size_t>(out_ - buffer_.data()); }
+  uint8_t* Room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - out_) < n) Grow(n);
+    return out_;
+  }
+  void Byte(uint8_t b) {
+    *Room(1) = b;
+    ++out_;
+  }
+  void Unsigned(uint64_t v) { out_ = put_unsigned(Room(kLongestNumber), v); }
+
+  std::vector<uint8_t> buffer_;
+  uint8_t* out_ = nullptr;
+  uint8_t* end_ = nullptr;
+
+ private:
+  void Grow(std::size_t n);
+};
+
 // Packs structures into bytes it keeps until the next one. One packer
 // serves one request: member names are told apart by their address, so a
 // name costs one lookup per request, and every structure a packer packs
 // must live as long as the packer (a name freed and made again in its place
 // would read as the old one).
-class Packer {
+class Packer : private Output {
  public:
   Packer();
 
@@ -141,17 +171,6 @@ class Packer {
   }
   uint32_t TableNameId(const char* name);
 
-  // Room for n more bytes at out_.
-  uint8_t* Room(std::size_t n) {
-    if (static_cast<std::size_t>(end_ - out_) < n) Grow(n);
-    return out_;
-  }
-  void Grow(std::size_t n);
-  void Byte(uint8_t b) {
-    *Room(1) = b;
-    ++out_;
-  }
-  void Unsigned(uint64_t v) { out_ = put_unsigned(Room(kLongestNumber), v); }
   void Signed(int64_t v) { Unsigned(zigzag(v)); }
   void Text(std::string_view text);
 
@@ -165,8 +184,6 @@ class Packer {
       return put_unsigned(p, zigzag(static_cast<int64_t>(bits)));
     return put_unsigned(p, bits);
   }
-  // Room for a member's name number, its value type and a simple value.
-  static constexpr std::size_t kMemberRoom = 5 + 1 + kLongestNumber;
 
   // Room is made once for every member as if all were simple (their size is
   // bounded); a member of another kind makes its own, and the room for the
@@ -228,10 +245,7 @@ class Packer {
   void ArrayElement(const Tm_array& a, int index, int type);
   void PackMessage(const ::Message& m);
 
-  std::vector<uint8_t> buffer_;
   Watch* watch_ = nullptr;  // of the record being packed
-  uint8_t* out_ = nullptr;  // next byte to write in buffer_
-  uint8_t* end_ = nullptr;
   std::vector<CachedName> names_;
   std::vector<CachedName> tableNames_;  // open addressing, at most half full
   std::size_t tableNameCount_ = 0;
