@@ -16,6 +16,18 @@ inline void Prefetch(const CScriptable* obj) {
   (void)obj;
 #endif
 }
+
+// Calls f with each of n objects in turn, having asked for the one `ahead`
+// places on (the objects lie apart in memory, so their waits overlap);
+// stops at the first f that answers false.
+template <typename F>
+void EachFetchingAhead(CScriptable* const* objects, size_t n, size_t ahead, F f) {
+  for (size_t i = 0; i < n && i < ahead; ++i) Prefetch(objects[i]);
+  for (size_t i = 0; i < n; ++i) {
+    if (i + ahead < n) Prefetch(objects[i + ahead]);
+    if (!f(objects[i])) return;
+  }
+}
 CProject* gProject = nullptr;
 
 // Per-class counters for default object names ("Port 1", "Port 2", ...).
@@ -467,18 +479,15 @@ CScriptable* CScriptable::GetObject(ClassId cls, RelationType type) const {
   if (type == RelationType::ChildParent()) return parent_ && parent_->IsTypeOf(cls) ? parent_ : nullptr;
   const LinkList* v = Linked(type);
   if (!v) return nullptr;
-  // The linked objects' classes are read in turn until one matches: fetch
-  // a few ahead, so a router's interfaces and configuration are waited for
+  // The linked objects' classes are read in turn until one matches: a few
+  // fetched ahead, so a router's interfaces and configuration are waited for
   // once rather than one after the other.
-  CScriptable* const* first = v->begin();
-  const size_t n = v->size();
-  constexpr size_t kAhead = 4;
-  for (size_t i = 1; i < n && i < kAhead; ++i) Prefetch(first[i]);
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) Prefetch(first[i + kAhead]);
-    if (first[i]->IsTypeOf(cls)) return first[i];
-  }
-  return nullptr;
+  CScriptable* found = nullptr;
+  EachFetchingAhead(v->begin(), v->size(), 4, [&](CScriptable* o) {
+    if (o->IsTypeOf(cls)) found = o;
+    return !found;
+  });
+  return found;
 }
 
 void CScriptable::GetObjects(ScriptableVec& out, ClassId cls, RelationType type) const {
@@ -488,31 +497,27 @@ void CScriptable::GetObjects(ScriptableVec& out, ClassId cls, RelationType type)
   }
   const LinkList* v = Linked(type);
   if (!v || v->empty()) return;
-  CScriptable* const* first = v->begin();
-  const size_t n = v->size();
-  // Each linked object's class is read in turn: fetch them ahead rather
-  // than wait on each (they lie apart in memory), an LSP's children all at
-  // once, so their misses overlap.
+  // Each linked object's class is read in turn: up to sixteen fetched
+  // ahead, an LSP's children all at once.
   constexpr size_t kAhead = 16;
-  for (size_t i = 0; i < n && i < kAhead; ++i) Prefetch(first[i]);
   // Room for the matches at once (not for every linked object: a project's
   // few ports among its thousands of routers), growing geometrically for
   // callers that gather from many objects. The second pass reads classes
   // the first has just brought in.
-  size_t matches = n;
+  size_t matches = v->size();
   if (cls != ClassId(CLASS_ID)) {
     matches = 0;
-    for (size_t i = 0; i < n; ++i) {
-      if (i + kAhead < n) Prefetch(first[i + kAhead]);
-      matches += first[i]->IsTypeOf(cls) ? 1 : 0;
-    }
+    EachFetchingAhead(v->begin(), v->size(), kAhead, [&](CScriptable* o) {
+      matches += o->IsTypeOf(cls) ? 1 : 0;
+      return true;
+    });
     if (matches == 0) return;
   }
   if (out.capacity() < out.size() + matches) out.reserve(std::max(out.size() + matches, 2 * out.capacity()));
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) Prefetch(first[i + kAhead]);
-    if (first[i]->IsTypeOf(cls)) out.push_back(first[i]);
-  }
+  EachFetchingAhead(v->begin(), v->size(), kAhead, [&](CScriptable* o) {
+    if (o->IsTypeOf(cls)) out.push_back(o);
+    return true;
+  });
 }
 
 void CScriptable::GetAddedObjects(ScriptableVec& out, ClassId cls, RelationType type) const {
@@ -741,12 +746,9 @@ void CObjectChangeTracker::Commit() {
   ScriptableVec changed;
   changed.swap(changed_);
   ScriptableVec doomed;
-  // Every changed object is written, with little work each: fetch them
-  // well ahead (see GetObjects).
-  constexpr size_t kAhead = 32;
-  for (size_t i = 0; i < changed.size(); ++i) {
-    if (i + kAhead < changed.size()) Prefetch(changed[i + kAhead]);
-    CScriptable* o = changed[i];
+  // Every changed object is written, with little work each: fetched well
+  // ahead.
+  EachFetchingAhead(changed.data(), changed.size(), 32, [&doomed](CScriptable* o) {
     o->tracked_ = false;
     // Links of a fresh object are never written down, so its first bytes
     // are all a new object's commit touches.
@@ -757,7 +759,8 @@ void CObjectChangeTracker::Commit() {
       doomed.push_back(o);
     else
       o->state_ = STATE_CLEAN;
-  }
+    return true;
+  });
   for (CScriptable* o : doomed) {
     if (o == gProject) gProject = nullptr;
     ScriptableDeleter del = o->GetMetaClass().GetDeleter();
