@@ -9,10 +9,10 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "qor/core/RpcManager.h"
+#include "qor/core/testing/HandleMap.h"
 #include "zimlink/Message.h"
 
 namespace qor::core {
@@ -139,7 +139,7 @@ struct TestPortChild {
   uint32_t type = 0;
 };
 
-using TestPortObjects = std::unordered_map<uint32_t, TestPortObject>;  // by handle
+using TestPortObjects = HandleMap<TestPortObject>;  // by handle
 
 // What a port holds: the configuration it took, request by request. A
 // request is taken whole or not at all, so this is always what the accepted
@@ -159,8 +159,8 @@ struct TestPortDatabase {
   std::map<uint32_t, TestPortObjects> objects;  // object type -> its objects
   std::vector<TestPortRecord> events;
   std::map<uint32_t, TestPortRouterResult> routerResults;
-  std::unordered_map<uint32_t, uint32_t> interfaceByBll;
-  std::unordered_map<uint32_t, std::vector<TestPortChild>> children;  // by parent handle
+  HandleMap<uint32_t> interfaceByBll;
+  HandleMap<std::vector<TestPortChild>> children;  // by parent handle
   const TestPortObjects& Of(uint32_t type) const;
 };
 
