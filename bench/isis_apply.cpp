@@ -14,7 +14,11 @@
 //
 // Each runs 5 times, every time in a process of its own forked from the
 // benchmark's, so each builds its project on the same clean heap; the
-// aggregates give the median and the minimum. Only the bare pass or the
+// aggregates give the median and the minimum. The repetitions of all of
+// them run interleaved in a random order (unless
+// --benchmark_enable_random_interleaving says otherwise): the minima a ratio
+// divides are then taken over the same stretch of the run, on a machine
+// whose speed drifts. Only the bare pass or the
 // apply is timed (manual time: the host thread's CPU time in that process);
 // building the project and the earlier applies are not. The CPU column is
 // the benchmark process's own and tells nothing. Traffic keeping and the
@@ -555,14 +559,21 @@ void PrintRatios() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  bool interleavingGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const std::string flag = "--benchmark_repetitions=";
     if (arg.rfind(flag, 0) == 0) gRepetitions = std::max(1, std::atoi(arg.c_str() + flag.size()));
+    if (arg.rfind("--benchmark_enable_random_interleaving", 0) == 0) interleavingGiven = true;
   }
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  if (!interleavingGiven) args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
   Register();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   PrintRatios();
