@@ -497,6 +497,11 @@ void CScriptable::GetObjects(ScriptableVec& out, ClassId cls, RelationType type)
   }
   const LinkList* v = Linked(type);
   if (!v || v->empty()) return;
+  // Every object is a CScriptable: all of them, none read.
+  if (cls == ClassId(CLASS_ID)) {
+    out.insert(out.end(), v->begin(), v->end());
+    return;
+  }
   // Each linked object's class is read in turn: up to sixteen fetched
   // ahead, an LSP's children all at once.
   constexpr size_t kAhead = 16;
@@ -504,15 +509,12 @@ void CScriptable::GetObjects(ScriptableVec& out, ClassId cls, RelationType type)
   // few ports among its thousands of routers), growing geometrically for
   // callers that gather from many objects. The second pass reads classes
   // the first has just brought in.
-  size_t matches = v->size();
-  if (cls != ClassId(CLASS_ID)) {
-    matches = 0;
-    EachFetchingAhead(v->begin(), v->size(), kAhead, [&](CScriptable* o) {
-      matches += o->IsTypeOf(cls) ? 1 : 0;
-      return true;
-    });
-    if (matches == 0) return;
-  }
+  size_t matches = 0;
+  EachFetchingAhead(v->begin(), v->size(), kAhead, [&](CScriptable* o) {
+    matches += o->IsTypeOf(cls) ? 1 : 0;
+    return true;
+  });
+  if (matches == 0) return;
   if (out.capacity() < out.size() + matches) out.reserve(std::max(out.size() + matches, 2 * out.capacity()));
   EachFetchingAhead(v->begin(), v->size(), kAhead, [&](CScriptable* o) {
     if (o->IsTypeOf(cls)) out.push_back(o);
@@ -524,6 +526,9 @@ void CScriptable::GetAddedObjects(ScriptableVec& out, ClassId cls, RelationType 
   const ApplyView* view = CObjectChangeTracker::view_;
   if (view && view->IsGone(this)) return;
   const bool all = fresh_ || (view && view->IsFresh(this));
+  // A link marks both its ends: an object not marked since the last commit
+  // has had nothing linked to it, and its links need not be read.
+  if (!all && changedIn_ != CObjectChangeTracker::commits_) return;
   ForEachLinked(type, [&](CScriptable* o) {
     if ((all || o->fresh_ || (changes_ && InChanges(changes_->added, type, o))) && o->IsTypeOf(cls))
       out.push_back(o);
@@ -533,7 +538,9 @@ void CScriptable::GetAddedObjects(ScriptableVec& out, ClassId cls, RelationType 
 void CScriptable::GetRemovedObjects(ScriptableVec& out, ClassId cls, RelationType type) const {
   const ApplyView* view = CObjectChangeTracker::view_;
   if (view && view->IsFresh(this)) return;
-  if (changes_)
+  // Link changes are written down only on objects marked since the last
+  // commit (the mark lies in the object's first bytes, the changes apart).
+  if (changedIn_ == CObjectChangeTracker::commits_ && changes_)
     for (const LinkChange& c : changes_->removed)
       if (c.type == type && c.other->IsTypeOf(cls)) out.push_back(c.other);
   if (view && view->IsGone(this))
