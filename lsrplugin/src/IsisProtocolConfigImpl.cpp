@@ -141,14 +141,31 @@ bool IsisProtocolConfigImpl::WritePrtclCfg(OperationBuckets& buckets, Scriptable
   NoRoutesFlag = true;
   NoNeighborsFlag = true;
 
-  ScriptableVec lsps;
-  router->GetObjects(lsps, ClassId(ids::isis_lsp_config::CLASS_ID), RelationType::ParentChild());
-  for (CScriptable* lsp : lsps) {
-    WRITER_ASSERT(lsp && lsp->IsTypeOf(ClassId(ids::isis_lsp_config::CLASS_ID)),
-                  "Invalid LSP while writing ISIS config.", "lsp");
-    WriteLspCfg(buckets, processed, lsp, router);
+  bool anyLsp = false;
+  if (!trace.IsOn() && !router->GetIsRtrChildAttrDirty() && router->IsUnchangedBelow()) {
+    // Nothing changed below the router since the last apply: its LSPs put
+    // nothing into the buckets (see WriteLspCfg) and only tell whether it
+    // has any, and any routes and neighbours. They are read in turn until
+    // that is known, not all of them.
+    ScriptableVec children;
+    router->GetObjects(children, ClassId(CScriptable::CLASS_ID), RelationType::ParentChild());
+    for (CScriptable* child : children) {
+      if (anyLsp && !NoRoutesFlag && !NoNeighborsFlag) break;
+      if (!child->IsTypeOf(ClassId(ids::isis_lsp_config::CLASS_ID))) continue;
+      anyLsp = true;
+      WriteLspCfg(buckets, processed, child, router);
+    }
+  } else {
+    ScriptableVec lsps;
+    router->GetObjects(lsps, ClassId(ids::isis_lsp_config::CLASS_ID), RelationType::ParentChild());
+    for (CScriptable* lsp : lsps) {
+      WRITER_ASSERT(lsp && lsp->IsTypeOf(ClassId(ids::isis_lsp_config::CLASS_ID)),
+                    "Invalid LSP while writing ISIS config.", "lsp");
+      WriteLspCfg(buckets, processed, lsp, router);
+    }
+    anyLsp = !lsps.empty();
   }
-  if (lsps.empty()) {
+  if (!anyLsp) {
     SetStatus(router, ids::isis_zero_age_lsp_command::CLASS_ID, false);
     SetStatus(router, ids::isis_remove_lsp_neighbor_command::CLASS_ID, false);
     SetStatus(router, ids::isis_withdraw_ip_routes_command::CLASS_ID, false);
@@ -313,9 +330,11 @@ bool IsisProtocolConfigImpl::WriteLspCfg(OperationBuckets& buckets, ScriptableVe
        &IsisProtocolConfigImpl::NoNeighborsFlag},
   };
   RouterHasState hasState(router);
-  // The children once, then each kind of them in link order.
+  // The children once, then each kind of them in link order. They lie apart
+  // in memory: all are asked for at once, so their waits overlap.
   ScriptableVec children;
   lsp->GetObjects(children, ClassId(CScriptable::CLASS_ID), RelationType::ParentChild());
+  for (CScriptable* child : children) qor::travex::PrefetchObject(child);
   for (const ChildKind& kind : kinds) {
     bool any = false;
     for (CScriptable* child : children) {

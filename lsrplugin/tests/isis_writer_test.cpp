@@ -437,6 +437,30 @@ TEST_F(IsisWriterTest, QuietWriterDecidesAsTheTracedOne) {
       {"a removed neighbour", [](Tree& t) { t.lsps[0]->GetObject(ClassId(kNeighbor))->MarkDelete(); }},
       {"a new route block", [](Tree& t) { Make(kIpv4Route, t.lsps[2]); }},
       {"the router's child attributes", [](Tree& t) { t.r.cfg->SetIsRtrChildAttrDirty(true); }},
+      // Applied before: nothing changed since, so the LSPs are read only as
+      // far as needed to know whether there are routes and neighbours.
+      {"nothing since the route blocks went",
+       [](Tree& t) {
+         t.lsps[1]->GetObject(ClassId(kIpv4Route))->MarkDelete();
+         t.lsps[1]->GetObject(ClassId(kIpv6Route))->MarkDelete();
+         Commit();
+       }},
+      {"nothing since the neighbour went",
+       [](Tree& t) {
+         t.lsps[0]->GetObject(ClassId(kNeighbor))->MarkDelete();
+         Commit();
+       }},
+      {"nothing since a neighbour came last",
+       [](Tree& t) {
+         t.lsps[0]->GetObject(ClassId(kNeighbor))->MarkDelete();
+         Make(kNeighbor, t.lsps[2]);
+         Commit();
+       }},
+      {"nothing since the LSPs went",
+       [](Tree& t) {
+         for (CScriptable* lsp : t.lsps) lsp->MarkDelete();
+         Commit();
+       }},
   };
   BLLLogger* log = BLLLoggerFactory::GetInstance()->GetLogger("morvane.routing.isis");
   for (const auto& c : cases) {
