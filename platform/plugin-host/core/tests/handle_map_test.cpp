@@ -56,9 +56,9 @@ TEST(HandleMap, TryEmplaceKeepsTheValueThere) {
 // wraps round its end for the last of them).
 TEST(HandleMap, ErasingKeepsTheOthersFindable) {
   std::vector<uint32_t> keys;
-  for (uint32_t k = 0; k < 40; ++k) keys.push_back(k * 16);            // runs of handles of one kind
+  for (uint32_t k = 0; k < 40; ++k) keys.push_back(k * 16);           // runs of handles of one kind
   for (uint32_t k = 0; k < 40; ++k) keys.push_back(0xFFFFFF00u + k);  // up to the largest handle
-  for (uint32_t k = 1; k <= 40; ++k) keys.push_back(k << 26);         // same high bits after the hash
+  for (uint32_t k = 1; k <= 40; ++k) keys.push_back(k << 26);         // low bits all clear
   std::mt19937 random(7);
   for (int round = 0; round < 20; ++round) {
     Map m;
