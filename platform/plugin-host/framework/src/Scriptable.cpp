@@ -64,7 +64,8 @@ CMetaClass& CScriptable::GetMetaClassStatic() {
 
 CMetaClass& CScriptable::GetMetaClass() const { return meta_ ? *meta_ : GetMetaClassStatic(); }
 
-CScriptable::CScriptable() : tracked_(false), deleting_(false), olderBelow_(false) {}
+CScriptable::CScriptable()
+    : tracked_(false), deleting_(false), olderBelow_(false), linksChanged_(false), freshLinked_(false) {}
 
 CScriptable::~CScriptable() {
   if (handle_ != NULL_HANDLE) CHandleRegistry::Instance().Remove(handle_);
@@ -360,8 +361,12 @@ bool CScriptable::InChanges(const std::vector<LinkChange>& list, RelationType ty
 }
 
 void CScriptable::RecordLink(CScriptable& other, RelationType type, bool made) {
-  if (fresh_ || other.fresh_) return;
+  if (fresh_ || other.fresh_) {
+    if (made && other.fresh_) freshLinked_ = true;
+    return;
+  }
   if (!changes_) changes_ = std::make_unique<LinkChanges>();
+  linksChanged_ = true;
   std::vector<LinkChange>& undo = made ? changes_->removed : changes_->added;
   for (auto it = undo.begin(); it != undo.end(); ++it) {
     if (it->other == &other && it->type == type) {
@@ -526,9 +531,8 @@ void CScriptable::GetAddedObjects(ScriptableVec& out, ClassId cls, RelationType 
   const ApplyView* view = CObjectChangeTracker::view_;
   if (view && view->IsGone(this)) return;
   const bool all = fresh_ || (view && view->IsFresh(this));
-  // A link marks both its ends: an object not marked since the last commit
-  // has had nothing linked to it, and its links need not be read.
-  if (!all && changedIn_ != CObjectChangeTracker::commits_) return;
+  // Nothing linked since the last commit: the links need not be read.
+  if (!all && !linksChanged_ && !freshLinked_) return;
   ForEachLinked(type, [&](CScriptable* o) {
     if ((all || o->fresh_ || (changes_ && InChanges(changes_->added, type, o))) && o->IsTypeOf(cls))
       out.push_back(o);
@@ -538,9 +542,7 @@ void CScriptable::GetAddedObjects(ScriptableVec& out, ClassId cls, RelationType 
 void CScriptable::GetRemovedObjects(ScriptableVec& out, ClassId cls, RelationType type) const {
   const ApplyView* view = CObjectChangeTracker::view_;
   if (view && view->IsFresh(this)) return;
-  // Link changes are written down only on objects marked since the last
-  // commit (the mark lies in the object's first bytes, the changes apart).
-  if (changedIn_ == CObjectChangeTracker::commits_ && changes_)
+  if (linksChanged_)
     for (const LinkChange& c : changes_->removed)
       if (c.type == type && c.other->IsTypeOf(cls)) out.push_back(c.other);
   if (view && view->IsGone(this))
@@ -552,7 +554,7 @@ void CScriptable::GetRemovedObjects(ScriptableVec& out, ClassId cls, RelationTyp
 CScriptable* CScriptable::RemovedFromParent() const {
   // A deleted object still names the parent it was removed from until the
   // apply commits, so what it was under can be told to the ports.
-  if (IsDeleted() && changes_)
+  if (IsDeleted() && linksChanged_)
     for (auto it = changes_->removed.rbegin(); it != changes_->removed.rend(); ++it)
       if (it->type == RelationType::ChildParent()) return it->other;
   return nullptr;
@@ -760,6 +762,8 @@ void CObjectChangeTracker::Commit() {
     // Links of a fresh object are never written down, so its first bytes
     // are all a new object's commit touches.
     if (!o->fresh_) o->changes_.reset();
+    o->linksChanged_ = false;
+    o->freshLinked_ = false;
     o->fresh_ = false;
     o->olderBelow_ = false;
     if (o->IsDeleted())

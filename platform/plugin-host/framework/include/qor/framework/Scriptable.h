@@ -281,6 +281,12 @@ class CScriptable {
   // Set on a fresh object (and its fresh parents) when an older object is
   // linked below it; cleared with fresh_.
   bool olderBelow_ : 1;
+  // What the link queries ask before reading further, kept here rather than
+  // beside the links: changes_ holds link changes, or a fresh object was
+  // linked to this one, since the last commit (the second may stay set
+  // after that link is gone: it only sends the query on to the links).
+  bool linksChanged_ : 1;
+  bool freshLinked_ : 1;
   bool fresh_ = true;  // created since the last commit
   LinkList children_;
   Handle handle_ = NULL_HANDLE;
