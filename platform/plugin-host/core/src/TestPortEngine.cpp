@@ -475,9 +475,10 @@ void ConfigureIsis(DbEditor& ed, TestPortRecordPacker& packer, const Message& re
       }
       auto it = objs.find(ids.handle);
       if (it == objs.end()) throw Refusal{"modifying unknown " + std::to_string(ids.handle)};
+      // Under the parents it was added under: those are there, as a port
+      // holds an object only while it holds the objects it names.
       if (ids.parentCount > 2 || it->second.parents != ids.parents)
         throw Refusal{"modifying under other parents"};
-      checkParents(type, ids);
       ed.ReplaceObject(type, it, {ids.handle, ids.parents, std::move(record), {}});
     }
   }
