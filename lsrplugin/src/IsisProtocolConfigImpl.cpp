@@ -1,5 +1,6 @@
 #include "IsisProtocolConfigImpl.h"
 
+#include <algorithm>
 #include <exception>
 #include <sstream>
 
@@ -433,7 +434,9 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
   ngc_1_bll::IsisLspNeighborObject neighbor;
   ngc_1_bll::IsisIpv4RouteObject ipv4Route;
   ngc_1_bll::IsisIpv6RouteObject ipv6Route;
-  std::set<CIsisRouterConfig*> sentRouters;
+  // A router comes again only where its objects do not come together; the
+  // repeats go before the list is read.
+  std::vector<CIsisRouterConfig*> sentRouters;
   request.reserve(CountOf(bucket, ids::isis_router_config::CLASS_ID),
                   CountOf(bucket, ids::isis_lsp_config::CLASS_ID),
                   CountOf(bucket, ids::isis_lsp_neighbor_config::CLASS_ID),
@@ -519,7 +522,7 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
       CScriptable* parent = obj->GetParent();
       if (!lastParent || parent != lastParent) {
         CIsisRouterConfig* owner = RouterConfigOf(obj);
-        if (owner && owner != lastOwner) sentRouters.insert(owner);
+        if (owner && owner != lastOwner) sentRouters.push_back(owner);
         lastOwner = owner;
         lastParent = c.GetAsInt() == ids::isis_router_config::CLASS_ID ? nullptr : parent;
       }
@@ -537,6 +540,8 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
   }
   // The routers whose objects went out no longer need their children resent
   // (unless the port refuses them: see ParseResponseConfigIsis).
+  std::sort(sentRouters.begin(), sentRouters.end());
+  sentRouters.erase(std::unique(sentRouters.begin(), sentRouters.end()), sentRouters.end());
   for (CIsisRouterConfig* r : sentRouters) {
     if (!r->GetIsRtrChildAttrDirty()) continue;
     r->SetIsRtrChildAttrDirty(false);
