@@ -7,26 +7,25 @@ namespace qor::framework {
 namespace {
 template <typename V>
 auto LowerBound(V& v, PropId id) {
-  return std::lower_bound(v.begin(), v.end(), id, [](const std::unique_ptr<Property>& p, PropId x) {
-    return p->GetPropertyId() < x;
-  });
+  return std::lower_bound(v.begin(), v.end(), id, [](const auto& own, PropId x) { return own.id < x; });
 }
 }  // namespace
 
 Property* DataStore::FindOwn(PropId id) const {
   auto it = LowerBound(own_, id);
-  return it != own_.end() && (*it)->GetPropertyId() == id ? it->get() : nullptr;
+  return it != own_.end() && it->id == id ? it->value.get() : nullptr;
 }
 
 const Property* DataStore::Find(PropId id) const { return FindOwn(id); }
 
 void DataStore::Add(std::unique_ptr<Property> p) {
   if (!p) return;
-  auto it = LowerBound(own_, p->GetPropertyId());
-  if (it != own_.end() && (*it)->GetPropertyId() == p->GetPropertyId()) {
-    *it = std::move(p);
+  const PropId id = p->GetPropertyId();
+  auto it = LowerBound(own_, id);
+  if (it != own_.end() && it->id == id) {
+    it->value = std::move(p);
   } else {
-    own_.insert(it, std::move(p));
+    own_.insert(it, Own{id, std::move(p)});
   }
 }
 
@@ -39,7 +38,7 @@ void DataStore::Merge(const DataStore& other) {
 std::vector<PropId> DataStore::GetPropertyIds() const {
   std::vector<PropId> ids;
   ids.reserve(own_.size());
-  for (const auto& p : own_) ids.push_back(p->GetPropertyId());
+  for (const auto& own : own_) ids.push_back(own.id);
   return ids;
 }
 

@@ -28,7 +28,13 @@ class DataStore {
 
  protected:
   Property* FindOwn(PropId id) const;
-  std::vector<std::unique_ptr<Property>> own_;  // sorted by id
+  // Each id beside its value, so a search reads one block rather than a
+  // value per step.
+  struct Own {
+    PropId id;
+    std::unique_ptr<Property> value;
+  };
+  std::vector<Own> own_;  // sorted by id
 };
 
 class CowDataStore : public DataStore {
