@@ -330,6 +330,7 @@ bool CScriptable::LinkList::erase(const CScriptable* o) {
 }
 
 const CScriptable::LinkList* CScriptable::LinkedOther(RelationType type) const {
+  if (firstOther_.type == type) return &firstOther_.objects;
   for (const auto& s : others_)
     if (s.type == type) return &s.objects;
   return nullptr;
@@ -337,6 +338,11 @@ const CScriptable::LinkList* CScriptable::LinkedOther(RelationType type) const {
 
 CScriptable::LinkList& CScriptable::LinkedForWrite(RelationType type) {
   if (type == RelationType::ParentChild()) return children_;
+  if (firstOther_.type == type) return firstOther_.objects;
+  if (firstOther_.type == RelationType::ParentChild()) {
+    firstOther_.type = type;
+    return firstOther_.objects;
+  }
   for (auto& s : others_)
     if (s.type == type) return s.objects;
   others_.push_back(RelationSlot{type, {}});
@@ -580,6 +586,7 @@ void CScriptable::MarkDeleteImpl(bool callHook) {
   std::vector<std::pair<RelationType, CScriptable*>> links;
   if (parent_) links.emplace_back(RelationType::ChildParent(), parent_);
   for (CScriptable* o : children_) links.emplace_back(RelationType::ParentChild(), o);
+  for (CScriptable* o : firstOther_.objects) links.emplace_back(firstOther_.type, o);
   for (const auto& s : others_)
     for (CScriptable* o : s.objects) links.emplace_back(s.type, o);
   for (const auto& [type, other] : links) {

@@ -290,6 +290,11 @@ class CScriptable {
   bool fresh_ = true;  // created since the last commit
   LinkList children_;
   Handle handle_ = NULL_HANDLE;
+  // The first relation type other than parent-child is kept here, next to
+  // what a walk reads (most objects link over one or two types, and a walk
+  // asks for them object after object); the others in a list apart. Its
+  // type is ParentChild() while unused (that type is never kept here).
+  RelationSlot firstOther_;
   uint32_t nameNumber_ = 0;  // of the default name, made when first asked for
   CowDataStore store_;
   mutable std::unique_ptr<std::string> name_;
