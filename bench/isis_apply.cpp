@@ -12,22 +12,24 @@
 // - BM_ApplyNoChange: an apply right after the first, with nothing changed.
 // - BM_FirstApplyHeap: a first apply with the heap counted, once per size.
 //
-// Each runs 5 times, every time in a process of its own forked from the
+// Each runs 9 times, every time in a process of its own forked from the
 // benchmark's, so each builds its project on the same clean heap; the
-// aggregates give the median and the minimum. The repetitions of all of
-// them run interleaved in a random order (unless
-// --benchmark_enable_random_interleaving says otherwise): the minima a ratio
-// divides are then taken over the same stretch of the run, on a machine
-// whose speed drifts. Only the bare pass or the
-// apply is timed (manual time: the host thread's CPU time in that process);
-// building the project and the earlier applies are not. The CPU column is
-// the benchmark process's own and tells nothing. Traffic keeping and the
-// routing core's call list are off while timing. Heap figures come from a
-// counting operator new (usable bytes plus the allocator's 8-byte chunk
-// header), switched on only in BM_FirstApplyHeap; peak_rss counts from a
-// reset of the high-water mark just before the project is built. The table
-// printed last holds the ratios of the goals, each from the minimum of the
-// repetitions in this run.
+// aggregates give the median and the minimum. On a shared machine a
+// repetition now and then runs a third faster than the others: the minimum of
+// nine comes close to that floor for every benchmark, where the minimum of
+// five is often one benchmark's luck against another's. The repetitions of
+// all of them run interleaved in a random order (unless
+// --benchmark_enable_random_interleaving says otherwise), so the minima a
+// ratio divides are taken over the same stretch of the run, on a machine
+// whose speed drifts. Only the bare pass or the apply is timed (manual time:
+// the host thread's CPU time in that process); building the project and the
+// earlier applies are not. The CPU column is the benchmark process's own and
+// tells nothing. Traffic keeping and the routing core's call list are off
+// while timing. Heap figures come from a counting operator new (usable bytes
+// plus the allocator's 8-byte chunk header), switched on only in
+// BM_FirstApplyHeap; peak_rss counts from a reset of the high-water mark just
+// before the project is built. The table printed last holds the ratios of the
+// goals, each from the minimum of the repetitions in this run.
 //
 // bench-links: lsrplugin qor_core qor_travex qor_framework qor_common
 #include <benchmark/benchmark.h>
@@ -498,9 +500,9 @@ void BM_ApplyNoChange(benchmark::State& state) {
 
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-// Five repetitions unless --benchmark_repetitions says otherwise (profiling
+// Nine repetitions unless --benchmark_repetitions says otherwise (profiling
 // runs take one).
-int gRepetitions = 5;
+int gRepetitions = 9;
 
 void Register() {
   const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
