@@ -142,29 +142,21 @@ bool IsisProtocolConfigImpl::WritePrtclCfg(OperationBuckets& buckets, Scriptable
   NoRoutesFlag = true;
   NoNeighborsFlag = true;
 
+  // A router with nothing changed below it since the last apply: its LSPs
+  // put nothing into the buckets (see WriteLspCfg) and only tell whether it
+  // has any, and any routes and neighbours, so they are read in turn until
+  // that is known. Otherwise every LSP is written, all asked for at once.
+  const bool settled = !trace.IsOn() && !router->GetIsRtrChildAttrDirty() && router->IsUnchangedBelow();
+  ScriptableVec children;
+  router->GetObjects(children, ClassId(CScriptable::CLASS_ID), RelationType::ParentChild());
+  if (!settled)
+    for (CScriptable* child : children) qor::travex::PrefetchObject(child);
   bool anyLsp = false;
-  if (!trace.IsOn() && !router->GetIsRtrChildAttrDirty() && router->IsUnchangedBelow()) {
-    // Nothing changed below the router since the last apply: its LSPs put
-    // nothing into the buckets (see WriteLspCfg) and only tell whether it
-    // has any, and any routes and neighbours. They are read in turn until
-    // that is known, not all of them.
-    ScriptableVec children;
-    router->GetObjects(children, ClassId(CScriptable::CLASS_ID), RelationType::ParentChild());
-    for (CScriptable* child : children) {
-      if (anyLsp && !NoRoutesFlag && !NoNeighborsFlag) break;
-      if (!child->IsTypeOf(ClassId(ids::isis_lsp_config::CLASS_ID))) continue;
-      anyLsp = true;
-      WriteLspCfg(buckets, processed, child, router);
-    }
-  } else {
-    ScriptableVec lsps;
-    router->GetObjects(lsps, ClassId(ids::isis_lsp_config::CLASS_ID), RelationType::ParentChild());
-    for (CScriptable* lsp : lsps) {
-      WRITER_ASSERT(lsp && lsp->IsTypeOf(ClassId(ids::isis_lsp_config::CLASS_ID)),
-                    "Invalid LSP while writing ISIS config.", "lsp");
-      WriteLspCfg(buckets, processed, lsp, router);
-    }
-    anyLsp = !lsps.empty();
+  for (CScriptable* child : children) {
+    if (settled && anyLsp && !NoRoutesFlag && !NoNeighborsFlag) break;
+    if (!child->IsTypeOf(ClassId(ids::isis_lsp_config::CLASS_ID))) continue;
+    anyLsp = true;
+    WriteLspCfg(buckets, processed, child, router);
   }
   if (!anyLsp) {
     SetStatus(router, ids::isis_zero_age_lsp_command::CLASS_ID, false);
