@@ -331,6 +331,7 @@ bool CScriptable::LinkList::erase(const CScriptable* o) {
 
 const CScriptable::LinkList* CScriptable::LinkedOther(RelationType type) const {
   if (firstOther_.type == type) return &firstOther_.objects;
+  if (!(othersMask_ & OthersBit(type))) return nullptr;
   for (const auto& s : others_)
     if (s.type == type) return &s.objects;
   return nullptr;
@@ -346,6 +347,7 @@ CScriptable::LinkList& CScriptable::LinkedForWrite(RelationType type) {
   for (auto& s : others_)
     if (s.type == type) return s.objects;
   others_.push_back(RelationSlot{type, {}});
+  othersMask_ |= OthersBit(type);
   return others_.back().objects;
 }
 

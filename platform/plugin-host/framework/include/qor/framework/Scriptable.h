@@ -247,6 +247,9 @@ class CScriptable {
     return type == RelationType::ParentChild() ? &children_ : LinkedOther(type);
   }
   const LinkList* LinkedOther(RelationType type) const;
+  static uint8_t OthersBit(RelationType type) {
+    return static_cast<uint8_t>(1U << ((type.id * 2U + static_cast<uint32_t>(type.dir)) & 7U));
+  }
   LinkList& LinkedForWrite(RelationType type);
   template <typename F>
   void ForEachLinked(RelationType type, F&& f) const;
@@ -288,6 +291,10 @@ class CScriptable {
   bool linksChanged_ : 1;
   bool freshLinked_ : 1;
   bool fresh_ = true;  // created since the last commit
+  // One bit per relation type kept in others_ (OthersBit): a query for a
+  // type an object has no links of, the common case, is answered from here
+  // without reading the list, which lies two cache lines on or apart.
+  uint8_t othersMask_ = 0;
   LinkList children_;
   Handle handle_ = NULL_HANDLE;
   // The first relation type other than parent-child is kept here, next to
