@@ -29,7 +29,9 @@
 // plus the allocator's 8-byte chunk header), switched on only in
 // BM_FirstApplyHeap; peak_rss counts from a reset of the high-water mark just
 // before the project is built. The table printed last holds the ratios of the
-// goals, each from the minimum of the repetitions in this run.
+// goals, each from the minimum of the repetitions in this run, and then, for
+// comparison, how the time per object of the bare pass and of the re-applies
+// grows from 100 to 4000 routers.
 //
 // bench-links: lsrplugin qor_core qor_travex qor_framework qor_common
 #include <benchmark/benchmark.h>
@@ -552,10 +554,19 @@ void PrintRatios() {
   if (has("FirstApply", 4000))
     std::printf("  peak RSS per sent object, 4000 routers: %.0f bytes\n",
                 r["FirstApply"][4000].peakRssPerSent);
-  for (const char* name : {"BareReadPass", "FirstApply", "ApplyAfterOnePercentChange", "ApplyNoChange"})
+  auto scaling = [&](const char* name) {
     if (has(name, 100) && has(name, 4000))
       std::printf("  %s time per sent object, 4000 / 100 routers: %6.2f\n", name,
                   PerObject(r[name][4000]) / PerObject(r[name][100]));
+  };
+  scaling("FirstApply");
+  // A re-apply reads a few bytes of each of many objects and sends few.
+  // Right after the first apply a project of 100 routers is still in the
+  // processor's caches and one of 4000 is not, so a re-apply's time per
+  // object grows with the project by what a read from memory costs over one
+  // from the cache.
+  std::printf("\nFor comparison, not goals:\n");
+  for (const char* name : {"BareReadPass", "ApplyAfterOnePercentChange", "ApplyNoChange"}) scaling(name);
 }
 
 }  // namespace
