@@ -442,8 +442,21 @@ int32_t IsisProtocolConfigImpl::AddModifyCfgObject(OperationType op, OperationBu
     if (setIt == bucket.end()) continue;
     const qor::travex::OperationObjectSet& objects = setIt->second;
     const auto last = objects.end();
+    // Neighbours and route blocks send an object along (TE parameters,
+    // network block): half way to the one filled, the object itself has
+    // come, and its children are asked for in turn.
+    const bool sendsChild = c.GetAsInt() == ids::isis_lsp_neighbor_config::CLASS_ID ||
+                            c.GetAsInt() == ids::ipv4_isis_routes_config::CLASS_ID ||
+                            c.GetAsInt() == ids::ipv6_isis_routes_config::CLASS_ID;
+    ScriptableVec attached;
     for (auto it = objects.begin(); it != last; ++it) {
       if (last - it > kFetchAhead) qor::travex::PrefetchObject(*(it + kFetchAhead));
+      if (sendsChild && last - it > kFetchAhead / 2) {
+        attached.clear();
+        (*(it + kFetchAhead / 2))
+            ->GetObjects(attached, ClassId(CScriptable::CLASS_ID), RelationType::ParentChild());
+        for (CScriptable* a : attached) qor::travex::PrefetchObject(a);
+      }
       CScriptable* obj = *it;
       if (!obj->IsTypeOf(c)) continue;
       switch (c.GetAsInt()) {

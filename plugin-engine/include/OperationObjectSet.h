@@ -13,12 +13,14 @@
 
 namespace qor::travex {
 
-// Asks for an object's first bytes ahead of their use: the objects of a
-// bucket lie apart in memory, and a walk over thousands of them would
-// otherwise wait on each in turn.
+// Asks for an object's first two cache lines (where a framework object
+// keeps its class, state, links and values) ahead of their use: the
+// objects of a bucket lie apart in memory, and a walk over thousands of
+// them would otherwise wait on each in turn.
 inline void PrefetchObject(const void* obj) {
 #if defined(__GNUC__) || defined(__clang__)
   __builtin_prefetch(obj);
+  __builtin_prefetch(static_cast<const char*>(obj) + 64);
 #else
   (void)obj;
 #endif
