@@ -291,9 +291,10 @@ class CScriptable {
   bool linksChanged_ : 1;
   bool freshLinked_ : 1;
   bool fresh_ = true;  // created since the last commit
-  // One bit per relation type kept in others_ (OthersBit): a query for a
-  // type an object has no links of, the common case, is answered from here
-  // without reading the list, which lies two cache lines on or apart.
+  // One bit per relation type kept in others_ (OthersBit; types may share
+  // a bit): a query for a type the object has no links of, the common
+  // case, is answered here, without reading others_ (two cache lines on)
+  // or its array (apart).
   uint8_t othersMask_ = 0;
   LinkList children_;
   Handle handle_ = NULL_HANDLE;
